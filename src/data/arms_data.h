@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+
+constexpr int kArmsRows = 9;   // programme rows of a weapon
+constexpr int kArmsSteps = 9;  // steps of one programme row
+// Shot grid columns and muzzles. Three volley weapons fire eight shots at once,
+// so the grid and the muzzle lists have room for an eighth column.
+constexpr int kArmsCols = 8;
+constexpr int kArmsRanks = 9;
+
+// One step of a shot's flight programme.
+struct ArmsStep {
+    std::int32_t HalfW;
+    std::int32_t HalfH;
+    std::int32_t Attach;     // 1 box, 2 ellipse, 3 line
+    std::int32_t Colour;     // 0..16; 16 = the owner's colour
+    std::int32_t MoveType;   // 0..7
+    std::int32_t SpeedX;
+    std::int32_t SpeedY;
+    std::int32_t StepFrames; // 256 on a charge weapon: until released
+    std::int32_t Damage;
+    std::int32_t Knock;
+    std::int32_t Stun;
+    std::uint8_t StepNext;
+    std::uint8_t CanHit;
+};
+
+// The constant description of one weapon.
+struct ArmsData {
+    std::int32_t Rows;
+    std::int32_t Cols;
+    std::int32_t RandomRows;
+    std::int32_t FireLag;
+    std::int32_t MuzzleX[kArmsCols];
+    std::int32_t MuzzleY[kArmsCols];
+    std::int32_t Ammo;        // 256 = unlimited
+    std::int32_t EnergyCost;
+    std::int32_t FireMode;    // 0 single, 1 charge, 2 volley, 3 energy
+    std::int32_t DashSpeed;
+    std::int32_t SoundCode;
+    std::int32_t HitSound;
+    std::int32_t NameCode;
+    ArmsStep Steps[kArmsRows][kArmsSteps];
+    std::uint8_t HideOnHit;
+    std::uint8_t DisarmOnHit;
+    std::int32_t KnockMode;
+};

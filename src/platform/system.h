@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The operating-system calls the game makes, by the names it uses for them.
+// They reach whichever backend (window or headless) the program installed.
+
+// Keyboard: 256 bytes, one per virtual-key code; top bit 0x80 = held.
+bool GetKeyboardState(std::uint8_t* keyState);
+
+struct JOYINFO {
+    std::uint32_t wXpos;
+    std::uint32_t wYpos;
+    std::uint32_t wZpos;
+    std::uint32_t wButtons;
+};
+constexpr unsigned JOYERR_NOERROR = 0;
+constexpr unsigned JOYERR_UNPLUGGED = 167;
+// 0 with a valid sample; non-zero when joystick `id` (0 or 1) is absent.
+unsigned joyGetPos(unsigned id, JOYINFO* info);
+
+constexpr unsigned SND_ASYNC = 0x0001;
+constexpr unsigned SND_NODEFAULT = 0x0002;
+constexpr unsigned SND_LOOP = 0x0008;
+// Plays a WAV effect on the one effect channel; a null or empty name stops it.
+bool sndPlaySoundA(const char* name, unsigned flags);
+
+void Sleep(unsigned milliseconds);
+
+// The game's own pseudo-random source: 0..32767, fixed start, never seeded by the game.
+int Random();
+void ResetRandom();
+
+enum TMPDeviceTypes { dtAutoSelect, dtSequencer };
+enum TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
+
+// The MIDI music player.
+class TMediaPlayer {
+public:
+    TMPDeviceTypes DeviceType = dtAutoSelect;
+    std::string FileName;
+
+    void Open();
+    void Play();
+    void Stop();
+    void Close();
+    TMPModes Mode() const;
+};

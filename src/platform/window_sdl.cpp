@@ -1,0 +1,2 @@
+#include <SDL.h>
+// The SDL window backend arrives here.

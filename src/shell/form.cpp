@@ -1,0 +1,110 @@
+#include "shell/form.h"
+
+namespace {
+
+using StageHandler = void (TForm1::*)();
+
+// The screen that runs for each stage code; an empty entry runs an empty frame.
+constexpr StageHandler kStageHandlers[] = {
+    nullptr,  // 0 title
+    nullptr,  // 1 selection
+    nullptr,  // 2 fight entrance
+    nullptr,  // 3 fight
+    nullptr,  // 4 result banner
+    nullptr,  // 5 unused
+    nullptr,  // 6 introduction
+    nullptr,  // 7 "You Lose..."
+    nullptr,  // 8 "Mission Complete!!"
+};
+constexpr int kStageCount = sizeof(kStageHandlers) / sizeof(kStageHandlers[0]);
+
+}  // namespace
+
+TForm1::TForm1() { FormCreate(); }
+
+void TForm1::FormCreate() {
+    Left = 0;
+    Top = 0;
+    Height = 605;
+    Width = 805;
+
+    Yang.Width = 795;
+    Ying.Width = 795;
+    Yang.Height = 580;
+    Ying.Height = 580;
+    Yang.Canvas.Resize(Yang.Width, Yang.Height);
+    Ying.Canvas.Resize(Ying.Width, Ying.Height);
+
+    for (ArmsData& arms : Arms) DefaultArmsData(arms);
+
+    DefLizard();
+    DefMaple();
+    DefHunch();
+    DefBadao();
+    DefEutha();
+    DefDofu();
+    DefPyro();
+    DefCafe();
+    DefBy2();
+    DefSilver();
+    DefDog();
+    DefFire();
+    DefFlower();
+
+    STARTINGDATA();
+
+    Player[0].MachineId = 1;
+    Player[1].MachineId = 6;
+
+    // The second seat starts with Lizard and its weapons so a story can begin at once.
+    CHARA_IN(Machine[1], Arms[4], Arms[5], Arms[6], Arms[7], Machine[2], Arms[8], Arms[9], Arms[10], Arms[11]);
+
+    for (ArmsState& grid : Shots)
+        for (auto& rank : grid.Grid)
+            for (Shot& shot : rank) DefaultArms(shot);
+
+    Stage = kStageTitle;
+    StageTimer = 0;
+    Winner = 0;
+    Mode = 0;
+    CpuState = 0;
+    CpuTick = 0;
+    CpuStep = 0;
+    CpuPattern = 0;
+    SelectRow[0] = 1;
+    SelectSide[0] = 1;
+    SelectRow[1] = 1;
+    SelectSide[1] = 1;
+    FrameDelay = 0;
+
+    Ying.Canvas.Brush.Color = clBlack;
+    Ying.Canvas.Brush.Style = bsSolid;
+    Ying.Canvas.FillRect(TRect{0, 0, 795, 580});
+
+    MusicOn = 1;
+    TitleCursor = 0;
+
+    Oto.DeviceType = dtSequencer;
+    Oto.FileName = "Opening1.mid";
+    Oto.Open();
+    Oto.Play();
+}
+
+void TForm1::AppIdle(bool& Done) {
+    ControlHead();
+
+    // A piece that has played to its end reads Stopped; playing it again loops it.
+    if (MusicOn == 1 && Oto.Mode() == mpStopped) Oto.Play();
+
+    if (Stage >= 0 && Stage < kStageCount && kStageHandlers[Stage] != nullptr) (this->*kStageHandlers[Stage])();
+
+    BitBlt(&Yang.Canvas, 0, 0, 795, 580, &Ying.Canvas, 0, 0, SRCCOPY);
+    Sleep(unsigned(FrameDelay));
+    Done = false;
+}
+
+void TForm1::FormClose() {
+    if (Oto.Mode() == mpPlaying) Oto.Stop();
+    if (Oto.Mode() == mpOpen) Oto.Close();
+    sndPlaySoundA(nullptr, SND_ASYNC | SND_NODEFAULT);
+}
