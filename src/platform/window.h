@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/canvas.h"
+#include "platform/controls.h"
+
+namespace platform {
+
+struct WindowOptions {
+    int scale = 1;
+    bool fullscreen = false;
+    bool uncapped = false;  // present without waiting for the display's refresh
+};
+
+// The game's window on a real display, with the live keyboard and joysticks.
+class Window {
+public:
+    virtual ~Window() = default;
+
+    // Opens the window for `form` (caption, client size). Null with `error` set
+    // when there is no display.
+    static std::unique_ptr<Window> Open(const TForm& form, const WindowOptions& options, std::string& error);
+
+    // Handles pending window events; false once the user has closed the window.
+    virtual bool PumpEvents() = 0;
+    // Shows the visible surface with the form's mouse pointer.
+    virtual void Present(const TCanvas& surface, TCursor cursor) = 0;
+    virtual InputDevice& Input() = 0;
+    virtual Clock& Sleeper() = 0;
+};
+
+}  // namespace platform
