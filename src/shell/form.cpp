@@ -1,5 +1,8 @@
 #include "shell/form.h"
 
+#include "sound/sound_calls.h"
+#include "sound/sound_names.h"
+
 namespace {
 
 using StageHandler = void (TForm1::*)();
@@ -84,10 +87,7 @@ void TForm1::FormCreate() {
     MusicOn = 1;
     TitleCursor = 0;
 
-    Oto.DeviceType = dtSequencer;
-    Oto.FileName = "Opening1.mid";
-    Oto.Open();
-    Oto.Play();
+    StartPiece(Oto, kOpeningMusic);
 }
 
 void TForm1::AppIdle(bool& Done) {
@@ -104,7 +104,6 @@ void TForm1::AppIdle(bool& Done) {
 }
 
 void TForm1::FormClose() {
-    if (Oto.Mode() == mpPlaying) Oto.Stop();
-    if (Oto.Mode() == mpOpen) Oto.Close();
-    sndPlaySoundA(nullptr, SND_ASYNC | SND_NODEFAULT);
+    StopIfPlayingCloseIfOpen(Oto);
+    StopEffects();
 }
