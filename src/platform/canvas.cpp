@@ -1,7 +1,58 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
+
+// Every figure is rasterised by rows of whole pixels with no blending, so the
+// same call always sets the same pixels: the game erases a figure by drawing it
+// again in black. Geometry is done in 64-bit integers or doubles and clipped
+// before any loop, so coordinates far outside the surface cost nothing.
+
+namespace {
+
+using i64 = long long;
+
+// Fills [x0, x1) of row y, clipped to the surface.
+void fillSpan(TCanvas& canvas, i64 y, i64 x0, i64 x1, TColor color) {
+    if (y < 0 || y >= canvas.Height()) return;
+    x0 = std::max<i64>(x0, 0);
+    x1 = std::min<i64>(x1, canvas.Width());
+    if (x0 >= x1) return;
+    std::uint32_t* row = canvas.Pixels() + y * canvas.Width();
+    std::fill(row + x0, row + x1, color);
+}
+
+void fillBox(TCanvas& canvas, i64 left, i64 top, i64 right, i64 bottom, TColor color) {
+    top = std::max<i64>(top, 0);
+    bottom = std::min<i64>(bottom, canvas.Height());
+    for (i64 y = top; y < bottom; ++y) fillSpan(canvas, y, left, right, color);
+}
+
+// Pixels whose centre x + 0.5 lies in [lo, hi] as the span [first, last + 1).
+std::pair<i64, i64> centresWithin(double lo, double hi) {
+    return {i64(std::ceil(lo - 0.5)), i64(std::floor(hi - 0.5)) + 1};
+}
+
+// A GDI pen of width 0 still draws one pixel wide.
+int penWidth(const TPen& pen) { return std::max(pen.Width, 1); }
+
+// Narrows [lo, hi] to the x with a * x in [from, to].
+void clampLinear(double a, double from, double to, double& lo, double& hi) {
+    if (a > 0) {
+        lo = std::max(lo, from / a);
+        hi = std::min(hi, to / a);
+    } else if (a < 0) {
+        lo = std::max(lo, to / a);
+        hi = std::min(hi, from / a);
+    } else if (from > 0 || to < 0) {
+        lo = 1;
+        hi = 0;
+    }
+}
+
+}  // namespace
 
 TCanvas::TCanvas(int width, int height) : width_(width), height_(height), pixels_(std::size_t(width) * height, 0) {}
 
@@ -11,29 +62,130 @@ void TCanvas::Resize(int width, int height) {
     pixels_.assign(std::size_t(width) * height, 0);
 }
 
-void TCanvas::FillRect(const TRect& r) {
-    const int left = std::max(r.Left, 0), right = std::min(r.Right, width_);
-    const int top = std::max(r.Top, 0), bottom = std::min(r.Bottom, height_);
-    for (int y = top; y < bottom; ++y) std::fill(&pixels_[std::size_t(y) * width_ + left], &pixels_[std::size_t(y) * width_ + right], Brush.Color);
+void TCanvas::FillRect(const TRect& r) { fillBox(*this, r.Left, r.Top, r.Right, r.Bottom, Brush.Color); }
+
+// The pen is drawn inside the box, so a figure never reaches past its corners.
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+    i64 l = left, t = top, r = right, b = bottom;
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    const i64 w = penWidth(Pen);
+    fillBox(*this, l, t, r, b, Pen.Color);
+    if (r - l > 2 * w && b - t > 2 * w) fillBox(*this, l + w, t + w, r - w, b - w, Brush.Color);
 }
 
-// TODO(platform): the remaining primitives.
-void TCanvas::Rectangle(int, int, int, int) {}
-void TCanvas::Ellipse(int, int, int, int) {}
-void TCanvas::MoveTo(int x, int y) { penX_ = x; penY_ = y; }
-void TCanvas::LineTo(int x, int y) { penX_ = x; penY_ = y; }
-void TCanvas::TextOut(int, int, const char*) {}
+// The ellipse inscribed in the box, sampled at pixel centres; the pen ring is
+// what lies between it and the same ellipse shrunk by the pen width.
+void TCanvas::Ellipse(int left, int top, int right, int bottom) {
+    i64 l = left, t = top, r = right, b = bottom;
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    if (l == r || t == b) return;
+    const double cx = double(l + r) / 2, cy = double(t + b) / 2;
+    const double ax = double(r - l) / 2, ay = double(b - t) / 2;
+    const double w = penWidth(Pen);
+    const double ix = ax - w, iy = ay - w;
+    const i64 y0 = std::max<i64>(t, 0), y1 = std::min<i64>(b, height_);
+    for (i64 y = y0; y < y1; ++y) {
+        const double dy = double(y) + 0.5 - cy;
+        const double outer = ax * std::sqrt(std::max(0.0, 1 - (dy / ay) * (dy / ay)));
+        const auto [x0, x1] = centresWithin(cx - outer, cx + outer);
+        if (ix <= 0 || iy <= 0 || std::abs(dy) >= iy) {
+            fillSpan(*this, y, x0, x1, Pen.Color);
+            continue;
+        }
+        const double inner = ix * std::sqrt(1 - (dy / iy) * (dy / iy));
+        auto [i0, i1] = centresWithin(cx - inner, cx + inner);
+        i0 = std::max(i0, x0);
+        i1 = std::max(std::min(i1, x1), i0);
+        fillSpan(*this, y, x0, i0, Pen.Color);
+        fillSpan(*this, y, i0, i1, Brush.Color);
+        fillSpan(*this, y, i1, x1, Pen.Color);
+    }
+}
+
+void TCanvas::MoveTo(int x, int y) {
+    penX_ = x;
+    penY_ = y;
+}
+
+// A thin line steps along its longer axis and stops short of the end point, as
+// the system's line drawing does. A wider pen draws every pixel whose centre lies
+// within half the width of the segment (round ends).
+void TCanvas::LineTo(int x, int y) {
+    const i64 x0 = penX_, y0 = penY_, x1 = x, y1 = y;
+    penX_ = x;
+    penY_ = y;
+    const i64 dx = x1 - x0, dy = y1 - y0;
+    const int width = penWidth(Pen);
+    if (width == 1) {
+        if (dx == 0 && dy == 0) return;
+        const bool alongX = std::abs(dx) >= std::abs(dy);
+        const i64 major0 = alongX ? x0 : y0, majorLen = alongX ? dx : dy;
+        const i64 minor0 = alongX ? y0 : x0, minorLen = alongX ? dy : dx;
+        const i64 limit = alongX ? width_ : height_;
+        // The major coordinates drawn: from the start up to, not including, the end.
+        i64 lo = majorLen > 0 ? major0 : major0 + majorLen + 1;
+        i64 hi = majorLen > 0 ? major0 + majorLen - 1 : major0;
+        lo = std::max<i64>(lo, 0);
+        hi = std::min<i64>(hi, limit - 1);
+        const double slope = double(minorLen) / double(majorLen);
+        for (i64 m = lo; m <= hi; ++m) {
+            const i64 n = minor0 + i64(std::floor(double(m - major0) * slope + 0.5));
+            const i64 px = alongX ? m : n, py = alongX ? n : m;
+            if (px >= 0 && px < width_ && py >= 0 && py < height_) pixels_[std::size_t(py * width_ + px)] = Pen.Color;
+        }
+        return;
+    }
+    // Odd widths centre on the pixel, even widths on its top-left corner, so
+    // that a horizontal or vertical line is exactly `width` pixels thick.
+    const double radius = width / 2.0, shift = (width % 2) ? 0.5 : 0.0;
+    const double ax = double(x0) + shift, ay = double(y0) + shift;
+    const double bx = double(x1) + shift, by = double(y1) + shift;
+    const double ddx = bx - ax, ddy = by - ay, length2 = ddx * ddx + ddy * ddy, length = std::sqrt(length2);
+    const i64 top = std::max<i64>(i64(std::floor(std::min(ay, by) - radius)) - 1, 0);
+    const i64 bottom = std::min<i64>(i64(std::ceil(std::max(ay, by) + radius)) + 1, height_);
+    for (i64 row = top; row < bottom; ++row) {
+        const double yc = double(row) + 0.5;
+        double lo = INFINITY, hi = -INFINITY;
+        for (const auto& [ex, ey] : {std::pair{ax, ay}, std::pair{bx, by}}) {
+            const double h = radius * radius - (yc - ey) * (yc - ey);
+            if (h < 0) continue;
+            lo = std::min(lo, ex - std::sqrt(h));
+            hi = std::max(hi, ex + std::sqrt(h));
+        }
+        if (length2 > 0) {
+            // Between the two ends (projection in [0, length2]) and within the
+            // radius of the line through them.
+            double slo = -INFINITY, shi = INFINITY;
+            const double along = (yc - ay) * ddy - ax * ddx;
+            clampLinear(ddx, -along, length2 - along, slo, shi);
+            const double across = ax * ddy + (yc - ay) * ddx;
+            clampLinear(ddy, across - radius * length, across + radius * length, slo, shi);
+            if (slo <= shi) {
+                lo = std::min(lo, slo);
+                hi = std::max(hi, shi);
+            }
+        }
+        if (lo > hi) continue;
+        const auto [px0, px1] = centresWithin(std::max(lo, -1.0), std::min(hi, double(width_) + 1));
+        fillSpan(*this, row, px0, px1, Pen.Color);
+    }
+}
 
 bool BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, std::uint32_t rop) {
     if (rop != SRCCOPY || !dest || !src) return false;
-    for (int row = 0; row < h; ++row) {
-        const int dy = y + row, syy = sy + row;
-        if (dy < 0 || dy >= dest->Height() || syy < 0 || syy >= src->Height()) continue;
-        for (int col = 0; col < w; ++col) {
-            const int dx = x + col, sxx = sx + col;
-            if (dx < 0 || dx >= dest->Width() || sxx < 0 || sxx >= src->Width()) continue;
-            dest->Pixels()[std::size_t(dy) * dest->Width() + dx] = src->Pixel(sxx, syy);
-        }
+    const i64 col0 = std::max({i64(0), -i64(x), -i64(sx)});
+    const i64 col1 = std::min({i64(w), i64(dest->Width()) - x, i64(src->Width()) - sx});
+    const i64 row0 = std::max({i64(0), -i64(y), -i64(sy)});
+    const i64 row1 = std::min({i64(h), i64(dest->Height()) - y, i64(src->Height()) - sy});
+    if (col0 >= col1 || row0 >= row1) return true;
+    // Copying within one canvas downwards must start from the bottom row.
+    const bool upwards = dest == src && y > sy;
+    for (i64 i = 0; i < row1 - row0; ++i) {
+        const i64 row = upwards ? row1 - 1 - i : row0 + i;
+        std::memmove(dest->Pixels() + (y + row) * dest->Width() + x + col0,
+                     src->Pixels() + (sy + row) * src->Width() + sx + col0, std::size_t(col1 - col0) * 4);
     }
     return true;
 }
