@@ -74,30 +74,35 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     if (r - l > 2 * w && b - t > 2 * w) fillBox(*this, l + w, t + w, r - w, b - w, Brush.Color);
 }
 
-// The ellipse inscribed in the box, sampled at pixel centres; the pen ring is
-// what lies between it and the same ellipse shrunk by the pen width.
+// The ellipse inscribed in the box, sampled at pixel centres. The brush fills
+// the same ellipse shrunk by the pen width, kept one pixel away from the outside
+// in all four directions so that the pen ring never has a gap.
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
     i64 l = left, t = top, r = right, b = bottom;
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
     if (l == r || t == b) return;
     const double cx = double(l + r) / 2, cy = double(t + b) / 2;
-    const double ax = double(r - l) / 2, ay = double(b - t) / 2;
     const double w = penWidth(Pen);
-    const double ix = ax - w, iy = ay - w;
+    // The span of row y of the ellipse with half-axes ax, ay; empty outside it.
+    const auto span = [cx, cy](i64 y, double ax, double ay) {
+        const double dy = (double(y) + 0.5 - cy) / ay;
+        if (ax <= 0 || ay <= 0 || std::abs(dy) >= 1) return std::pair<i64, i64>{0, 0};
+        const double half = ax * std::sqrt(1 - dy * dy);
+        return centresWithin(cx - half, cx + half);
+    };
+    const double ax = double(r - l) / 2, ay = double(b - t) / 2;
     const i64 y0 = std::max<i64>(t, 0), y1 = std::min<i64>(b, height_);
     for (i64 y = y0; y < y1; ++y) {
-        const double dy = double(y) + 0.5 - cy;
-        const double outer = ax * std::sqrt(std::max(0.0, 1 - (dy / ay) * (dy / ay)));
-        const auto [x0, x1] = centresWithin(cx - outer, cx + outer);
-        if (ix <= 0 || iy <= 0 || std::abs(dy) >= iy) {
+        const auto [x0, x1] = span(y, ax, ay);
+        const auto above = span(y - 1, ax, ay), below = span(y + 1, ax, ay);
+        auto [i0, i1] = span(y, ax - w, ay - w);
+        i0 = std::max({i0, x0 + 1, above.first, below.first});
+        i1 = std::min({i1, x1 - 1, above.second, below.second});
+        if (i0 >= i1) {
             fillSpan(*this, y, x0, x1, Pen.Color);
             continue;
         }
-        const double inner = ix * std::sqrt(1 - (dy / iy) * (dy / iy));
-        auto [i0, i1] = centresWithin(cx - inner, cx + inner);
-        i0 = std::max(i0, x0);
-        i1 = std::max(std::min(i1, x1), i0);
         fillSpan(*this, y, x0, i0, Pen.Color);
         fillSpan(*this, y, i0, i1, Brush.Color);
         fillSpan(*this, y, i1, x1, Pen.Color);
