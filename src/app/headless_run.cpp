@@ -1,0 +1,50 @@
+#include "app/headless_run.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include "app/frame.h"
+#include "app/run_files.h"
+#include "app/state_json.h"
+#include "platform/audio_recorder.h"
+#include "shell/form.h"
+
+namespace {
+
+// Frames follow one another at once: the frame delay is not slept.
+class NoSleep : public platform::Clock {
+public:
+    void sleep(unsigned) override {}
+};
+
+}  // namespace
+
+int RunHeadless(const RunOptions& options) {
+    Script script;
+    if (!LoadScript(options.scriptFile, script)) return 2;
+    OutputFile dump, trace, audioLog;
+    if (!dump.Open(options.dumpFile) || !trace.Open(options.traceFile) || !audioLog.Open(options.audioLogFile))
+        return 2;
+
+    int frame = 0;  // start-up runs as frame 0
+    platform::AudioRecorder audio(frame, options.musicFrames, audioLog.stream());
+    ScriptInput scriptInput(script);
+    FrameInputDevice input;
+    NoSleep clock;
+    platform::install(&input, &audio, &clock);
+
+    auto form = std::make_unique<TForm1>();
+    const long long frames = options.frames > 0 ? options.frames : std::min<long long>(script.frames, INT_MAX);
+    for (long long n = 1; n <= frames; ++n) {
+        frame = int(n);
+        scriptInput.NextFrame(input.frame);
+        RunFrame(*form, frame);
+        if (trace.stream()) *trace.stream() << StateJson(*form, frame).dump() << '\n';
+    }
+
+    if (dump.stream()) *dump.stream() << StateJson(*form, frame).dump(2) << '\n';
+    const bool saved = SaveScreenshotIfAsked(form->Ying.Canvas, options.screenshotFile);
+    platform::install(nullptr, nullptr, nullptr);
+    return saved ? 0 : 1;
+}

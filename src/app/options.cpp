@@ -1,0 +1,81 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <climits>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+// The build writes the generated sounds and music next to the executable.
+std::string DefaultDataDir() {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        std::filesystem::path data = exe.parent_path() / "data";
+        if (std::filesystem::is_directory(data, error)) return data.string();
+    }
+    return ".";
+}
+
+}  // namespace
+
+std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) {
+    CLI::App app{"Kravolt: a two-player robot battle game."};
+    const CLI::Range positive(1, INT_MAX);
+
+    auto* headless = app.add_flag("--headless")->description("run without window or audio device, input from --script");
+    auto* catalogue = app.add_flag("--catalogue")->description("print the machine and weapon catalogue as JSON and exit");
+    auto* data = app.add_option("--data", options.dataDir, "folder of the sound and music files")
+                     ->check(CLI::ExistingDirectory);
+    auto* screenshot = app.add_option("--screenshot", options.screenshotFile, "save the last frame as a PNG");
+
+    const std::string window = "Window";
+    const std::initializer_list<CLI::Option*> windowOnly = {
+        app.add_option("--scale", options.window.scale, "enlarge the window N times")->check(positive)->group(window),
+        app.add_flag("--fullscreen", options.window.fullscreen, "start in full screen (F11 toggles)")->group(window),
+        app.add_flag("--uncapped", options.window.uncapped, "do not wait for the display's refresh")->group(window),
+        app.add_option("--record", options.recordFile, "write the keys and joysticks of the run as a script")
+            ->group(window),
+        app.add_option("--replay", options.replayFile, "play a script, then the live input")->group(window),
+        app.add_option("--exit-after", options.exitAfter, "close the window after N frames")
+            ->check(positive)
+            ->group(window),
+    };
+
+    const std::string run = "Headless";
+    auto* script = app.add_option("--script", options.scriptFile, "input script (- = standard input)")->group(run);
+    const std::initializer_list<CLI::Option*> headlessOnly = {
+        script,
+        app.add_option("--frames", options.frames, "run N frames (default: until the script ends)")
+            ->check(positive)
+            ->group(run),
+        app.add_option("--dump", options.dumpFile, "state after the last frame as JSON (- = standard output)")
+            ->group(run),
+        app.add_option("--trace", options.traceFile, "state after every frame, one JSON a line")->group(run),
+        app.add_option("--audio-log", options.audioLogFile, "every audio operation, one a line")->group(run),
+        app.add_option("--music-frames", options.musicFrames, "a piece ends N frames after it is played")
+            ->check(CLI::Range(0, INT_MAX))
+            ->group(run),
+    };
+
+    for (CLI::Option* option : windowOnly) option->excludes(headless);
+    for (CLI::Option* option : headlessOnly) option->needs(headless);
+    headless->needs(script);
+    for (CLI::Option* option : windowOnly) catalogue->excludes(option);
+    for (CLI::Option* option : headlessOnly) catalogue->excludes(option);
+    catalogue->excludes(headless)->excludes(data)->excludes(screenshot);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "kravolt: " << e.what() << " (see --help)\n";
+        return 2;
+    }
+
+    options.mode = *catalogue ? RunMode::Catalogue : *headless ? RunMode::Headless : RunMode::Window;
+    if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+    return std::nullopt;
+}
