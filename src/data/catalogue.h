@@ -1,0 +1,206 @@
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+
+#include "data/arms_data.h"
+#include "data/machine_data.h"
+
+// How the catalogue is written: every machine and weapon is one constant
+// description, copied into its record by WriteMachine / WriteWeapon. A designer
+// changes a weapon by editing its description and nothing else.
+
+// Shot shapes (ArmsStep::Attach).
+constexpr std::int32_t kBox = 1;
+constexpr std::int32_t kBall = 2;
+constexpr std::int32_t kBar = 3;
+
+// Shot movements (ArmsStep::MoveType).
+constexpr std::int32_t kStraight = 0;
+constexpr std::int32_t kHoming = 1;      // straight, steering to the target's height
+constexpr std::int32_t kCarried = 2;     // rebuilt at the shooter's muzzle every frame
+constexpr std::int32_t kStrike = 3;      // placed at the target, offset by a random row
+constexpr std::int32_t kRowStraight = 4; // straight along the shot's own row
+constexpr std::int32_t kReturn = 5;      // flies back to the shooter on its chain
+constexpr std::int32_t kTethered = 6;    // straight, drawn on its chain
+constexpr std::int32_t kCarriedRow = 7;  // carried, along the shot's own row
+
+// Shot colours (ArmsStep::Colour).
+constexpr std::int32_t kWhite = 0;
+constexpr std::int32_t kRed = 2;
+constexpr std::int32_t kPurple = 3;
+constexpr std::int32_t kLime = 5;
+constexpr std::int32_t kHidden = 6;  // black on the black field
+constexpr std::int32_t kGray = 7;
+constexpr std::int32_t kSilver = 8;
+constexpr std::int32_t kOwner = 16;  // the shooter's colour
+
+// One step of a shot's flight, in ArmsStep order. StepNext is not written:
+// a step goes on to the next one unless it is the last of its row.
+struct StepDef {
+    std::int32_t HalfW;
+    std::int32_t HalfH;
+    std::int32_t Attach;
+    std::int32_t Colour;
+    std::int32_t MoveType;
+    std::int32_t SpeedX;
+    std::int32_t SpeedY;
+    std::int32_t StepFrames;
+    std::int32_t Damage;
+    std::int32_t Knock;
+    std::int32_t Stun;
+    std::uint8_t CanHit;
+};
+
+// The steps of one programme row, in flight order; at most kArmsSteps.
+struct RowDef {
+    StepDef Steps[kArmsSteps]{};
+    int Count = 0;
+
+    constexpr RowDef() = default;
+    constexpr RowDef(std::initializer_list<StepDef> steps) {
+        for (const StepDef& s : steps) Steps[Count++] = s;
+    }
+};
+
+struct MuzzleDef {
+    std::int32_t X;
+    std::int32_t Y;
+};
+
+// One catalogue weapon. Muzzles are written for the Cols columns in use and
+// rows for as many rows as are listed; everything else keeps its default.
+struct WeaponDef {
+    std::int32_t NameCode;
+    std::int32_t FireMode;
+    std::int32_t Rows;
+    std::int32_t Cols;
+    std::int32_t FireLag;
+    std::int32_t Ammo;
+    std::int32_t EnergyCost;
+    std::int32_t DashSpeed;
+    std::int32_t SoundCode;
+    std::int32_t HitSound;
+    std::uint8_t HideOnHit;
+    std::uint8_t DisarmOnHit;
+    std::int32_t KnockMode;
+    std::int32_t RandomRows;
+    MuzzleDef Muzzles[kArmsCols];
+    RowDef Programme[kArmsRows];
+};
+
+// Button codes the computer opponent presses.
+constexpr std::int32_t kIdle = 0;
+constexpr std::int32_t kGuard = 1;
+constexpr std::int32_t kFire1 = 2;
+constexpr std::int32_t kFire2 = 3;
+constexpr std::int32_t kBoost = 4;
+constexpr std::int32_t kFire3 = 5;
+constexpr std::int32_t kFire4 = 6;
+constexpr std::int32_t kGuardBoost = 11;
+constexpr std::int32_t kBoostFire1 = 17;
+constexpr std::int32_t kBoostFire2 = 22;
+constexpr std::int32_t kBoostFire3 = 27;
+constexpr std::int32_t kBoostFire4 = 28;
+
+// Pattern directions: DirX relative to the opponent, DirY on the screen.
+constexpr std::int32_t kToward = 1;
+constexpr std::int32_t kAway = -1;
+constexpr std::int32_t kUp = 1;
+constexpr std::int32_t kDown = 2;
+constexpr std::int32_t kStay = 3;
+
+// One computer-opponent step; Next is derived like StepNext.
+struct PatternStepDef {
+    std::int32_t Button;
+    std::int32_t DirX;
+    std::int32_t DirY;
+    std::int32_t Frames;
+};
+
+struct PatternDef {
+    PatternStepDef Steps[kCpuPatternSteps]{};
+    int Count = 0;
+
+    constexpr PatternDef() = default;
+    constexpr PatternDef(std::initializer_list<PatternStepDef> steps) {
+        for (const PatternStepDef& s : steps) Steps[Count++] = s;
+    }
+};
+
+// One catalogue machine: its fifteen figures (CpuPatterns left empty in Stats)
+// and its nine patterns, close/middle/far by above/level/below.
+struct MachineDef {
+    MachineData Stats;
+    PatternDef Patterns[kCpuPatterns];
+};
+
+constexpr void WriteWeapon(ArmsData& arms, const WeaponDef& def) {
+    arms.Rows = def.Rows;
+    arms.Cols = def.Cols;
+    arms.RandomRows = def.RandomRows;
+    arms.FireLag = def.FireLag;
+    for (int c = 0; c < def.Cols; ++c) {
+        arms.MuzzleX[c] = def.Muzzles[c].X;
+        arms.MuzzleY[c] = def.Muzzles[c].Y;
+    }
+    arms.Ammo = def.Ammo;
+    arms.EnergyCost = def.EnergyCost;
+    arms.FireMode = def.FireMode;
+    arms.DashSpeed = def.DashSpeed;
+    arms.SoundCode = def.SoundCode;
+    arms.HitSound = def.HitSound;
+    arms.NameCode = def.NameCode;
+    for (int r = 0; r < kArmsRows; ++r) {
+        const RowDef& row = def.Programme[r];
+        for (int s = 0; s < row.Count; ++s) {
+            const StepDef& d = row.Steps[s];
+            arms.Steps[r][s] = ArmsStep{d.HalfW,      d.HalfH,  d.Attach, d.Colour, d.MoveType,
+                                        d.SpeedX,     d.SpeedY, d.StepFrames, d.Damage, d.Knock,
+                                        d.Stun,       std::uint8_t(s + 1 < row.Count ? 1 : 0), d.CanHit};
+        }
+    }
+    arms.HideOnHit = def.HideOnHit;
+    arms.DisarmOnHit = def.DisarmOnHit;
+    arms.KnockMode = def.KnockMode;
+}
+
+constexpr void WriteMachine(MachineData& machine, const MachineDef& def) {
+    machine = def.Stats;
+    for (int p = 0; p < kCpuPatterns; ++p) {
+        const PatternDef& pattern = def.Patterns[p];
+        for (int s = 0; s < pattern.Count; ++s) {
+            const PatternStepDef& d = pattern.Steps[s];
+            machine.CpuPatterns[p][s] =
+                PatternStep{d.Button, d.DirX, d.DirY, d.Frames, std::uint8_t(s + 1 < pattern.Count ? 1 : 0)};
+        }
+    }
+}
+
+// Where each machine lives and what it carries, by catalogue id 1..13:
+// its Machine entry and the catalogue numbers of weapons 1..4.
+struct CatalogueEntry {
+    std::int32_t MachineEntry;
+    std::int32_t Loadout[4];
+};
+
+constexpr int kCatalogueMachines = 13;
+constexpr int kCatalogueWeapons = 51;
+constexpr int kFirstCatalogueMachine = 2;  // Machine entry of the first definer's machine
+constexpr int kFirstCatalogueArms = 8;     // Arms entry of catalogue weapon 0
+
+constexpr CatalogueEntry kCatalogue[kCatalogueMachines + 1] = {
+    {0, {0, 0, 0, 0}},       // no machine has id 0
+    {2, {0, 1, 2, 3}},       // 1 Lizard
+    {3, {4, 5, 6, 7}},       // 2 BigMaple
+    {8, {24, 25, 26, 27}},   // 3 PyroPhylia
+    {6, {16, 17, 18, 19}},   // 4 EUTHANASIA
+    {5, {13, 12, 14, 15}},   // 5 TanlanBahao: shotgun first
+    {7, {20, 21, 22, 23}},   // 6 Do-Fu
+    {4, {8, 9, 10, 11}},     // 7 HunchBack
+    {9, {28, 29, 30, 31}},   // 8 CafeJankey
+    {10, {32, 3, 34, 33}},   // 9 BY2_LIZARD borrows Lizard's Misile
+    {11, {35, 36, 37, 38}},  // 10 Silver_Head
+    {13, {43, 44, 45, 46}},  // 11 BuzzBee
+    {14, {47, 48, 49, 50}},  // 12 FlowerBomb
+    {12, {39, 40, 41, 42}},  // 13 FireDog
+};

@@ -1,0 +1,115 @@
+#include "data/catalogue.h"
+#include "shell/form.h"
+
+namespace {
+
+// PetS' skirmisher: light and nimble, sprays bullets and keeps away.
+constexpr MachineDef kCafeJankey = {
+    .Stats = {.Speed = 12, .BackSpeed = 8, .LiftSpeed = 10, .BoostSpeed = 16, .BoostBackSpeed = 10,
+              .BoostLiftSpeed = 14, .Armor = 400, .Weight = 20, .Balance = 14, .Energy = 240, .HalfWidth = 20,
+              .HalfHeight = 20, .HitSize = 10, .MachineId = 8, .Faction = 2, .CpuPatterns = {}},
+    .Patterns = {
+        // close, above: rip and get out
+        {{kBoostFire3, kToward, kDown, 2}, {kBoost, kAway, kUp, 8}, {kFire1, 0, kStay, 4}},
+        // close, level
+        {{kFire3, kToward, kStay, 4}, {kBoost, kAway, kUp, 8}, {kFire1, kAway, kStay, 4}},
+        // close, below
+        {{kBoostFire3, kToward, kUp, 2}, {kBoost, kAway, kDown, 8}, {kFire1, 0, kStay, 4}},
+        // middle, above: vulcan bursts while backing off
+        {{kFire1, 0, kDown, 4}, {kIdle, kAway, kDown, 4}, {kFire1, 0, kDown, 4}, {kIdle, kAway, kDown, 4}},
+        // middle, level: laser, then dodge
+        {{kFire4, 0, kStay, 4}, {kIdle, 0, kStay, 10}, {kBoostFire1, kAway, kUp, 4}, {kBoost, kAway, kDown, 4}},
+        // middle, below
+        {{kFire1, 0, kUp, 4}, {kIdle, kAway, kUp, 4}, {kFire1, 0, kUp, 4}, {kIdle, kAway, kUp, 4}},
+        // far, above: rockets
+        {{kFire2, 0, kDown, 4}, {kIdle, kToward, kDown, 8}, {kFire2, 0, kStay, 4}},
+        // far, level
+        {{kFire4, 0, kStay, 4}, {kIdle, 0, kStay, 10}, {kFire2, kToward, kUp, 4}, {kIdle, kToward, kDown, 6}},
+        // far, below
+        {{kFire2, 0, kUp, 4}, {kIdle, kToward, kUp, 8}, {kFire2, 0, kStay, 4}},
+    },
+};
+
+// Columns of a step: HalfW, HalfH, Attach, Colour, MoveType, SpeedX, SpeedY, StepFrames, Damage, Knock, Stun, CanHit.
+
+// A burst from three barrels: light, fast and short-lived.
+constexpr WeaponDef kBarcan = {
+    .NameCode = 23, .FireMode = 2, .Rows = 4, .Cols = 3, .FireLag = 30, .Ammo = 150, .EnergyCost = 0,
+    .DashSpeed = 0, .SoundCode = 1, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
+    .RandomRows = 0,
+    .Muzzles = {{20, -15}, {20, 0}, {20, 15}},
+    .Programme = {
+        {{6, 2, kBox, kOwner, kStraight, 30, -1, 15, 4, 2, 16, 1}},
+        {{6, 2, kBox, kOwner, kStraight, 30, 0, 15, 4, 2, 16, 1}},
+        {{6, 2, kBox, kOwner, kStraight, 30, 1, 15, 4, 2, 16, 1}},
+    },
+};
+
+// A pod of five: one rocket from the muzzle flies straight, four from the
+// body fan out; all pick up speed.
+constexpr WeaponDef kRocket = {
+    .NameCode = 7, .FireMode = 2, .Rows = 2, .Cols = 5, .FireLag = 40, .Ammo = 80, .EnergyCost = 0,
+    .DashSpeed = 0, .SoundCode = 4, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
+    .RandomRows = 0,
+    .Muzzles = {{20, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+    .Programme = {
+        {{12, 4, kBox, kOwner, kStraight, 6, 0, 4, 20, 5, 36, 1},
+         {14, 4, kBox, kOwner, kStraight, 12, 0, 8, 20, 5, 36, 1},
+         {16, 5, kBox, kOwner, kStraight, 22, 0, 30, 20, 5, 36, 1}},
+        {{12, 4, kBox, kOwner, kStraight, 6, -4, 4, 20, 5, 36, 1},
+         {14, 4, kBox, kOwner, kStraight, 12, -2, 8, 20, 5, 36, 1},
+         {16, 5, kBox, kOwner, kStraight, 22, -1, 30, 20, 5, 36, 1}},
+        {{12, 4, kBox, kOwner, kStraight, 6, -2, 4, 20, 5, 36, 1},
+         {14, 4, kBox, kOwner, kStraight, 12, -1, 8, 20, 5, 36, 1},
+         {16, 5, kBox, kOwner, kStraight, 22, 0, 30, 20, 5, 36, 1}},
+        {{12, 4, kBox, kOwner, kStraight, 6, 2, 4, 20, 5, 36, 1},
+         {14, 4, kBox, kOwner, kStraight, 12, 1, 8, 20, 5, 36, 1},
+         {16, 5, kBox, kOwner, kStraight, 22, 0, 30, 20, 5, 36, 1}},
+        {{12, 4, kBox, kOwner, kStraight, 6, 4, 4, 20, 5, 36, 1},
+         {14, 4, kBox, kOwner, kStraight, 12, 2, 8, 20, 5, 36, 1},
+         {16, 5, kBox, kOwner, kStraight, 22, 1, 30, 20, 5, 36, 1}},
+    },
+};
+
+// An upward slash, from below the machine to above it; the last frame is the
+// blade's recovery and cannot hit.
+constexpr WeaponDef kIronRipper = {
+    .NameCode = 24, .FireMode = 0, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0,
+    .DashSpeed = 12, .SoundCode = 3, .HitSound = 2, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 1,
+    .RandomRows = 0,
+    .Muzzles = {{20, 0}},
+    .Programme = {
+        {{4, 30, kBar, kSilver, kCarried, 10, 40, 1, 40, 7, 60, 1},
+         {4, 30, kBar, kSilver, kCarried, 30, 35, 1, 40, 7, 60, 1},
+         {4, 30, kBar, kSilver, kCarried, 50, 25, 1, 40, 7, 60, 1},
+         {4, 30, kBar, kSilver, kCarried, 65, 10, 1, 40, 7, 60, 1},
+         {4, 30, kBar, kSilver, kCarried, 70, -5, 1, 40, 7, 60, 1},
+         {4, 30, kBar, kSilver, kCarried, 60, -20, 1, 40, 7, 60, 1},
+         {4, 30, kBar, kSilver, kCarried, 45, -30, 1, 40, 7, 60, 1},
+         {4, 30, kBar, kSilver, kCarried, 25, -40, 1, 40, 7, 60, 1},
+         {0, 0, kBox, kSilver, kStraight, 0, 0, 1, 0, 0, 0, 0}},
+    },
+};
+
+// A short, cheap beam.
+constexpr WeaponDef kLazer = {
+    .NameCode = 20, .FireMode = 3, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 100,
+    .DashSpeed = 0, .SoundCode = 8, .HitSound = 1, .HideOnHit = 0, .DisarmOnHit = 0, .KnockMode = 1,
+    .RandomRows = 0,
+    .Muzzles = {{20, 0}},
+    .Programme = {
+        {{2, 0, kBar, kWhite, kCarried, 10, 0, 4, 0, 0, 0, 0},
+         {2, 0, kBar, kWhite, kCarried, 60, 0, 3, 0, 0, 0, 0},
+         {4, 0, kBar, kOwner, kCarried, 600, 0, 14, 8, 1, 6, 1}},
+    },
+};
+
+}  // namespace
+
+void TForm1::DefCafe() {
+    WriteMachine(Machine[9], kCafeJankey);
+    WriteWeapon(Arms[8 + 28], kBarcan);
+    WriteWeapon(Arms[8 + 29], kRocket);
+    WriteWeapon(Arms[8 + 30], kIronRipper);
+    WriteWeapon(Arms[8 + 31], kLazer);
+}

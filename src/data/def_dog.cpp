@@ -1,0 +1,112 @@
+#include "data/catalogue.h"
+#include "shell/form.h"
+
+namespace {
+
+// PetS' hound: agile in height, harries with shot and bombs, finishes with tonfas.
+constexpr MachineDef kFireDog = {
+    .Stats = {.Speed = 12, .BackSpeed = 8, .LiftSpeed = 12, .BoostSpeed = 16, .BoostBackSpeed = 10,
+              .BoostLiftSpeed = 16, .Armor = 480, .Weight = 24, .Balance = 12, .Energy = 200, .HalfWidth = 25,
+              .HalfHeight = 25, .HitSize = 15, .MachineId = 13, .Faction = 2, .CpuPatterns = {}},
+    .Patterns = {
+        // close, above: pounce
+        {{kBoost, kToward, kDown, 4}, {kFire3, kToward, kDown, 4}, {kFire1, 0, kStay, 4}},
+        // close, level: tonfa, shotgun, tonfa
+        {{kFire3, kToward, kStay, 4}, {kFire1, 0, kStay, 4}, {kIdle, kToward, kUp, 4}, {kFire3, kToward, kStay, 4}},
+        // close, below
+        {{kBoost, kToward, kUp, 4}, {kFire3, kToward, kUp, 4}, {kFire1, 0, kStay, 4}},
+        // middle, above: rush with the shotgun
+        {{kBoost, kToward, kDown, 8}, {kFire1, kToward, kStay, 4}},
+        // middle, level: a bomb, then rush
+        {{kFire2, 0, kStay, 4}, {kBoost, kToward, kStay, 8}, {kFire1, kToward, kStay, 4}},
+        // middle, below
+        {{kBoost, kToward, kUp, 8}, {kFire1, kToward, kStay, 4}},
+        // far, above: rockets, then close in
+        {{kFire4, 0, kDown, 4}, {kBoost, kToward, kDown, 10}},
+        // far, level
+        {{kFire4, 0, kStay, 4}, {kBoost, kToward, kUp, 6}, {kFire2, kToward, kStay, 4}, {kBoost, kToward, kDown, 6}},
+        // far, below
+        {{kFire4, 0, kUp, 4}, {kBoost, kToward, kUp, 10}},
+    },
+};
+
+// Columns of a step: HalfW, HalfH, Attach, Colour, MoveType, SpeedX, SpeedY, StepFrames, Damage, Knock, Stun, CanHit.
+
+// Five pellets in a tight fan, plenty of shells.
+constexpr WeaponDef kShotGun = {
+    .NameCode = 19, .FireMode = 2, .Rows = 2, .Cols = 5, .FireLag = 30, .Ammo = 170, .EnergyCost = 0,
+    .DashSpeed = 0, .SoundCode = 7, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
+    .RandomRows = 0,
+    .Muzzles = {{25, 0}, {25, 0}, {25, 0}, {25, 0}, {25, 0}},
+    .Programme = {
+        {{6, 3, kBox, kOwner, kStraight, 14, -3, 58, 16, 4, 30, 1}},
+        {{6, 3, kBox, kOwner, kStraight, 14, -1, 58, 16, 4, 30, 1}},
+        {{6, 3, kBox, kOwner, kStraight, 14, 0, 58, 16, 4, 30, 1}},
+        {{6, 3, kBox, kOwner, kStraight, 14, 1, 58, 16, 4, 30, 1}},
+        {{6, 3, kBox, kOwner, kStraight, 14, 3, 58, 16, 4, 30, 1}},
+    },
+};
+
+// A bomb thrown in an arc that bursts where it comes down.
+constexpr WeaponDef kPineappleBomb = {
+    .NameCode = 28, .FireMode = 0, .Rows = 4, .Cols = 1, .FireLag = 50, .Ammo = 20, .EnergyCost = 0,
+    .DashSpeed = 0, .SoundCode = 3, .HitSound = 3, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 0,
+    .RandomRows = 0,
+    .Muzzles = {{25, 0}},
+    .Programme = {
+        {{6, 6, kBall, kLime, kStraight, 10, -6, 6, 0, 0, 0, 0},
+         {6, 6, kBall, kLime, kStraight, 10, -2, 6, 0, 0, 0, 0},
+         {6, 6, kBall, kLime, kStraight, 10, 2, 6, 0, 0, 0, 0},
+         {6, 6, kBall, kLime, kStraight, 10, 6, 6, 0, 0, 0, 0},
+         {24, 24, kBall, kRed, kStraight, 0, 0, 3, 48, 8, 70, 1},
+         {36, 36, kBall, kOwner, kStraight, 0, 0, 3, 48, 8, 70, 1},
+         {44, 44, kBall, kSilver, kStraight, 0, 0, 3, 48, 8, 70, 1}},
+    },
+};
+
+// The tonfa swung round and back again.
+constexpr WeaponDef kTonfer = {
+    .NameCode = 18, .FireMode = 0, .Rows = 1, .Cols = 1, .FireLag = 60, .Ammo = 256, .EnergyCost = 0,
+    .DashSpeed = 14, .SoundCode = 3, .HitSound = 2, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 1,
+    .RandomRows = 0,
+    .Muzzles = {{25, -10}},
+    .Programme = {
+        {{5, 30, kBar, kSilver, kCarried, 10, -35, 1, 48, 7, 60, 1},
+         {5, 30, kBar, kSilver, kCarried, 25, -25, 1, 48, 7, 60, 1},
+         {5, 30, kBar, kSilver, kCarried, 35, -10, 1, 48, 7, 60, 1},
+         {5, 30, kBar, kSilver, kCarried, 40, 5, 1, 48, 7, 60, 1},
+         {5, 30, kBar, kSilver, kCarried, 35, 20, 1, 48, 7, 60, 1},
+         {5, 30, kBar, kSilver, kCarried, 25, 30, 1, 48, 7, 60, 1},
+         {5, 30, kBar, kSilver, kCarried, 15, 35, 1, 48, 7, 60, 1},
+         {5, 30, kBar, kSilver, kCarried, 25, 20, 1, 48, 7, 60, 1},
+         {5, 30, kBar, kSilver, kCarried, 35, 0, 1, 48, 7, 60, 1}},
+    },
+};
+
+// Four rockets that spread a little, then race ahead.
+constexpr WeaponDef kRocket = {
+    .NameCode = 7, .FireMode = 2, .Rows = 2, .Cols = 4, .FireLag = 40, .Ammo = 60, .EnergyCost = 0,
+    .DashSpeed = 0, .SoundCode = 6, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
+    .RandomRows = 0,
+    .Muzzles = {{25, -20}, {25, -10}, {25, 10}, {25, 20}},
+    .Programme = {
+        {{10, 3, kBox, kOwner, kStraight, 6, -2, 4, 20, 5, 36, 1},
+         {14, 4, kBox, kOwner, kStraight, 18, 0, 36, 20, 5, 36, 1}},
+        {{10, 3, kBox, kOwner, kStraight, 6, -1, 4, 20, 5, 36, 1},
+         {14, 4, kBox, kOwner, kStraight, 18, 0, 36, 20, 5, 36, 1}},
+        {{10, 3, kBox, kOwner, kStraight, 6, 1, 4, 20, 5, 36, 1},
+         {14, 4, kBox, kOwner, kStraight, 18, 0, 36, 20, 5, 36, 1}},
+        {{10, 3, kBox, kOwner, kStraight, 6, 2, 4, 20, 5, 36, 1},
+         {14, 4, kBox, kOwner, kStraight, 18, 0, 36, 20, 5, 36, 1}},
+    },
+};
+
+}  // namespace
+
+void TForm1::DefDog() {
+    WriteMachine(Machine[12], kFireDog);
+    WriteWeapon(Arms[8 + 39], kShotGun);
+    WriteWeapon(Arms[8 + 40], kPineappleBomb);
+    WriteWeapon(Arms[8 + 41], kTonfer);
+    WriteWeapon(Arms[8 + 42], kRocket);
+}

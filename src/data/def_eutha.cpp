@@ -1,0 +1,130 @@
+#include "data/catalogue.h"
+#include "shell/form.h"
+
+namespace {
+
+// Aps' light raider: quick, thin-skinned, strikes and is gone.
+constexpr MachineDef kEuthanasia = {
+    .Stats = {.Speed = 14, .BackSpeed = 10, .LiftSpeed = 12, .BoostSpeed = 18, .BoostBackSpeed = 12,
+              .BoostLiftSpeed = 16, .Armor = 390, .Weight = 20, .Balance = 12, .Energy = 200, .HalfWidth = 20,
+              .HalfHeight = 20, .HitSize = 10, .MachineId = 4, .Faction = 1, .CpuPatterns = {}},
+    .Patterns = {
+        // close, above: stab on the way past, then out
+        {{kBoostFire3, kToward, kDown, 2}, {kBoost, kToward, kDown, 6}, {kBoost, kAway, kUp, 8}},
+        // close, level
+        {{kBoostFire3, kToward, kStay, 2}, {kIdle, kToward, kStay, 6}, {kBoost, kAway, kUp, 8},
+         {kFire1, kAway, kStay, 4}},
+        // close, below
+        {{kBoostFire3, kToward, kUp, 2}, {kBoost, kToward, kUp, 6}, {kBoost, kAway, kDown, 8}},
+        // middle, above: rifle on the run
+        {{kBoostFire1, kToward, kDown, 4}, {kBoost, kToward, kDown, 6}, {kFire1, 0, kStay, 4}},
+        // middle, level: loose the swarm and dodge
+        {{kBoostFire4, kAway, kUp, 4}, {kBoost, kAway, kUp, 6}, {kFire1, 0, kDown, 4}, {kIdle, kToward, kDown, 6}},
+        // middle, below
+        {{kBoostFire1, kToward, kUp, 4}, {kBoost, kToward, kUp, 6}, {kFire1, 0, kStay, 4}},
+        // far, above: rockets, then close in
+        {{kFire2, 0, kDown, 4}, {kBoost, kToward, kDown, 8}, {kFire1, kToward, kStay, 4}},
+        // far, level
+        {{kFire4, 0, kStay, 4}, {kBoost, kToward, kUp, 8}, {kFire2, kToward, kStay, 4}, {kBoost, kToward, kDown, 8}},
+        // far, below
+        {{kFire2, 0, kUp, 4}, {kBoost, kToward, kUp, 8}, {kFire1, kToward, kStay, 4}},
+    },
+};
+
+// Columns of a step: HalfW, HalfH, Attach, Colour, MoveType, SpeedX, SpeedY, StepFrames, Damage, Knock, Stun, CanHit.
+
+constexpr WeaponDef kAsultRifle = {
+    .NameCode = 11, .FireMode = 0, .Rows = 4, .Cols = 1, .FireLag = 30, .Ammo = 80, .EnergyCost = 0,
+    .DashSpeed = 0, .SoundCode = 2, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
+    .RandomRows = 0,
+    .Muzzles = {{25, 0}},
+    .Programme = {
+        {{20, 3, kBox, kOwner, kStraight, 22, 0, 40, 20, 5, 36, 1}},
+    },
+};
+
+// Six small rockets from the back: they rise in a fan, then shoot forwards.
+constexpr WeaponDef kRocket = {
+    .NameCode = 7, .FireMode = 2, .Rows = 2, .Cols = 6, .FireLag = 40, .Ammo = 72, .EnergyCost = 0,
+    .DashSpeed = 0, .SoundCode = 6, .HitSound = 3, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
+    .RandomRows = 0,
+    .Muzzles = {{-25, -15}, {-25, -10}, {-25, -5}, {-25, 5}, {-25, 10}, {-25, 15}},
+    .Programme = {
+        {{10, 3, kBox, kOwner, kStraight, 2, -3, 16, 20, 5, 36, 1},
+         {10, 3, kBox, kOwner, kStraight, 16, 0, 60, 20, 5, 36, 1}},
+        {{10, 3, kBox, kOwner, kStraight, 2, -2, 16, 20, 5, 36, 1},
+         {10, 3, kBox, kOwner, kStraight, 16, 0, 60, 20, 5, 36, 1}},
+        {{10, 3, kBox, kOwner, kStraight, 2, -1, 16, 20, 5, 36, 1},
+         {10, 3, kBox, kOwner, kStraight, 16, 0, 60, 20, 5, 36, 1}},
+        {{10, 3, kBox, kOwner, kStraight, 2, 1, 16, 20, 5, 36, 1},
+         {10, 3, kBox, kOwner, kStraight, 16, 0, 60, 20, 5, 36, 1}},
+        {{10, 3, kBox, kOwner, kStraight, 2, 2, 16, 20, 5, 36, 1},
+         {10, 3, kBox, kOwner, kStraight, 16, 0, 60, 20, 5, 36, 1}},
+        {{10, 3, kBox, kOwner, kStraight, 2, 3, 16, 20, 5, 36, 1},
+         {10, 3, kBox, kOwner, kStraight, 16, 0, 60, 20, 5, 36, 1}},
+    },
+};
+
+// A lance thrust straight ahead and drawn back.
+constexpr WeaponDef kSpike = {
+    .NameCode = 12, .FireMode = 0, .Rows = 1, .Cols = 1, .FireLag = 40, .Ammo = 256, .EnergyCost = 0,
+    .DashSpeed = 20, .SoundCode = 3, .HitSound = 2, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 1,
+    .RandomRows = 0,
+    .Muzzles = {{25, 0}},
+    .Programme = {
+        {{4, 0, kBar, kSilver, kCarried, 10, 0, 2, 32, 6, 50, 1},
+         {4, 0, kBar, kSilver, kCarried, 30, 0, 1, 32, 6, 50, 1},
+         {4, 0, kBar, kSilver, kCarried, 50, 0, 1, 32, 6, 50, 1},
+         {4, 0, kBar, kSilver, kCarried, 65, 0, 1, 32, 6, 50, 1},
+         {4, 0, kBar, kSilver, kCarried, 80, 0, 1, 32, 6, 50, 1},
+         {4, 0, kBar, kSilver, kCarried, 90, 0, 1, 32, 6, 50, 1},
+         {4, 0, kBar, kSilver, kCarried, 95, 0, 1, 32, 6, 50, 1},
+         {4, 0, kBar, kSilver, kCarried, 95, 0, 2, 32, 6, 50, 1},
+         {4, 0, kBar, kSilver, kCarried, 50, 0, 0, 32, 6, 50, 1}},
+    },
+};
+
+// A swarm of eight: they scatter, blink around the target (each picks one of
+// eight points at random), then dive at it from where they ended up.
+constexpr WeaponDef kFireMosquito = {
+    .NameCode = 13, .FireMode = 2, .Rows = 1, .Cols = 8, .FireLag = 40, .Ammo = 48, .EnergyCost = 0,
+    .DashSpeed = 0, .SoundCode = 9, .HitSound = 2, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 0,
+    .RandomRows = 8,
+    .Muzzles = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+    .Programme = {
+        {{4, 4, kBall, kRed, kStraight, 6, -4, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kStrike, -60, -40, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kRowStraight, 2, 2, 76, 20, 2, 24, 1}},
+        {{4, 4, kBall, kRed, kStraight, 6, -3, 28, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kStrike, -40, 40, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kRowStraight, 2, -2, 68, 20, 2, 24, 1}},
+        {{4, 4, kBall, kRed, kStraight, 6, -2, 36, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kStrike, -20, -60, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kRowStraight, 1, 2, 60, 20, 2, 24, 1}},
+        {{4, 4, kBall, kRed, kStraight, 6, -1, 44, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kStrike, 0, 50, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kRowStraight, 0, -2, 52, 20, 2, 24, 1}},
+        {{4, 4, kBall, kRed, kStraight, 6, 1, 52, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kStrike, 20, -50, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kRowStraight, -1, 2, 44, 20, 2, 24, 1}},
+        {{4, 4, kBall, kRed, kStraight, 6, 2, 60, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kStrike, 40, 30, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kRowStraight, -2, -1, 36, 20, 2, 24, 1}},
+        {{4, 4, kBall, kRed, kStraight, 6, 3, 68, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kStrike, 60, -20, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kRowStraight, -2, 1, 28, 20, 2, 24, 1}},
+        {{4, 4, kBall, kRed, kStraight, 6, 4, 76, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kStrike, 50, 60, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kRowStraight, -2, -2, 20, 20, 2, 24, 1}},
+    },
+};
+
+}  // namespace
+
+void TForm1::DefEutha() {
+    WriteMachine(Machine[6], kEuthanasia);
+    WriteWeapon(Arms[8 + 16], kAsultRifle);
+    WriteWeapon(Arms[8 + 17], kRocket);
+    WriteWeapon(Arms[8 + 18], kSpike);
+    WriteWeapon(Arms[8 + 19], kFireMosquito);
+}

@@ -1,0 +1,121 @@
+#include "data/catalogue.h"
+#include "shell/form.h"
+
+namespace {
+
+// Aps' hornet (BuzzBee): light and steady, darts in and out, stings with a swarm.
+constexpr MachineDef kBuzzBee = {
+    .Stats = {.Speed = 12, .BackSpeed = 8, .LiftSpeed = 12, .BoostSpeed = 16, .BoostBackSpeed = 10,
+              .BoostLiftSpeed = 16, .Armor = 460, .Weight = 20, .Balance = 18, .Energy = 280, .HalfWidth = 20,
+              .HalfHeight = 20, .HitSize = 10, .MachineId = 11, .Faction = 1, .CpuPatterns = {}},
+    .Patterns = {
+        // close, above: hook and flee
+        {{kBoostFire3, 0, kDown, 2}, {kBoost, kAway, kUp, 8}, {kFire1, 0, kStay, 4}},
+        // close, level
+        {{kFire3, 0, kStay, 4}, {kBoost, kAway, kUp, 6}, {kBoost, kAway, kDown, 6}, {kFire1, 0, kStay, 4}},
+        // close, below
+        {{kBoostFire3, 0, kUp, 2}, {kBoost, kAway, kDown, 8}, {kFire1, 0, kStay, 4}},
+        // middle, above: throw the claw and follow it
+        {{kFire3, kToward, kDown, 4}, {kBoost, kToward, kDown, 6}, {kFire1, 0, kStay, 4}},
+        // middle, level: loose the swarm and dodge
+        {{kFire4, 0, kStay, 4}, {kBoostFire1, kAway, kUp, 4}, {kBoost, kAway, kDown, 6}, {kFire1, 0, kStay, 4}},
+        // middle, below
+        {{kFire3, kToward, kUp, 4}, {kBoost, kToward, kUp, 6}, {kFire1, 0, kStay, 4}},
+        // far, above: missiles
+        {{kFire2, 0, kDown, 4}, {kBoost, kToward, kDown, 8}, {kFire1, kToward, kStay, 4}},
+        // far, level
+        {{kFire4, 0, kStay, 4}, {kBoost, kToward, kUp, 8}, {kFire2, 0, kStay, 4}, {kBoost, kToward, kDown, 8}},
+        // far, below
+        {{kFire2, 0, kUp, 4}, {kBoost, kToward, kUp, 8}, {kFire1, kToward, kStay, 4}},
+    },
+};
+
+// Columns of a step: HalfW, HalfH, Attach, Colour, MoveType, SpeedX, SpeedY, StepFrames, Damage, Knock, Stun, CanHit.
+
+// Quick to fire again, five rounds in flight.
+constexpr WeaponDef kAsultRifle = {
+    .NameCode = 11, .FireMode = 0, .Rows = 5, .Cols = 1, .FireLag = 20, .Ammo = 80, .EnergyCost = 0,
+    .DashSpeed = 0, .SoundCode = 1, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
+    .RandomRows = 0,
+    .Muzzles = {{20, 0}},
+    .Programme = {
+        {{20, 3, kBox, kOwner, kStraight, 22, 0, 40, 24, 5, 40, 1}},
+    },
+};
+
+// Two missiles climb and dive away, turn, then home in; the third is a flare
+// that draws the eye and does no harm.
+constexpr WeaponDef kMisile = {
+    .NameCode = 4, .FireMode = 2, .Rows = 1, .Cols = 3, .FireLag = 50, .Ammo = 42, .EnergyCost = 0,
+    .DashSpeed = 0, .SoundCode = 6, .HitSound = 2, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 0,
+    .RandomRows = 0,
+    .Muzzles = {{20, 0}, {20, 0}, {20, 0}},
+    .Programme = {
+        {{14, 7, kBall, kOwner, kStraight, 4, -4, 20, 0, 0, 0, 0},
+         {14, 7, kBall, kOwner, kStraight, 8, 0, 10, 0, 0, 0, 0},
+         {14, 7, kBall, kOwner, kHoming, 18, 5, 50, 40, 7, 60, 1}},
+        {{14, 7, kBall, kOwner, kStraight, 4, 4, 20, 0, 0, 0, 0},
+         {14, 7, kBall, kOwner, kStraight, 8, 0, 10, 0, 0, 0, 0},
+         {14, 7, kBall, kOwner, kHoming, 18, 5, 50, 40, 7, 60, 1}},
+        {{6, 6, kBall, kGray, kStraight, 4, 0, 20, 0, 0, 0, 0},
+         {6, 6, kBall, kGray, kStraight, 8, 0, 10, 0, 0, 0, 0},
+         {6, 6, kBall, kGray, kStraight, 16, 0, 50, 0, 0, 0, 0}},
+    },
+};
+
+// A claw shot out on its chain; reeling it in does not shove the target away.
+constexpr WeaponDef kChainClaw = {
+    .NameCode = 27, .FireMode = 0, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0,
+    .DashSpeed = 0, .SoundCode = 3, .HitSound = 1, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 0,
+    .RandomRows = 0,
+    .Muzzles = {{30, 0}},
+    .Programme = {
+        {{10, 10, kBall, kSilver, kTethered, 30, 0, 2, 36, 6, 50, 1},
+         {10, 10, kBall, kSilver, kTethered, 14, 0, 18, 36, 6, 50, 1},
+         {10, 10, kBall, kSilver, kReturn, 18, 10, 256, 36, -6, 50, 1}},
+    },
+};
+
+// The same swarm as EUTHANASIA's.
+constexpr WeaponDef kFireMosquito = {
+    .NameCode = 13, .FireMode = 2, .Rows = 1, .Cols = 8, .FireLag = 40, .Ammo = 48, .EnergyCost = 0,
+    .DashSpeed = 0, .SoundCode = 9, .HitSound = 2, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 0,
+    .RandomRows = 8,
+    .Muzzles = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+    .Programme = {
+        {{4, 4, kBall, kRed, kStraight, 6, -4, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kStrike, -60, -40, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kRowStraight, 2, 2, 76, 20, 2, 24, 1}},
+        {{4, 4, kBall, kRed, kStraight, 6, -3, 28, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kStrike, -40, 40, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kRowStraight, 2, -2, 68, 20, 2, 24, 1}},
+        {{4, 4, kBall, kRed, kStraight, 6, -2, 36, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kStrike, -20, -60, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kRowStraight, 1, 2, 60, 20, 2, 24, 1}},
+        {{4, 4, kBall, kRed, kStraight, 6, -1, 44, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kStrike, 0, 50, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kRowStraight, 0, -2, 52, 20, 2, 24, 1}},
+        {{4, 4, kBall, kRed, kStraight, 6, 1, 52, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kStrike, 20, -50, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kRowStraight, -1, 2, 44, 20, 2, 24, 1}},
+        {{4, 4, kBall, kRed, kStraight, 6, 2, 60, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kStrike, 40, 30, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kRowStraight, -2, -1, 36, 20, 2, 24, 1}},
+        {{4, 4, kBall, kRed, kStraight, 6, 3, 68, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kStrike, 60, -20, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kRowStraight, -2, 1, 28, 20, 2, 24, 1}},
+        {{4, 4, kBall, kRed, kStraight, 6, 4, 76, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kStrike, 50, 60, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kRed, kRowStraight, -2, -2, 20, 20, 2, 24, 1}},
+    },
+};
+
+}  // namespace
+
+void TForm1::DefFire() {
+    WriteMachine(Machine[13], kBuzzBee);
+    WriteWeapon(Arms[8 + 43], kAsultRifle);
+    WriteWeapon(Arms[8 + 44], kMisile);
+    WriteWeapon(Arms[8 + 45], kChainClaw);
+    WriteWeapon(Arms[8 + 46], kFireMosquito);
+}

@@ -1,0 +1,130 @@
+#include "data/catalogue.h"
+#include "shell/form.h"
+
+namespace {
+
+// PetS' trench fighter: shotgun and grenades, a laser for long shots, a claw up close.
+constexpr MachineDef kHunchBack = {
+    .Stats = {.Speed = 10, .BackSpeed = 6, .LiftSpeed = 10, .BoostSpeed = 14, .BoostBackSpeed = 8,
+              .BoostLiftSpeed = 14, .Armor = 480, .Weight = 28, .Balance = 14, .Energy = 280, .HalfWidth = 30,
+              .HalfHeight = 30, .HitSize = 20, .MachineId = 7, .Faction = 2, .CpuPatterns = {}},
+    .Patterns = {
+        // close, above: drop onto the enemy with the claw
+        {{kBoost, kToward, kDown, 6}, {kFire3, kToward, kDown, 8}, {kGuard, 0, kStay, 6}},
+        // close, level: claw, step back, shotgun
+        {{kFire3, kToward, kStay, 6}, {kIdle, kAway, kUp, 4}, {kFire1, kAway, kStay, 6}},
+        // close, below
+        {{kBoost, kToward, kUp, 6}, {kFire3, kToward, kUp, 8}, {kGuard, 0, kStay, 6}},
+        // middle, above: lob grenades
+        {{kIdle, kToward, kDown, 6}, {kFire4, 0, kDown, 4}, {kIdle, 0, kDown, 6}},
+        // middle, level
+        {{kFire1, kToward, kStay, 4}, {kIdle, kToward, kStay, 6}, {kFire2, 0, kStay, 4}, {kIdle, 0, kStay, 16}},
+        // middle, below
+        {{kIdle, kToward, kUp, 6}, {kFire4, 0, kUp, 4}, {kIdle, 0, kUp, 6}},
+        // far, above
+        {{kFire4, kToward, kDown, 4}, {kIdle, kToward, kDown, 10}, {kBoost, kToward, kDown, 6}},
+        // far, level: laser, then close in with the shotgun
+        {{kFire2, 0, kStay, 4}, {kIdle, 0, kStay, 14}, {kIdle, kToward, kUp, 6}, {kFire1, kToward, kStay, 4}},
+        // far, below
+        {{kFire4, kToward, kUp, 4}, {kIdle, kToward, kUp, 10}, {kBoost, kToward, kUp, 6}},
+    },
+};
+
+// Columns of a step: HalfW, HalfH, Attach, Colour, MoveType, SpeedX, SpeedY, StepFrames, Damage, Knock, Stun, CanHit.
+
+// Five pellets fanned out.
+constexpr WeaponDef kShotGun = {
+    .NameCode = 19, .FireMode = 2, .Rows = 2, .Cols = 5, .FireLag = 30, .Ammo = 125, .EnergyCost = 0,
+    .DashSpeed = 0, .SoundCode = 7, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
+    .RandomRows = 0,
+    .Muzzles = {{30, 0}, {30, 0}, {30, 0}, {30, 0}, {30, 0}},
+    .Programme = {
+        {{6, 3, kBox, kOwner, kStraight, 14, -4, 58, 16, 4, 30, 1}},
+        {{6, 3, kBox, kOwner, kStraight, 14, -2, 58, 16, 4, 30, 1}},
+        {{6, 3, kBox, kOwner, kStraight, 14, 0, 58, 16, 4, 30, 1}},
+        {{6, 3, kBox, kOwner, kStraight, 14, 2, 58, 16, 4, 30, 1}},
+        {{6, 3, kBox, kOwner, kStraight, 14, 4, 58, 16, 4, 30, 1}},
+    },
+};
+
+// A beam that glows at the muzzle, then reaches across the field; it burns
+// every frame it touches.
+constexpr WeaponDef kLazer = {
+    .NameCode = 20, .FireMode = 3, .Rows = 1, .Cols = 1, .FireLag = 100, .Ammo = 256, .EnergyCost = 150,
+    .DashSpeed = 0, .SoundCode = 8, .HitSound = 1, .HideOnHit = 0, .DisarmOnHit = 0, .KnockMode = 1,
+    .RandomRows = 1,
+    .Muzzles = {{30, 0}},
+    .Programme = {
+        {{2, 0, kBar, kWhite, kCarried, 10, 0, 2, 0, 0, 0, 0},
+         {2, 0, kBar, kWhite, kCarried, 40, 0, 4, 0, 0, 0, 0},
+         {4, 0, kBar, kOwner, kCarried, 300, 0, 2, 8, 1, 6, 1},
+         {6, 0, kBar, kOwner, kCarried, 795, 0, 14, 8, 1, 6, 1}},
+    },
+};
+
+// A short slash from above to below.
+constexpr WeaponDef kClaw = {
+    .NameCode = 21, .FireMode = 0, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0,
+    .DashSpeed = 10, .SoundCode = 3, .HitSound = 2, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 1,
+    .RandomRows = 0,
+    .Muzzles = {{30, 0}},
+    .Programme = {
+        {{4, 30, kBar, kSilver, kCarried, 20, -30, 3, 52, 7, 70, 1},
+         {4, 30, kBar, kSilver, kCarried, 40, -20, 1, 52, 7, 70, 1},
+         {4, 30, kBar, kSilver, kCarried, 55, -5, 1, 52, 7, 70, 1},
+         {4, 30, kBar, kSilver, kCarried, 55, 10, 1, 52, 7, 70, 1},
+         {4, 30, kBar, kSilver, kCarried, 40, 25, 1, 52, 7, 70, 1},
+         {4, 30, kBar, kSilver, kCarried, 20, 30, 3, 52, 7, 70, 1}},
+    },
+};
+
+// Six grenades lobbed forward, each a little longer than the last; each lands
+// at one of five points around the target, waits and bursts.
+constexpr WeaponDef kGranade = {
+    .NameCode = 22, .FireMode = 2, .Rows = 2, .Cols = 6, .FireLag = 40, .Ammo = 72, .EnergyCost = 0,
+    .DashSpeed = 0, .SoundCode = 6, .HitSound = 3, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 0,
+    .RandomRows = 5,
+    .Muzzles = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+    .Programme = {
+        {{5, 5, kBall, kGray, kStraight, 8, -2, 10, 0, 0, 0, 0},
+         {5, 5, kBall, kGray, kStrike, 0, 0, 1, 0, 0, 0, 0},
+         {4, 4, kBall, kRed, kStraight, 0, 0, 10, 0, 0, 0, 0},
+         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 40, 1},
+         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 40, 1}},
+        {{5, 5, kBall, kGray, kStraight, 8, -2, 15, 0, 0, 0, 0},
+         {5, 5, kBall, kGray, kStrike, -30, -20, 1, 0, 0, 0, 0},
+         {4, 4, kBall, kRed, kStraight, 0, 0, 10, 0, 0, 0, 0},
+         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 40, 1},
+         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 40, 1}},
+        {{5, 5, kBall, kGray, kStraight, 8, -2, 20, 0, 0, 0, 0},
+         {5, 5, kBall, kGray, kStrike, 30, 20, 1, 0, 0, 0, 0},
+         {4, 4, kBall, kRed, kStraight, 0, 0, 10, 0, 0, 0, 0},
+         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 40, 1},
+         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 40, 1}},
+        {{5, 5, kBall, kGray, kStraight, 8, -2, 25, 0, 0, 0, 0},
+         {5, 5, kBall, kGray, kStrike, -20, 30, 1, 0, 0, 0, 0},
+         {4, 4, kBall, kRed, kStraight, 0, 0, 10, 0, 0, 0, 0},
+         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 40, 1},
+         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 40, 1}},
+        {{5, 5, kBall, kGray, kStraight, 8, -2, 30, 0, 0, 0, 0},
+         {5, 5, kBall, kGray, kStrike, 20, -30, 1, 0, 0, 0, 0},
+         {4, 4, kBall, kRed, kStraight, 0, 0, 10, 0, 0, 0, 0},
+         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 40, 1},
+         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 40, 1}},
+        {{5, 5, kBall, kGray, kStraight, 8, -2, 35, 0, 0, 0, 0},
+         {5, 5, kBall, kGray, kStrike, 0, 0, 1, 0, 0, 0, 0},
+         {4, 4, kBall, kRed, kStraight, 0, 0, 10, 0, 0, 0, 0},
+         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 40, 1},
+         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 40, 1}},
+    },
+};
+
+}  // namespace
+
+void TForm1::DefHunch() {
+    WriteMachine(Machine[4], kHunchBack);
+    WriteWeapon(Arms[8 + 8], kShotGun);
+    WriteWeapon(Arms[8 + 9], kLazer);
+    WriteWeapon(Arms[8 + 10], kClaw);
+    WriteWeapon(Arms[8 + 11], kGranade);
+}

@@ -1,0 +1,125 @@
+#include "data/catalogue.h"
+#include "shell/form.h"
+
+namespace {
+
+// Aps' heavy trooper: a gatling and rockets for range, a charged ripper up close.
+constexpr MachineDef kBigMaple = {
+    .Stats = {.Speed = 10, .BackSpeed = 6, .LiftSpeed = 8, .BoostSpeed = 14, .BoostBackSpeed = 8,
+              .BoostLiftSpeed = 12, .Armor = 560, .Weight = 28, .Balance = 16, .Energy = 280, .HalfWidth = 30,
+              .HalfHeight = 30, .HitSize = 20, .MachineId = 2, .Faction = 1, .CpuPatterns = {}},
+    .Patterns = {
+        // close, above: drop in and swing a full charge
+        {{kBoost, kToward, kDown, 6}, {kFire3, kToward, kDown, 21}, {kIdle, 0, kDown, 2}},
+        // close, level: charge, swing, then cover
+        {{kFire3, kToward, kStay, 21}, {kIdle, kToward, kStay, 2}, {kGuard, 0, kStay, 8}},
+        // close, below
+        {{kBoost, kToward, kUp, 6}, {kFire3, kToward, kUp, 21}, {kIdle, 0, kUp, 2}},
+        // middle, above: gatling on the way down
+        {{kIdle, 0, kDown, 4}, {kFire1, 0, kDown, 4}, {kIdle, 0, kDown, 4}, {kFire1, 0, kDown, 4}},
+        // middle, level
+        {{kIdle, kAway, kStay, 4}, {kFire2, kAway, kStay, 6}, {kFire1, 0, kUp, 4}, {kIdle, 0, kDown, 4},
+         {kFire1, 0, kDown, 4}},
+        // middle, below
+        {{kIdle, 0, kUp, 4}, {kFire1, 0, kUp, 4}, {kIdle, 0, kUp, 4}, {kFire1, 0, kUp, 4}},
+        // far, above: rockets, then a ground runner
+        {{kFire4, kToward, kDown, 4}, {kIdle, kToward, kDown, 8}, {kFire2, kToward, kDown, 6}},
+        // far, level
+        {{kFire4, kToward, kStay, 4}, {kIdle, kToward, kUp, 6}, {kFire1, kToward, kStay, 4},
+         {kIdle, kToward, kDown, 6}},
+        // far, below
+        {{kFire4, kToward, kUp, 4}, {kIdle, kToward, kUp, 8}, {kFire2, kToward, kUp, 6}},
+    },
+};
+
+// Columns of a step: HalfW, HalfH, Attach, Colour, MoveType, SpeedX, SpeedY, StepFrames, Damage, Knock, Stun, CanHit.
+
+// Three barrels, one after another.
+constexpr WeaponDef kGatringGun = {
+    .NameCode = 5, .FireMode = 0, .Rows = 2, .Cols = 3, .FireLag = 40, .Ammo = 80, .EnergyCost = 0, .DashSpeed = 0,
+    .SoundCode = 1, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1, .RandomRows = 0,
+    .Muzzles = {{30, -6}, {30, 0}, {30, 6}},
+    .Programme = {
+        {{12, 2, kBox, kOwner, kStraight, 26, 0, 24, 12, 3, 24, 1}},
+        {{12, 2, kBox, kOwner, kStraight, 26, 0, 24, 12, 3, 24, 1}},
+        {{12, 2, kBox, kOwner, kStraight, 26, 0, 24, 12, 3, 24, 1}},
+    },
+};
+
+// A ground runner: leaves slowly, hunts the target's height, then runs on.
+constexpr WeaponDef kJibasiri = {
+    .NameCode = 6, .FireMode = 0, .Rows = 3, .Cols = 1, .FireLag = 50, .Ammo = 36, .EnergyCost = 0, .DashSpeed = 0,
+    .SoundCode = 5, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 0, .RandomRows = 0,
+    .Muzzles = {{28, 0}},
+    .Programme = {
+        {{16, 6, kBox, kOwner, kStraight, 8, 0, 8, 36, 6, 50, 1},
+         {16, 6, kBox, kOwner, kHoming, 14, 4, 50, 36, 6, 50, 1},
+         {16, 6, kBox, kOwner, kStraight, 16, 0, 40, 36, 6, 50, 1}},
+    },
+};
+
+// Hold to raise the blade; released early it sweeps the front, after a full
+// charge it sweeps longer and hits three times as hard.
+constexpr WeaponDef kHeavyRipper = {
+    .NameCode = 8, .FireMode = 1, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0,
+    .DashSpeed = 20, .SoundCode = 3, .HitSound = 2, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 1,
+    .RandomRows = 0,
+    .Muzzles = {{30, 0}},
+    .Programme = {
+        {{4, 30, kBar, kSilver, kCarriedRow, 5, -50, 256, 60, 8, 60, 1},
+         {4, 30, kBar, kSilver, kCarriedRow, 10, -50, 1, 60, 8, 60, 1},
+         {4, 30, kBar, kSilver, kCarriedRow, 35, -40, 1, 60, 8, 60, 1},
+         {4, 30, kBar, kSilver, kCarriedRow, 55, -25, 1, 60, 8, 60, 1},
+         {4, 30, kBar, kSilver, kCarriedRow, 70, -10, 1, 60, 8, 60, 1},
+         {4, 30, kBar, kSilver, kCarriedRow, 75, 5, 1, 60, 8, 60, 1},
+         {4, 30, kBar, kSilver, kCarriedRow, 65, 20, 1, 60, 8, 60, 1},
+         {4, 30, kBar, kSilver, kCarriedRow, 45, 35, 1, 60, 8, 60, 1},
+         {4, 30, kBar, kSilver, kCarriedRow, 20, 45, 1, 60, 8, 60, 1}},
+        {{6, 30, kBar, kSilver, kCarriedRow, 5, -60, 1, 60, 8, 60, 1},
+         {6, 30, kBar, kSilver, kCarriedRow, 15, -60, 1, 180, 8, 80, 1},
+         {6, 30, kBar, kSilver, kCarriedRow, 45, -50, 1, 180, 8, 80, 1},
+         {6, 30, kBar, kSilver, kCarriedRow, 70, -30, 1, 180, 8, 80, 1},
+         {6, 30, kBar, kSilver, kCarriedRow, 90, -10, 1, 180, 8, 80, 1},
+         {6, 30, kBar, kSilver, kCarriedRow, 95, 10, 1, 180, 8, 80, 1},
+         {6, 30, kBar, kSilver, kCarriedRow, 80, 30, 1, 180, 8, 80, 1},
+         {6, 30, kBar, kSilver, kCarriedRow, 55, 45, 1, 180, 8, 80, 1},
+         {6, 30, kBar, kSilver, kCarriedRow, 25, 55, 1, 180, 8, 80, 1}},
+        // a charge never picks this row
+        {{0, 0, kBox, kOwner, kStraight, 0, 0, 1, 0, 0, 0, 0}},
+    },
+};
+
+// Four rockets that spread as they leave and pick up speed.
+constexpr WeaponDef kRocket = {
+    .NameCode = 7, .FireMode = 2, .Rows = 2, .Cols = 4, .FireLag = 50, .Ammo = 80, .EnergyCost = 0, .DashSpeed = 0,
+    .SoundCode = 6, .HitSound = 3, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1, .RandomRows = 0,
+    .Muzzles = {{25, -35}, {25, -25}, {25, 25}, {25, 35}},
+    .Programme = {
+        {{8, 3, kBox, kOwner, kStraight, 4, -2, 5, 32, 6, 50, 1},
+         {10, 3, kBox, kOwner, kStraight, 8, 0, 5, 32, 6, 50, 1},
+         {14, 4, kBox, kOwner, kStraight, 14, 1, 10, 32, 6, 50, 1},
+         {14, 4, kBox, kOwner, kStraight, 22, 0, 38, 32, 6, 50, 1}},
+        {{8, 3, kBox, kOwner, kStraight, 4, -1, 5, 32, 6, 50, 1},
+         {10, 3, kBox, kOwner, kStraight, 8, 0, 5, 32, 6, 50, 1},
+         {14, 4, kBox, kOwner, kStraight, 14, 1, 10, 32, 6, 50, 1},
+         {14, 4, kBox, kOwner, kStraight, 22, 0, 38, 32, 6, 50, 1}},
+        {{8, 3, kBox, kOwner, kStraight, 4, 1, 5, 32, 6, 50, 1},
+         {10, 3, kBox, kOwner, kStraight, 8, 0, 5, 32, 6, 50, 1},
+         {14, 4, kBox, kOwner, kStraight, 14, -1, 10, 32, 6, 50, 1},
+         {14, 4, kBox, kOwner, kStraight, 22, 0, 38, 32, 6, 50, 1}},
+        {{8, 3, kBox, kOwner, kStraight, 4, 2, 5, 32, 6, 50, 1},
+         {10, 3, kBox, kOwner, kStraight, 8, 0, 5, 32, 6, 50, 1},
+         {14, 4, kBox, kOwner, kStraight, 14, -1, 10, 32, 6, 50, 1},
+         {14, 4, kBox, kOwner, kStraight, 22, 0, 38, 32, 6, 50, 1}},
+    },
+};
+
+}  // namespace
+
+void TForm1::DefMaple() {
+    WriteMachine(Machine[3], kBigMaple);
+    WriteWeapon(Arms[8 + 4], kGatringGun);
+    WriteWeapon(Arms[8 + 5], kJibasiri);
+    WriteWeapon(Arms[8 + 6], kHeavyRipper);
+    WriteWeapon(Arms[8 + 7], kRocket);
+}
