@@ -1,2 +1,154 @@
 #include <SDL.h>
-// The SDL window backend arrives here.
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/joysticks.h"
+#include "platform/keymap.h"
+#include "platform/window.h"
+
+namespace platform {
+namespace {
+
+class SdlInput final : public InputDevice {
+public:
+    void keyboard(std::uint8_t keyState[256]) override {
+        int count = 0;
+        const Uint8* held = SDL_GetKeyboardState(&count);
+        KeyStateFromScancodes(held, count, keyState);
+    }
+    bool joystick(unsigned id, JOYINFO& sample) override { return joysticks.sample(id, sample); }
+
+    JoystickSlots joysticks;
+};
+
+class SdlClock final : public Clock {
+public:
+    void sleep(unsigned milliseconds) override { SDL_Delay(milliseconds); }
+};
+
+class SdlWindow final : public Window {
+public:
+    SdlWindow(const TForm& form) : width_(form.ClientWidth), height_(form.ClientHeight), face_(form.Color) {}
+
+    ~SdlWindow() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool create(const TForm& form, const WindowOptions& options, std::string& error) {
+        const int scale = std::max(options.scale, 1);
+        const Uint32 flags = options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+        window_ = SDL_CreateWindow(form.Caption.c_str(), form.Left, form.Top, width_ * scale, height_ * scale, flags);
+        if (!window_) return fail("cannot open the window: ", error);
+        renderer_ = SDL_CreateRenderer(window_, -1, options.uncapped ? 0 : SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) return fail("cannot draw to the window: ", error);
+        // Whole-pixel enlargement, letterboxed in black in full screen.
+        SDL_RenderSetLogicalSize(renderer_, width_, height_);
+        SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        if (!texture_) return fail("cannot draw to the window: ", error);
+        SDL_ShowCursor(SDL_ENABLE);
+        return true;
+    }
+
+    bool PumpEvents() override {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+            case SDL_QUIT:
+                open_ = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) open_ = false;
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) toggleFullscreen();
+                break;
+            case SDL_JOYDEVICEADDED:
+            case SDL_JOYDEVICEREMOVED:
+                input_.joysticks.handle(event);
+                break;
+            default:
+                break;
+            }
+        }
+        return open_;
+    }
+
+    // The surface goes to the client's top-left corner; what of the client it
+    // does not cover shows the form's colour, and what lies past the client is cut.
+    void Present(const TCanvas& surface, TCursor cursor) override {
+        void* memory = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &memory, &pitch) == 0) {
+            const int w = std::min(surface.Width(), width_), h = std::min(surface.Height(), height_);
+            for (int y = 0; y < height_; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(memory) + std::ptrdiff_t(y) * pitch);
+                const int copied = y < h ? w : 0;
+                if (copied > 0) std::memcpy(row, surface.Pixels() + std::ptrdiff_t(y) * surface.Width(), std::size_t(copied) * 4);
+                std::fill(row + copied, row + width_, face_);
+            }
+            SDL_UnlockTexture(texture_);
+        }
+        if (cursor != cursor_) {
+            SDL_ShowCursor(cursor == crNone ? SDL_DISABLE : SDL_ENABLE);
+            cursor_ = cursor;
+        }
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    InputDevice& Input() override { return input_; }
+    Clock& Sleeper() override { return clock_; }
+
+private:
+    bool fail(const char* what, std::string& error) {
+        error = std::string(what) + SDL_GetError();
+        return false;
+    }
+
+    void toggleFullscreen() {
+        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    int width_;
+    int height_;
+    TColor face_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    TCursor cursor_ = crArrow;
+    bool open_ = true;
+    SdlInput input_;
+    SdlClock clock_;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const TForm& form, const WindowOptions& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Without a window system SDL falls back to drawing nowhere; only take that
+    // when it was asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display: no window system found (is DISPLAY or WAYLAND_DISPLAY set?)";
+        return nullptr;
+    }
+    // The game keeps the screen saver from starting while it runs.
+    SDL_DisableScreenSaver();
+    auto window = std::make_unique<SdlWindow>(form);
+    if (!window->create(form, options, error)) return nullptr;
+    return window;
+}
+
+}  // namespace platform
