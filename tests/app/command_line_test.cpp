@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "run_helpers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = TestDir(); }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir_ / name) << text;
+        return Path(name);
+    }
+    Result Kravolt(const std::string& args, const std::string& env = "") const {
+        return RunCommand(dir_, env + " " + std::string(KRAVOLT_BIN) + " " + args);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CommandLine, BadInputGivesOneMessageAndExitCode2) {
+    Write("s.txt", "5\n");
+    Write("bad_key.txt", "# start\n2 A\n3 A FOO\n");
+    Write("bad_count.txt", "0\n");
+    Write("bad_joy.txt", "joy 2 0 0 0\n");
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--bogus", "--bogus"},
+        {"--headless", "--script"},
+        {"--headless --script missing.txt", "cannot read script missing.txt"},
+        {"--headless --script bad_key.txt", "bad_key.txt:3: unknown key 'FOO'"},
+        {"--headless --script bad_count.txt", "bad_count.txt:1: frame count must be"},
+        {"--headless --script bad_joy.txt", "bad_joy.txt:1: joystick id must be 0 or 1"},
+        {"--headless --script - < bad_key.txt", "stdin:3: unknown key 'FOO'"},
+        {"--headless --script s.txt --frames 0", "--frames"},
+        {"--headless --script s.txt --frames x", "--frames"},
+        {"--headless --script s.txt --music-frames -1", "--music-frames"},
+        {"--headless --script s.txt --scale 2", "--scale"},
+        {"--headless --script s.txt --exit-after 5", "--exit-after"},
+        {"--headless --script s.txt --record r.txt", "--record"},
+        {"--headless --script s.txt --dump no/such/dir.json", "cannot write no/such/dir.json"},
+        {"--headless --script s.txt --data no_such_dir", "--data"},
+        {"--frames 3", "--frames"},
+        {"--script s.txt", "--script"},
+        {"--scale 0", "--scale"},
+        {"--catalogue --headless --script s.txt", "--catalogue"},
+        // Checked before the window would open: no display is needed to see these.
+        {"--replay bad_key.txt", "bad_key.txt:3: unknown key 'FOO'"},
+        {"--replay missing.txt", "cannot read script missing.txt"},
+        {"--record no/such/dir.txt", "cannot write no/such/dir.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Result result = Kravolt(c.args, "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST_F(CommandLine, NoDisplayGivesExitCode1) {
+    Result result = Kravolt("--exit-after 1", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("window"), std::string::npos) << result.err;
+}
+
+TEST_F(CommandLine, HelpListsBothModes) {
+    Result result = Kravolt("--help");
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* option : {"--headless", "--script", "--dump", "--replay", "--exit-after", "--catalogue"})
+        EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(CommandLine, DumpShowsTheStartUpState) {
+    Result result = Kravolt("--headless --script - --frames 3 --dump - < /dev/null");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto state = nlohmann::json::parse(result.out);
+
+    std::vector<std::string> members;
+    for (const auto& [key, value] : state.items()) members.push_back(key);
+    std::vector<std::string> expected = {"frame",      "Stage",       "StageTimer", "Winner",     "KnockOut",
+                                         "CpuState",   "CpuTick",     "CpuPattern", "CpuStep",    "SelectSide",
+                                         "SelectRow",  "Mode",        "FrameDelay", "MusicOn",    "TitleCursor",
+                                         "Input",      "Player",      "Machine",    "Arms",       "Shots",
+                                         "Cursor",     "Music"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(members, expected);
+
+    EXPECT_EQ(state["frame"], 3);
+    EXPECT_EQ(state["Stage"], 0);
+    EXPECT_EQ(state["MusicOn"], 1);
+    EXPECT_EQ(state["Mode"], 0);
+    EXPECT_EQ(state["FrameDelay"], 0);
+    EXPECT_EQ(state["SelectSide"], nlohmann::json::parse("[1, 1]"));
+    EXPECT_EQ(state["SelectRow"], nlohmann::json::parse("[1, 1]"));
+    EXPECT_EQ(state["Player"][0]["MachineId"], 1);
+    EXPECT_EQ(state["Player"][1]["MachineId"], 6);
+    EXPECT_EQ(state["Player"][0]["Ammo"].size(), 4u);
+    EXPECT_EQ(state["Player"][0]["TriggerCount"].size(), 4u);
+    EXPECT_EQ(state["Input"].size(), 2u);
+    EXPECT_EQ(state["Input"][0].size(), 3u);
+    EXPECT_EQ(state["Cursor"], "arrow");
+    EXPECT_EQ(state["Music"], nlohmann::json::parse(R"({"file": "Opening1.mid", "mode": 2})"));
+
+    ASSERT_EQ(state["Machine"].size(), 2u);
+    EXPECT_FALSE(state["Machine"][1].contains("CpuPatterns"));
+    EXPECT_EQ(state["Machine"][1].size(), 15u);  // Speed .. Faction
+    ASSERT_EQ(state["Arms"].size(), 8u);
+    std::vector<std::string> armsFields;
+    for (const auto& [key, value] : state["Arms"][4].items()) armsFields.push_back(key);
+    EXPECT_EQ(armsFields, (std::vector<std::string>{"Ammo", "Cols", "EnergyCost", "FireMode", "HitSound", "NameCode",
+                                                    "Rows", "SoundCode"}));
+    EXPECT_EQ(state["Shots"], nlohmann::json::parse("[[], [], [], [], [], [], [], []]"));
+}
+
+TEST_F(CommandLine, SameScriptGivesByteIdenticalTraces) {
+    // Moves about the title menu and on: enough to make the state change.
+    const std::string script = Write("s.txt",
+                                     "10\n3 S\n5\n3 W\njoy 0 65535 32768 1\n4\njoy 0 off\n2 V\n20\n"
+                                     "2 DOWN NUM1\n2 0x0D\n30\n");
+    Result first = Kravolt("--headless --script s.txt --frames 120 --trace one.jsonl");
+    Result second = Kravolt("--headless --script s.txt --frames 120 --trace two.jsonl");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const std::string one = ReadFile(Path("one.jsonl"));
+    EXPECT_EQ(one, ReadFile(Path("two.jsonl")));
+
+    std::istringstream lines(one);
+    std::string line;
+    int frame = 0;
+    while (std::getline(lines, line)) EXPECT_EQ(nlohmann::json::parse(line)["frame"], ++frame);
+    EXPECT_EQ(frame, 120);
+}
+
+TEST_F(CommandLine, RunsUntilTheScriptEnds) {
+    Write("s.txt", "4 A\njoy 1 0 0 0\n3\n");
+    Result result = Kravolt("--headless --script s.txt --dump -");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out)["frame"], 7);
+}
+
+TEST_F(CommandLine, AudioLogShowsTheOpeningMusicAtStartUp) {
+    Result result = Kravolt("--headless --script - --frames 2 --audio-log audio.log < /dev/null");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadFile(Path("audio.log")).substr(0, 42), "0 music-open Opening1.mid\n0 music-play\n");
+}
+
+TEST_F(CommandLine, MusicRestartsWhenThePieceEnds) {
+    // The opening piece starts at frame 0; lasting 5 frames, it ends and is played
+    // again at frames 5 and 10. Without a length it never ends.
+    Result looped = Kravolt("--headless --script - --frames 12 --music-frames 5 --audio-log - < /dev/null");
+    ASSERT_EQ(looped.exitCode, 0) << looped.err;
+    EXPECT_EQ(looped.out, "0 music-open Opening1.mid\n0 music-play\n5 music-play\n10 music-play\n");
+
+    Result endless = Kravolt("--headless --script - --frames 12 --audio-log - < /dev/null");
+    EXPECT_EQ(endless.out, "0 music-open Opening1.mid\n0 music-play\n");
+}
+
+TEST_F(CommandLine, HeadlessScreenshotIsTheBackBuffer) {
+    Result result = Kravolt("--headless --script - --frames 5 --screenshot shot.png < /dev/null");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(PngSize(Path("shot.png")), (std::pair<int, int>(795, 580)));
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "run_helpers.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+pid_t Spawn(const std::vector<std::string>& args, const std::string& display, const fs::path& dir) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+        if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
+        std::vector<char*> argv;
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Exit code of a child, waiting at most `limit`; nullopt when it still runs.
+std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds limit) {
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(20ms);
+    }
+    return std::nullopt;
+}
+
+// A virtual display of our own when the test runs without one.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        if (const char* display = std::getenv("DISPLAY"); display && *display) {
+            name_ = display;
+            return;
+        }
+        for (int n = 90; n < 200 && name_.empty(); ++n) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+            pid_ = Spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "", {});
+            for (int tries = 0; tries < 500 && name_.empty(); ++tries) {
+                if (fs::exists(socket)) name_ = ":" + std::to_string(n);
+                else if (WaitExit(pid_, 20ms)) break;  // lost the race for this number: try the next
+            }
+            if (name_.empty()) Stop();
+        }
+    }
+    ~VirtualDisplay() { Stop(); }
+    const std::string& name() const { return name_; }
+
+private:
+    void Stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
+    std::string name_;
+    pid_t pid_ = 0;
+};
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") && std::system("command -v Xvfb > /dev/null") != 0)
+            GTEST_SKIP() << "Xvfb is not installed";
+        dir_ = TestDir();
+        display_.emplace();
+        ASSERT_FALSE(display_->name().empty()) << "no virtual display could be started";
+    }
+    void TearDown() override {
+        display_.reset();
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    fs::path dir_;
+    std::optional<VirtualDisplay> display_;
+};
+
+TEST_F(Window, ExitsAfterFramesAndSavesTheLastOne) {
+    Result result = RunCommand(dir_, "DISPLAY=" + display_->name() + " " + KRAVOLT_BIN +
+                                         " --exit-after 30 --screenshot out.png --record rec.txt");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(PngSize(dir_ / "out.png"), (std::pair<int, int>(795, 580)));
+    // Nothing was pressed: the recording is thirty idle frames.
+    EXPECT_EQ(ReadFile(dir_ / "rec.txt"), "30\n");
+}
+
+TEST_F(Window, OpensTheGameWindowAndClosesCleanly) {
+    pid_t game = Spawn({KRAVOLT_BIN, "--screenshot", "closed.png"}, display_->name(), dir_);
+    std::string info;
+    std::optional<int> exitCode;
+    for (int tries = 0; tries < 200 && !exitCode; ++tries) {
+        Result query = RunCommand(dir_, "xwininfo -display " + display_->name() + " -name Kravolt_ProtoType2");
+        if (query.exitCode == 0) {
+            info = query.out;
+            break;
+        }
+        exitCode = WaitExit(game, 50ms);
+    }
+    ASSERT_FALSE(exitCode) << "the game ended before its window was seen";
+    // A termination request closes the window like its close box does.
+    kill(game, SIGTERM);
+    exitCode = WaitExit(game, 10s);
+    if (!exitCode) {
+        kill(game, SIGKILL);
+        waitpid(game, nullptr, 0);
+    }
+
+    std::smatch width, height;
+    ASSERT_TRUE(std::regex_search(info, width, std::regex(R"(Width: (\d+))"))) << info;
+    ASSERT_TRUE(std::regex_search(info, height, std::regex(R"(Height: (\d+))"))) << info;
+    EXPECT_EQ(width[1], "797");
+    EXPECT_EQ(height[1], "578");
+    EXPECT_NE(info.find("\"Kravolt_ProtoType2\""), std::string::npos) << info;
+    EXPECT_EQ(exitCode, std::optional<int>(0));
+    EXPECT_EQ(PngSize(dir_ / "closed.png"), (std::pair<int, int>(795, 580)));
+}
+
+}  // namespace
