@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <string>
@@ -95,13 +96,14 @@ protected:
     std::optional<VirtualDisplay> display_;
 };
 
-TEST_F(Window, ExitsAfterFramesAndSavesTheLastOne) {
+TEST_F(Window, ReplaysRecordsAndSavesTheLastFrame) {
+    std::ofstream(dir_ / "replay.txt") << "5 A D\njoy 0 100 200 1\n3\n";
     Result result = RunCommand(dir_, "DISPLAY=" + display_->name() + " " + KRAVOLT_BIN +
-                                         " --exit-after 30 --screenshot out.png --record rec.txt");
+                                         " --replay replay.txt --record rec.txt --exit-after 30 --screenshot out.png");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(PngSize(dir_ / "out.png"), (std::pair<int, int>(795, 580)));
-    // Nothing was pressed: the recording is thirty idle frames.
-    EXPECT_EQ(ReadFile(dir_ / "rec.txt"), "30\n");
+    // The replayed frames, then the idle live devices of the virtual display.
+    EXPECT_EQ(ReadFile(dir_ / "rec.txt"), "5 A D\njoy 0 100 200 1\n3\njoy 0 off\n22\n");
 }
 
 TEST_F(Window, OpensTheGameWindowAndClosesCleanly) {
