@@ -1,0 +1,91 @@
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/canvas.h"
+
+// The primitives the game draws most, each against the cost of copying the
+// whole back buffer once (what every frame does anyway).
+
+namespace {
+
+constexpr int kWidth = 795, kHeight = 580;
+
+// Fixed figures, spread over the buffer by a small generator so that every run
+// draws the same thing.
+struct Spread {
+    unsigned state = 12345;
+    int next(int limit) {
+        state = state * 1103515245u + 12345u;
+        return int((state >> 8) % unsigned(limit));
+    }
+};
+
+void BM_MemcpyBackBuffer(benchmark::State& state) {
+    std::vector<std::uint32_t> from(std::size_t(kWidth) * kHeight, 1), to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * 4);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_MemcpyBackBuffer);
+
+void BM_FillRectFullBuffer(benchmark::State& state) {
+    TCanvas c(kWidth, kHeight);
+    c.Brush.Color = clBlack;
+    for (auto _ : state) {
+        c.FillRect({0, 0, kWidth, kHeight});
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FillRectFullBuffer);
+
+void BM_Lines100Width4(benchmark::State& state) {
+    TCanvas c(kWidth, kHeight);
+    c.Pen.Width = 4;
+    c.Pen.Color = clLime;
+    Spread s;
+    int points[101][2];
+    for (auto& p : points) p[0] = s.next(kWidth), p[1] = s.next(kHeight);
+    for (auto _ : state) {
+        c.MoveTo(points[0][0], points[0][1]);
+        for (int i = 1; i <= 100; ++i) c.LineTo(points[i][0], points[i][1]);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Lines100Width4);
+
+void BM_Ellipses20(benchmark::State& state) {
+    TCanvas c(kWidth, kHeight);
+    c.Pen.Color = clWhite;
+    c.Brush.Color = clRed;
+    Spread s;
+    TRect boxes[20];
+    for (TRect& b : boxes) {
+        b.Left = s.next(kWidth - 100);
+        b.Top = s.next(kHeight - 100);
+        b.Right = b.Left + 20 + s.next(80);
+        b.Bottom = b.Top + 20 + s.next(80);
+    }
+    for (auto _ : state) {
+        for (const TRect& b : boxes) c.Ellipse(b.Left, b.Top, b.Right, b.Bottom);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Ellipses20);
+
+void BM_TextOut40x12Chars(benchmark::State& state) {
+    TCanvas c(kWidth, kHeight);
+    c.Brush.Color = clBlack;
+    c.Font.Color = clWhite;
+    c.Font.Height = 20;
+    for (auto _ : state) {
+        for (int i = 0; i < 40; ++i) c.TextOut(10 + (i % 2) * 390, 10 + (i / 2) * 28, "Armor: 1200 ");
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TextOut40x12Chars);
+
+}  // namespace
