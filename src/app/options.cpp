@@ -4,6 +4,7 @@
 #include <climits>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 namespace {
 
@@ -31,7 +32,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     auto* screenshot = app.add_option("--screenshot", options.screenshotFile, "save the last frame as a PNG");
 
     const std::string window = "Window";
-    const std::initializer_list<CLI::Option*> windowOnly = {
+    const std::vector<CLI::Option*> windowOnly = {
         app.add_option("--scale", options.window.scale, "enlarge the window N times")->check(positive)->group(window),
         app.add_flag("--fullscreen", options.window.fullscreen, "start in full screen (F11 toggles)")->group(window),
         app.add_flag("--uncapped", options.window.uncapped, "do not wait for the display's refresh")->group(window),
@@ -45,7 +46,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
 
     const std::string run = "Headless";
     auto* script = app.add_option("--script", options.scriptFile, "input script (- = standard input)")->group(run);
-    const std::initializer_list<CLI::Option*> headlessOnly = {
+    const std::vector<CLI::Option*> headlessOnly = {
         script,
         app.add_option("--frames", options.frames, "run N frames (default: until the script ends)")
             ->check(positive)

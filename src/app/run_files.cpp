@@ -1,5 +1,6 @@
 #include "app/run_files.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "platform/screenshot.h"
@@ -9,7 +10,8 @@ bool LoadScript(const std::string& path, Script& script) {
     std::ifstream file;
     if (!useStdin) {
         file.open(path);
-        if (!file) {
+        std::error_code error;
+        if (!file || std::filesystem::is_directory(path, error)) {
             std::cerr << "kravolt: cannot read script " << path << "\n";
             return false;
         }

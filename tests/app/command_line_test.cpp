@@ -45,6 +45,7 @@ TEST_F(CommandLine, BadInputGivesOneMessageAndExitCode2) {
         {"--bogus", "--bogus"},
         {"--headless", "--script"},
         {"--headless --script missing.txt", "cannot read script missing.txt"},
+        {"--headless --script .", "cannot read script ."},
         {"--headless --script bad_key.txt", "bad_key.txt:3: unknown key 'FOO'"},
         {"--headless --script bad_count.txt", "bad_count.txt:1: frame count must be"},
         {"--headless --script bad_joy.txt", "bad_joy.txt:1: joystick id must be 0 or 1"},
