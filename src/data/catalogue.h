@@ -185,7 +185,6 @@ struct CatalogueEntry {
 
 constexpr int kCatalogueMachines = 13;
 constexpr int kCatalogueWeapons = 51;
-constexpr int kFirstCatalogueMachine = 2;  // Machine entry of the first definer's machine
 constexpr int kFirstCatalogueArms = 8;     // Arms entry of catalogue weapon 0
 
 constexpr CatalogueEntry kCatalogue[kCatalogueMachines + 1] = {

@@ -1,0 +1,9 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "shell/form.h"
+
+// The whole catalogue as designers read it: "machines" by catalogue id 1..13,
+// each record with its Loadout (catalogue numbers of weapons 1..4), and
+// "weapons" by catalogue number 0..50.
+nlohmann::json CatalogueJson(const TForm1& form);
