@@ -25,8 +25,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     CLI::App app{"Kravolt: a two-player robot battle game."};
     const CLI::Range positive(1, INT_MAX);
 
-    auto* headless = app.add_flag("--headless")->description("run without window or audio device, input from --script");
-    auto* catalogue = app.add_flag("--catalogue")->description("print the machine and weapon catalogue as JSON and exit");
+    auto* headless =
+        app.add_flag("--headless")->description("run without window or audio device, input from --script");
+    auto* catalogue =
+        app.add_flag("--catalogue")->description("print the machine and weapon catalogue as JSON and exit");
     auto* data = app.add_option("--data", options.dataDir, "folder of the sound and music files")
                      ->check(CLI::ExistingDirectory);
     auto* screenshot = app.add_option("--screenshot", options.screenshotFile, "save the last frame as a PNG");

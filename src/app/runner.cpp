@@ -2,10 +2,24 @@
 
 #include <exception>
 #include <iostream>
+#include <memory>
 
+#include "app/catalogue_json.h"
 #include "app/headless_run.h"
 #include "app/options.h"
 #include "app/windowed_run.h"
+#include "shell/form.h"
+
+namespace {
+
+// The catalogue is what start-up builds; no device is installed, so start-up is silent.
+int PrintCatalogue() {
+    auto form = std::make_unique<TForm1>();
+    std::cout << CatalogueJson(*form).dump(2) << '\n';
+    return 0;
+}
+
+}  // namespace
 
 int RunKravolt(int argc, char** argv) {
     RunOptions options;
@@ -17,7 +31,7 @@ int RunKravolt(int argc, char** argv) {
         case RunMode::Window:
             return RunWindowed(options);
         case RunMode::Catalogue:
-            break;
+            return PrintCatalogue();
         }
     } catch (const std::exception& e) {
         std::cerr << "kravolt: " << e.what() << "\n";

@@ -90,6 +90,18 @@ TEST_F(CommandLine, HelpListsBothModes) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 
+TEST_F(CommandLine, CatalogueListsEveryMachineAndWeapon) {
+    Result result = Kravolt("--catalogue");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const auto catalogue = nlohmann::json::parse(result.out);
+    EXPECT_EQ(catalogue.size(), 2u);
+    EXPECT_EQ(catalogue["machines"].size(), 13u);
+    EXPECT_EQ(catalogue["weapons"].size(), 51u);
+    // Machine ids follow the catalogue order.
+    for (int id = 1; id <= 13; ++id) EXPECT_EQ(catalogue["machines"][id - 1]["MachineId"], id);
+}
+
 TEST_F(CommandLine, DumpShowsTheStartUpState) {
     Result result = Kravolt("--headless --script - --frames 3 --dump - < /dev/null");
     ASSERT_EQ(result.exitCode, 0) << result.err;
