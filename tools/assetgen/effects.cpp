@@ -198,7 +198,7 @@ Signal Damage() {
         double t = Time(i);
         double raw = grit.low(noise.next(), 1800) * Decay(t, 0.18) + 0.6 * growl.square(90 * Decay(t, 0.5) + 40) * Hit(t, 0.003, 0.2);
         if (i % 9 == 0) held = float(std::round(raw * 8) / 8);
-        s[i] = Saturate(held, 2.5f);
+        s[i] = Saturate(held, 1.2f);
     }
     return s;
 }
