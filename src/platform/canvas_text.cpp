@@ -6,7 +6,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
-#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cstdint>
@@ -64,12 +63,12 @@ public:
             face_ = nullptr;
             return;
         }
+        // The cell is the face's ascender plus descender: exactly one em, as in
+        // the gothic face the screens were laid out with, so a height in pixels
+        // means the same size of text.
         unitsPerEm_ = face_->units_per_EM;
-        // The cell of the system's text calls is the Windows ascent plus descent.
-        if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2))) {
-            winAscent_ = os2->usWinAscent;
-            winDescent_ = os2->usWinDescent;
-        }
+        ascent_ = face_->ascender;
+        descent_ = -face_->descender;
     }
     ~FontCache() {
         if (face_) FT_Done_Face(face_);
@@ -80,13 +79,13 @@ public:
 
     // Positive height: the cell height; negative: the em height.
     CellMetrics metrics(int height) const {
-        const long total = winAscent_ + winDescent_;
+        const long total = ascent_ + descent_;
         if (height > 0) {
-            return {height, int((long(height) * winAscent_ + total / 2) / total),
+            return {height, int((long(height) * ascent_ + total / 2) / total),
                     (long(height) * 64 * unitsPerEm_ + total / 2) / total};
         }
         const long em = -long(height);
-        return {int((em * total + unitsPerEm_ / 2) / unitsPerEm_), int((em * winAscent_ + unitsPerEm_ / 2) / unitsPerEm_),
+        return {int((em * total + unitsPerEm_ / 2) / unitsPerEm_), int((em * ascent_ + unitsPerEm_ / 2) / unitsPerEm_),
                 em * 64};
     }
 
@@ -131,10 +130,10 @@ private:
 
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
-    // Fallback proportions for a missing font: those of the gothic faces.
+    // Without the font: the proportions of the gothic faces.
     long unitsPerEm_ = 2048;
-    long winAscent_ = 1802;
-    long winDescent_ = 246;
+    long ascent_ = 1802;
+    long descent_ = 246;
     long currentEm26_ = 0;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
 };

@@ -286,13 +286,12 @@ TEST(Canvas, TextCellIsOpaqueInTheBrushColour) {
         }
     EXPECT_GT(glyphs, 100);
 
-    // A negative height is the character height: the cell is taller than it.
+    // A size in points is a character height; this face's cell is one em high.
     c = blackCanvas(400, 100);
     c.Brush.Color = clNavy;
-    c.Font.Height = -20;
+    c.Font.SetSize(12);
     c.TextOut(0, 0, "Mission Complete!!");
-    EXPECT_GT(inkBox(c).bottom, 20);
-    EXPECT_LT(inkBox(c).bottom, 30);
+    EXPECT_EQ(inkBox(c).bottom, 16);
 }
 
 TEST(Canvas, TextWidthIsProportionalAndStyled) {
