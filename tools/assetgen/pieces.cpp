@@ -156,7 +156,7 @@ midi::Piece Select() {
     Line(lead, beat, "D5 F5 A5 C6  B5:1.5 A5:0.5 G5 F5  A5:2 E5:2  G#5:2 B5 E5", 100);
 
     Part vibes{"Vibes", 1, kVibraphone, 52, 96, {}};
-    Pattern(vibes, {chords.begin() + 8, chords.end()}, 8, 24, 0.5, "1357.753", 60);
+    Pattern(vibes, {chords.begin() + 8, chords.end()}, 8, 12, 0.5, "1357.753", 60);
 
     Part piano{"Piano", 2, kElectricPiano, 56, 40, {}};
     Pattern(piano, chords, 0, 12, 0.5, ".1.1..1.", 70);
@@ -224,7 +224,7 @@ midi::Piece Battle() {
     Pad(strings, {chords.begin() + 8, chords.end()}, 8, 24, 60);
 
     Part bass{"Bass", 5, kPickedBass, 70, 64, {}};
-    Pattern(bass, chords, 0, 0, 0.5, "11181118", 100);
+    Pattern(bass, chords, 0, -12, 0.5, "11181118", 100);
 
     Part drums{"Drums", 9, 0, 77, 64, {}};
     DrumBars(drums, 0, 24, kKick, "X.x...x.X.x...x.");
