@@ -134,7 +134,7 @@ struct MachineDef {
     PatternDef Patterns[kCpuPatterns];
 };
 
-constexpr void WriteWeapon(ArmsData& arms, const WeaponDef& def) {
+inline void WriteWeapon(ArmsData& arms, const WeaponDef& def) {
     arms.Rows = def.Rows;
     arms.Cols = def.Cols;
     arms.RandomRows = def.RandomRows;
@@ -154,9 +154,9 @@ constexpr void WriteWeapon(ArmsData& arms, const WeaponDef& def) {
         const RowDef& row = def.Programme[r];
         for (int s = 0; s < row.Count; ++s) {
             const StepDef& d = row.Steps[s];
-            arms.Steps[r][s] = ArmsStep{d.HalfW,      d.HalfH,  d.Attach, d.Colour, d.MoveType,
-                                        d.SpeedX,     d.SpeedY, d.StepFrames, d.Damage, d.Knock,
-                                        d.Stun,       std::uint8_t(s + 1 < row.Count ? 1 : 0), d.CanHit};
+            const std::uint8_t next = s + 1 < row.Count ? 1 : 0;
+            arms.Steps[r][s] = ArmsStep{d.HalfW, d.HalfH, d.Attach, d.Colour, d.MoveType, d.SpeedX, d.SpeedY,
+                                        d.StepFrames, d.Damage, d.Knock, d.Stun, next, d.CanHit};
         }
     }
     arms.HideOnHit = def.HideOnHit;
@@ -164,14 +164,14 @@ constexpr void WriteWeapon(ArmsData& arms, const WeaponDef& def) {
     arms.KnockMode = def.KnockMode;
 }
 
-constexpr void WriteMachine(MachineData& machine, const MachineDef& def) {
+inline void WriteMachine(MachineData& machine, const MachineDef& def) {
     machine = def.Stats;
     for (int p = 0; p < kCpuPatterns; ++p) {
         const PatternDef& pattern = def.Patterns[p];
         for (int s = 0; s < pattern.Count; ++s) {
             const PatternStepDef& d = pattern.Steps[s];
-            machine.CpuPatterns[p][s] =
-                PatternStep{d.Button, d.DirX, d.DirY, d.Frames, std::uint8_t(s + 1 < pattern.Count ? 1 : 0)};
+            const std::uint8_t next = s + 1 < pattern.Count ? 1 : 0;
+            machine.CpuPatterns[p][s] = PatternStep{d.Button, d.DirX, d.DirY, d.Frames, next};
         }
     }
 }
