@@ -1,8 +1,8 @@
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -234,9 +234,9 @@ TEST_F(Catalogue, ListingMatchesTheMachineTable) {
 // Spot checks where a typo would hide: Lizard's listing and the odd weapons.
 TEST_F(Catalogue, ListingSpotValues) {
     const auto& lizard = json["machines"][0];
-    const auto& stick = json["machines"][0]["CpuPatterns"][0];
-    EXPECT_EQ(stick[4], nlohmann::json({{"Button", 27}, {"DirX", 0}, {"DirY", 2}, {"Frames", 2}, {"Next", 1}}));
-    EXPECT_EQ(stick[7]["Next"], 0);
+    const auto& dive = lizard["CpuPatterns"][0];
+    EXPECT_EQ(dive[4], nlohmann::json({{"Button", 27}, {"DirX", 0}, {"DirY", 2}, {"Frames", 2}, {"Next", 1}}));
+    EXPECT_EQ(dive[7]["Next"], 0);
     EXPECT_EQ(lizard["CpuPatterns"][4][1]["Button"], 3);
     EXPECT_EQ(lizard["CpuPatterns"][4][3]["Next"], 0);
 
