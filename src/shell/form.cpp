@@ -96,7 +96,8 @@ void TForm1::AppIdle(bool& Done) {
     // A piece that has played to its end reads Stopped; playing it again loops it.
     if (MusicOn == 1 && Oto.Mode() == mpStopped) Oto.Play();
 
-    if (Stage >= 0 && Stage < kStageCount && kStageHandlers[Stage] != nullptr) (this->*kStageHandlers[Stage])();
+    const StageHandler handler = (Stage >= 0 && Stage < kStageCount) ? kStageHandlers[Stage] : nullptr;
+    if (handler) (this->*handler)();
 
     BitBlt(&Yang.Canvas, 0, 0, 795, 580, &Ying.Canvas, 0, 0, SRCCOPY);
     Sleep(unsigned(FrameDelay));
