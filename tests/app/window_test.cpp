@@ -20,10 +20,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Opening a window loads the system's D-Bus library, which keeps a block until the
+// process ends; a sanitized game run in a window leaves the leak check to the headless tests.
+std::string WithoutLeakCheck() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return (options && *options ? std::string(options) + ":" : "") + "detect_leaks=0";
+}
+
 pid_t Spawn(const std::vector<std::string>& args, const std::string& display, const fs::path& dir) {
     pid_t pid = fork();
     if (pid == 0) {
         if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+        setenv("ASAN_OPTIONS", WithoutLeakCheck().c_str(), 1);
         if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
         std::vector<char*> argv;
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -98,7 +106,8 @@ protected:
 
 TEST_F(Window, ReplaysRecordsAndSavesTheLastFrame) {
     std::ofstream(dir_ / "replay.txt") << "5 A D\njoy 0 100 200 1\n3\n";
-    Result result = RunCommand(dir_, "DISPLAY=" + display_->name() + " " + KRAVOLT_BIN +
+    Result result = RunCommand(dir_, "DISPLAY=" + display_->name() + " ASAN_OPTIONS='" + WithoutLeakCheck() + "' " +
+                                         KRAVOLT_BIN +
                                          " --replay replay.txt --record rec.txt --exit-after 30 --screenshot out.png");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(PngSize(dir_ / "out.png"), (std::pair<int, int>(795, 580)));
