@@ -30,35 +30,53 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     auto* catalogue =
         app.add_flag("--catalogue")->description("print the machine and weapon catalogue as JSON and exit");
     auto* data = app.add_option("--data", options.dataDir, "folder of the sound and music files")
-                     ->check(CLI::ExistingDirectory);
-    auto* screenshot = app.add_option("--screenshot", options.screenshotFile, "save the last frame as a PNG");
+                     ->check(CLI::ExistingDirectory)
+                     ->type_name("DIR");
+    auto* screenshot =
+        app.add_option("--screenshot", options.screenshotFile, "save the last frame as a PNG")->type_name("FILE");
 
     const std::string window = "Window";
     const std::vector<CLI::Option*> windowOnly = {
-        app.add_option("--scale", options.window.scale, "enlarge the window N times")->check(positive)->group(window),
+        app.add_option("--scale", options.window.scale, "enlarge the window N times")
+            ->check(positive)
+            ->type_name("N")
+            ->group(window),
         app.add_flag("--fullscreen", options.window.fullscreen, "start in full screen (F11 toggles)")->group(window),
         app.add_flag("--uncapped", options.window.uncapped, "do not wait for the display's refresh")->group(window),
         app.add_option("--record", options.recordFile, "write the keys and joysticks of the run as a script")
+            ->type_name("FILE")
             ->group(window),
-        app.add_option("--replay", options.replayFile, "play a script, then the live input")->group(window),
+        app.add_option("--replay", options.replayFile, "play a script, then the live input")
+            ->type_name("FILE")
+            ->group(window),
         app.add_option("--exit-after", options.exitAfter, "close the window after N frames")
             ->check(positive)
+            ->type_name("N")
             ->group(window),
     };
 
     const std::string run = "Headless";
-    auto* script = app.add_option("--script", options.scriptFile, "input script (- = standard input)")->group(run);
+    auto* script = app.add_option("--script", options.scriptFile, "input script (- = standard input)")
+                       ->type_name("FILE")
+                       ->group(run);
     const std::vector<CLI::Option*> headlessOnly = {
         script,
         app.add_option("--frames", options.frames, "run N frames (default: until the script ends)")
             ->check(positive)
+            ->type_name("N")
             ->group(run),
         app.add_option("--dump", options.dumpFile, "state after the last frame as JSON (- = standard output)")
+            ->type_name("FILE")
             ->group(run),
-        app.add_option("--trace", options.traceFile, "state after every frame, one JSON a line")->group(run),
-        app.add_option("--audio-log", options.audioLogFile, "every audio operation, one a line")->group(run),
+        app.add_option("--trace", options.traceFile, "state after every frame, one JSON a line")
+            ->type_name("FILE")
+            ->group(run),
+        app.add_option("--audio-log", options.audioLogFile, "every audio operation, one a line")
+            ->type_name("FILE")
+            ->group(run),
         app.add_option("--music-frames", options.musicFrames, "a piece ends N frames after it is played")
             ->check(CLI::Range(0, INT_MAX))
+            ->type_name("N")
             ->group(run),
     };
 
