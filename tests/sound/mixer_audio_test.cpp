@@ -238,11 +238,11 @@ TEST_F(MixerAudio, EveryPieceSoundsWithoutClippingAndEndsAtItsLastBar) {
 }
 
 TEST(GeneratedSounds, BeatLoopJoinsItsEndToItsStart) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    ASSERT_NE(SDL_LoadWAV((kDataDir / kBeatSound).c_str(), &spec, &data, &bytes), nullptr) << SDL_GetError();
-    ASSERT_EQ(spec.format, AUDIO_S16LSB);
+    ASSERT_NE(SDL_LoadWAV((kDataDir / kBeatSound).c_str(), &wav, &data, &bytes), nullptr) << SDL_GetError();
+    ASSERT_EQ(wav.format, AUDIO_S16LSB);
     const auto* samples = reinterpret_cast<const std::int16_t*>(data);
     const std::size_t n = bytes / 2;
     int largestStep = 0;
