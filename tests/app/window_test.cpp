@@ -61,11 +61,13 @@ public:
             return;
         }
         for (int n = 90; n < 200 && name_.empty(); ++n) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            pid_ = Spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "", {});
+            const std::string number = std::to_string(n);
+            const std::string display = ":" + number;
+            const std::string socket = "/tmp/.X11-unix/X" + number;
+            if (fs::exists(socket) || fs::exists("/tmp/.X" + number + "-lock")) continue;
+            pid_ = Spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "", {});
             for (int tries = 0; tries < 500 && name_.empty(); ++tries) {
-                if (fs::exists(socket)) name_ = ":" + std::to_string(n);
+                if (fs::exists(socket)) name_ = display;
                 else if (WaitExit(pid_, 20ms)) break;  // lost the race for this number: try the next
             }
             if (name_.empty()) Stop();
