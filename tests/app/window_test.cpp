@@ -60,18 +60,22 @@ public:
             name_ = display;
             return;
         }
-        for (int n = 90; n < 200 && name_.empty(); ++n) {
-            const std::string number = std::to_string(n);
-            const std::string display = ":" + number;
-            const std::string socket = "/tmp/.X11-unix/X" + number;
-            if (fs::exists(socket) || fs::exists("/tmp/.X" + number + "-lock")) continue;
-            pid_ = Spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "", {});
-            for (int tries = 0; tries < 500 && name_.empty(); ++tries) {
-                if (fs::exists(socket)) name_ = display;
-                else if (WaitExit(pid_, 20ms)) break;  // lost the race for this number: try the next
-            }
-            if (name_.empty()) Stop();
-        }
+        // Xvfb picks a free display number itself and reports it on a pipe, so tests
+        // running side by side never share (and then shut down) each other's display.
+        int report[2];
+        if (pipe(report) != 0) return;
+        pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(report[1]), "-screen", "0", "1024x768x24", "-nolisten",
+                      "tcp"},
+                     "", {});
+        close(report[1]);
+        std::string number;
+        char c;
+        while (read(report[0], &c, 1) == 1 && c != '\n') number += c;
+        close(report[0]);
+        if (number.empty())
+            Stop();
+        else
+            name_ = ":" + number;
     }
     ~VirtualDisplay() { Stop(); }
     const std::string& name() const { return name_; }
