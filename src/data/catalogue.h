@@ -51,16 +51,20 @@ struct StepDef {
     std::uint8_t CanHit;
 };
 
-// The steps of one programme row, in flight order; at most kArmsSteps.
-struct RowDef {
-    StepDef Steps[kArmsSteps]{};
+// The steps of one programme row or one pattern, in order, at most N. Too
+// many steps fail to compile, since every definition is constant.
+template <class Step, int N>
+struct StepList {
+    Step Steps[N]{};
     int Count = 0;
 
-    constexpr RowDef() = default;
-    constexpr RowDef(std::initializer_list<StepDef> steps) {
-        for (const StepDef& s : steps) Steps[Count++] = s;
+    constexpr StepList() = default;
+    constexpr StepList(std::initializer_list<Step> steps) {
+        for (const Step& s : steps) Steps[Count++] = s;
     }
 };
+
+using RowDef = StepList<StepDef, kArmsSteps>;
 
 struct MuzzleDef {
     std::int32_t X;
@@ -117,15 +121,7 @@ struct PatternStepDef {
     std::int32_t Frames;
 };
 
-struct PatternDef {
-    PatternStepDef Steps[kCpuPatternSteps]{};
-    int Count = 0;
-
-    constexpr PatternDef() = default;
-    constexpr PatternDef(std::initializer_list<PatternStepDef> steps) {
-        for (const PatternStepDef& s : steps) Steps[Count++] = s;
-    }
-};
+using PatternDef = StepList<PatternStepDef, kCpuPatternSteps>;
 
 // One catalogue machine: its fifteen figures (CpuPatterns left empty in Stats)
 // and its nine patterns, close/middle/far by above/level/below.
