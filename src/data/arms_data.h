@@ -45,3 +45,23 @@ struct ArmsData {
     std::uint8_t DisarmOnHit;
     std::int32_t KnockMode;
 };
+
+// Step `step` of programme row `row`. Shots index the programme with their grid
+// column, their own row and a step counter; anything outside the programme reads
+// as an empty step, which moves, draws and hurts nothing and ends the shot.
+inline const ArmsStep& ProgrammeStep(const ArmsData& arms, std::int32_t row, std::int32_t step) {
+    static constexpr ArmsStep kNoStep{};
+    if (row < 0 || row >= kArmsRows || step < 0 || step >= kArmsSteps) return kNoStep;
+    return arms.Steps[row][step];
+}
+
+struct Muzzle {
+    std::int32_t X;
+    std::int32_t Y;
+};
+
+// The launch offset of column `col`; a column without a muzzle launches from the centre.
+inline Muzzle MuzzleOf(const ArmsData& arms, std::int32_t col) {
+    if (col < 0 || col >= kArmsCols) return {0, 0};
+    return {arms.MuzzleX[col], arms.MuzzleY[col]};
+}

@@ -77,5 +77,22 @@ public:
     void DefaultArmsData(ArmsData& arms);
     void DefaultArms(Shot& shot);
     void STARTINGDATA();
+    void PlayerShock();
+    void DrawPlayer(std::uint8_t erase, const PlayerState& state, const MachineData& machine);
+    void DrawWeapon(std::int32_t j, std::uint8_t erase, const Shot& shot, const ArmsData& arms,
+                    const PlayerState& owner);
+    void BlackOut();
+    void DisplayData();
+    void HideData();
     void ControlHead();
+    void FIGHTSTAGE();
+    void SELECTSTAGE();
+    void INTRODUCESTAGE();
+    void STARTSTAGE();
+    void OVERSTAGE();
+    void ShowPetS();
+    void ShowAps();
+    void ShowSecret();
+    void ShowChara(std::int32_t x, std::int32_t y, std::int32_t id);
+    void ShowArms(std::int32_t x, std::int32_t y, std::int32_t code);
 };
