@@ -1,0 +1,73 @@
+#include <cstdint>
+#include <span>
+
+#include "data/catalogue.h"
+#include "shell/form.h"
+#include "sound/sound_calls.h"
+
+namespace {
+
+// One rung of a story: beating `beaten` brings on `next`; the last rung ends the story.
+struct Rung {
+    std::int32_t beaten;
+    std::int32_t next;
+    bool complete;
+};
+
+// A PetS machine fights the Aps side: Lizard, BigMaple, PyroPhylia, EUTHANASIA, BY2_LIZARD, BuzzBee.
+constexpr Rung kPetSLadder[] = {
+    {1, 2, false}, {2, 3, false}, {3, 4, false}, {4, 9, false}, {9, 11, false}, {11, 1, true},
+};
+
+// An Aps machine fights the PetS side: Do-Fu, HunchBack, CafeJankey, TanlanBahao, FireDog, FlowerBomb.
+constexpr Rung kApsLadder[] = {
+    {6, 7, false}, {7, 8, false}, {8, 5, false}, {5, 13, false}, {13, 12, false}, {12, 6, true},
+};
+
+// The third force fights three PetS machines, then four Aps machines.
+constexpr Rung kSecretLadder[] = {
+    {6, 7, false}, {7, 8, false}, {8, 1, false}, {1, 2, false}, {2, 3, false}, {3, 4, false}, {4, 1, true},
+};
+
+const Rung* FindRung(std::span<const Rung> ladder, std::int32_t beaten) {
+    for (const Rung& rung : ladder)
+        if (rung.beaten == beaten) return &rung;
+    return nullptr;
+}
+
+// After a won story fight: the next opponent takes the second seat, or the story
+// ends. The opponent is equipped even on the last rung, so a new story finds the
+// seat holding the ladder's first machine again.
+void ClimbLadder(TForm1& form, std::span<const Rung> ladder) {
+    const Rung* rung = FindRung(ladder, form.Player[1].MachineId);
+    if (!rung) return;
+
+    form.Player[1].MachineId = rung->next;
+    const CatalogueEntry& entry = kCatalogue[rung->next];
+    const ArmsData* catalogueArms = form.Arms + kFirstCatalogueArms;
+    form.CHARA_IN(form.Machine[1], form.Arms[4], form.Arms[5], form.Arms[6], form.Arms[7],
+                  form.Machine[entry.MachineEntry], catalogueArms[entry.Loadout[0]], catalogueArms[entry.Loadout[1]],
+                  catalogueArms[entry.Loadout[2]], catalogueArms[entry.Loadout[3]]);
+
+    if (!rung->complete) return;
+    form.Stage = kStageMissionComplete;
+    form.Ying.Canvas.Brush.Color = clBlack;
+    form.Ying.Canvas.FillRect(TRect{0, 0, 795, 580});
+    for (PlayerState& player : form.Player) {
+        player.CanAct = 1;
+        player.Decided = 0;
+    }
+    form.SelectSide[0] = 1;
+    form.SelectRow[0] = 1;
+    form.SelectSide[1] = 2;
+    form.SelectRow[1] = 1;
+    StopEffects();  // the looping "Beat.wav" of the introduction
+}
+
+}  // namespace
+
+void TForm1::ShowPetS() { ClimbLadder(*this, kPetSLadder); }
+
+void TForm1::ShowAps() { ClimbLadder(*this, kApsLadder); }
+
+void TForm1::ShowSecret() { ClimbLadder(*this, kSecretLadder); }
