@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/shift_jis.h"
 
 namespace {
 
@@ -153,8 +154,10 @@ void TCanvas::TextOut(int x, int y, const char* text) {
     FontCache& cache = fonts();
     const CellMetrics m = cache.metrics(Font.Height);
     if (m.cell <= 0) return;
+    // The Shift-JIS character set takes Shift-JIS bytes; every other set reads UTF-8.
+    char32_t (*const next)(const char*&) = Font.Charset == SHIFTJIS_CHARSET ? NextShiftJis : nextCodepoint;
     long long cellRight = x;
-    for (const char* p = text; *p;) cellRight += cache.glyph(nextCodepoint(p), Font.Height, Font.Style).advance;
+    for (const char* p = text; *p;) cellRight += cache.glyph(next(p), Font.Height, Font.Style).advance;
     constexpr long long kIntMax = 0x7FFFFFFF;
     FillRect({x, y, int(std::min(cellRight, kIntMax)), int(std::min((long long)y + m.cell, kIntMax))});
 
@@ -163,7 +166,7 @@ void TCanvas::TextOut(int x, int y, const char* text) {
     const long long baseline = (long long)y + m.ascent;
     long long penX = x;
     for (const char* p = text; *p;) {
-        const Glyph& g = cache.glyph(nextCodepoint(p), Font.Height, Font.Style);
+        const Glyph& g = cache.glyph(next(p), Font.Height, Font.Style);
         const long long gx = penX + g.left, gy = baseline - g.top;
         const long long x0 = std::max(gx, clipLeft), x1 = std::min(gx + g.width, clipRight);
         const long long y0 = std::max(gy, clipTop), y1 = std::min(gy + g.rows, clipBottom);

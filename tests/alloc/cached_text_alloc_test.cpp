@@ -38,7 +38,7 @@ void drawScreen(TCanvas& c) {
     c.TextOut(100, 100, "Mission Complete!!");
     c.Font.Style = fsItalic;
     c.Font.SetSize(12);
-    c.TextOut(100, 200, "\xE3\x83\x9C\xE3\x83\xAB\xE3\x83\x88 Armor 1200");
+    c.TextOut(100, 200, "\x83\x7B\x83\x8B\x83\x67 Armor 1200");  // Shift-JIS, the default character set
     c.Pen.Width = 4;
     c.MoveTo(0, 0);
     c.LineTo(700, 500);

@@ -214,7 +214,7 @@ TEST(Canvas, DrawingAgainInBlackLeavesOnlyBlack) {
         c.TextOut(5, 60, "Ready? 1Player Survived");
         c.Font.Style = fsItalic;
         c.Font.SetSize(12);
-        c.TextOut(120, 130, "\xE3\x83\x9C\xE3\x83\xAB\xE3\x83\x88Wy");
+        c.TextOut(120, 130, "\x83\x7B\x83\x8B\x83\x67Wy");  // Shift-JIS, the default character set
     };
     TCanvas c = blackCanvas();
     scene(c, false);
@@ -311,10 +311,44 @@ TEST(Canvas, TextWidthIsProportionalAndStyled) {
     EXPECT_GT(boldInk, plainInk + plainInk / 10);
     EXPECT_NE(draw("Both Died", fsItalic).second, 0);
     // Kana and kanji come from the same face, each in a full-width cell.
-    const auto [kanaWidth, kanaInk] = draw("\xE3\x83\x9C\xE6\x88\xA6", 0);
+    const auto [kanaWidth, kanaInk] = draw("\x83\x7B\x90\xED", 0);
     EXPECT_GE(kanaWidth, 2 * 25);
     EXPECT_GT(kanaInk, 50);
     EXPECT_EQ(draw("", 0).first, INT_MIN) << "an empty text draws nothing";
+}
+
+// The Shift-JIS character set reads Shift-JIS bytes, every other set UTF-8: the
+// same characters in either encoding give the same pixels.
+TEST(Canvas, ShiftJisCharsetDrawsTheCharactersItsBytesName) {
+    const auto draw = [](const char* text, int charset) {
+        TCanvas c = blackCanvas(300, 60);
+        c.Font.Color = clWhite;
+        c.Font.Height = 40;
+        c.Font.Charset = charset;
+        c.TextOut(0, 0, text);
+        return c;
+    };
+    const auto samePixels = [](const TCanvas& a, const TCanvas& b) {
+        return std::equal(a.Pixels(), a.Pixels() + a.Width() * a.Height(), b.Pixels());
+    };
+    struct Case {
+        const char* shiftJis;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {"\x8B\x40\x90\xED", "\xE6\xA9\x9F\xE6\x88\xA6"},  // two kanji
+        {"A\xB6\xDDz", "A\xEF\xBD\xB6\xEF\xBE\x9Dz"},        // half-width katakana between ASCII
+        {"\x81\x60", "\xEF\xBD\x9E"},                         // the code page's full-width tilde
+        {"\x8B", "\xEF\xBF\xBD"},                              // a lead byte at the end: one unknown character
+        {"\x85\x40", "\xEF\xBF\xBD"},                          // an unassigned pair: one unknown character
+        {"\x8B\x20", "\xEF\xBF\xBD "},                         // a lead byte without its trail, then the space
+    };
+    for (const Case& c : cases) {
+        const TCanvas shiftJis = draw(c.shiftJis, SHIFTJIS_CHARSET);
+        EXPECT_GT(count(shiftJis, clWhite), 0) << c.utf8;
+        EXPECT_TRUE(samePixels(shiftJis, draw(c.utf8, ANSI_CHARSET))) << c.utf8;
+    }
+    EXPECT_FALSE(samePixels(draw("\x8B\x40", SHIFTJIS_CHARSET), draw("\x8B\x40", ANSI_CHARSET)));
 }
 
 TEST(Canvas, BitBltCopiesAClippedBlock) {
