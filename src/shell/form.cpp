@@ -9,15 +9,15 @@ using StageHandler = void (TForm1::*)();
 
 // The screen that runs for each stage code; an empty entry runs an empty frame.
 constexpr StageHandler kStageHandlers[] = {
-    nullptr,  // 0 title
-    nullptr,  // 1 selection
+    &TForm1::STARTSTAGE,  // 0 title
+    &TForm1::SELECTSTAGE,  // 1 selection
     nullptr,  // 2 fight entrance
     nullptr,  // 3 fight
     nullptr,  // 4 result banner
     nullptr,  // 5 unused
-    nullptr,  // 6 introduction
-    nullptr,  // 7 "You Lose..."
-    nullptr,  // 8 "Mission Complete!!"
+    &TForm1::INTRODUCESTAGE,  // 6 introduction
+    &TForm1::OVERSTAGE,  // 7 "You Lose..."
+    &TForm1::OVERSTAGE,  // 8 "Mission Complete!!"
 };
 constexpr int kStageCount = sizeof(kStageHandlers) / sizeof(kStageHandlers[0]);
 

@@ -1,0 +1,69 @@
+#include "screens/screen_rules.h"
+#include "shell/form.h"
+#include "sound/sound_calls.h"
+#include "sound/sound_names.h"
+
+namespace {
+
+// The fade of the introduction: in from black, a long white, out to gray.
+// Each entry holds its colour up to and including its last frame.
+struct FadeStep {
+    std::int32_t lastFrame;
+    TColor colour;
+};
+
+constexpr FadeStep kFade[] = {
+    {3, clBlack}, {11, clGray}, {19, clSilver}, {79, clWhite}, {91, clSilver}, {100, clGray},
+};
+
+// By a machine's Faction: 0 the third force, 1 Aps, 2 PetS.
+constexpr const char* kFactionLabels[] = {"(Third Force)", "(Aps)", "(PetS)"};
+
+constexpr std::int32_t kIntroduceFrames = 100;
+
+}  // namespace
+
+TColor IntroduceFade(std::int32_t timer) {
+    if (timer < 0) return clBlack;
+    for (const FadeStep& step : kFade)
+        if (timer <= step.lastFrame) return step.colour;
+    return clBlack;
+}
+
+const char* FactionLabel(std::int32_t faction) {
+    constexpr std::int32_t count = sizeof kFactionLabels / sizeof kFactionLabels[0];
+    return faction >= 0 && faction < count ? kFactionLabels[faction] : nullptr;
+}
+
+// The screen is black when it starts and every text is redrawn in the same
+// place with its opaque cell, so nothing is cleared between frames.
+void TForm1::INTRODUCESTAGE() {
+    TCanvas& c = Ying.Canvas;
+    c.Brush.Color = clBlack;
+    c.Font.Color = clBlack;
+    c.Font.Charset = ANSI_CHARSET;
+    c.Font.Style |= fsBold | fsItalic;
+    c.Font.Color = IntroduceFade(StageTimer);
+
+    c.Font.Height = 30;
+    c.TextOut(320, 230, "It's Show Time!");
+    c.Font.Height = 50;
+    ShowChara(200, 100, Machine[0].MachineId);
+    ShowChara(350, 360, Machine[1].MachineId);
+    if (const char* label = FactionLabel(Machine[0].Faction)) c.TextOut(280, 160, label);
+    if (const char* label = FactionLabel(Machine[1].Faction)) c.TextOut(430, 420, label);
+
+    if (++StageTimer < kIntroduceFrames) return;
+
+    // No shot of an earlier fight may reach the next one.
+    for (ArmsState& grid : Shots)
+        for (auto& rank : grid.Grid)
+            for (Shot& shot : rank) DefaultArms(shot);
+    c.Brush.Color = clBlack;
+    c.Font.Color = clBlack;
+    c.FillRect({0, 0, 795, 580});
+    StageTimer = 0;
+    Stage = kStageEntrance;
+    if (MusicOn == 1) StartPiece(Oto, kBattleMusic);
+    PlayEffect(kChaseSound);
+}

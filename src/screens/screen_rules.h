@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+#include "control/input_state.h"
+#include "data/arms_data.h"
+#include "platform/colors.h"
+
+// The rules of the title, select, introduction and result screens that do not
+// need the game object, so each can be checked on its own.
+
+// Button 1 alone or held with one other button confirms a menu.
+constexpr bool ConfirmsChoice(std::int32_t button) { return button == 1 || (button >= 9 && button <= 15); }
+
+// One frame of player 1's directions on the title menu (cursor 0 mode, 1 music,
+// 2 speed): left and right change the selected row's setting, then up and down
+// move the selection.
+void StepTitleMenu(const InputState& input, std::int32_t& cursor, std::uint8_t& mode, std::int32_t& musicOn,
+                   std::int32_t& frameDelay);
+// The colour of the title glyphs and the chosen mode in a blink phase 0..9.
+TColor TitleBlink(std::int32_t phase);
+
+// One frame of an undecided player's directions on the roster.
+void StepRosterCursor(const InputState& input, std::int32_t& side, std::int32_t& row);
+// The catalogue id a roster cell equips while `button` is held (its secret
+// variant for the variant's codes); 0 for a cell that is not on the roster.
+std::int32_t RosterMachine(std::int32_t side, std::int32_t row, std::int32_t button);
+// The ammunition a panel counts: unlimited weapons are left out.
+std::int32_t AllAmmo(const ArmsData& w1, const ArmsData& w2, const ArmsData& w3, const ArmsData& w4);
+// The first story opponent for player 1's faction.
+std::int32_t FirstStoryOpponent(std::int32_t faction);
+
+// The introduction's fade colour in its frame `timer`.
+TColor IntroduceFade(std::int32_t timer);
+// "(Aps)", "(PetS)" or "(Third Force)"; null for a faction without a label.
+const char* FactionLabel(std::int32_t faction);

@@ -1,0 +1,269 @@
+#include "data/catalogue.h"
+#include "screens/number_text.h"
+#include "screens/screen_rules.h"
+#include "shell/form.h"
+#include "sound/sound_calls.h"
+#include "sound/sound_names.h"
+
+namespace {
+
+// One roster cell: its machine, and the secret variant equipped instead while
+// one of the variant's button codes is held (button n alone, or with button 1).
+struct RosterCell {
+    std::int32_t machine;
+    std::int32_t variant;  // 0: the cell has none
+    std::int32_t codes[4];
+    int codeCount;
+};
+
+constexpr int kSides = 2;
+constexpr int kRows = 4;
+
+// [SelectSide - 1][SelectRow - 1]: the Aps column, then the PetS column.
+constexpr RosterCell kRoster[kSides][kRows] = {
+    {{1, 9, {2, 9}, 2}, {2, 10, {4, 8, 11, 15}, 4}, {3, 0, {}, 0}, {4, 11, {5, 12}, 2}},
+    {{5, 0, {}, 0}, {6, 12, {6, 13}, 2}, {7, 13, {3, 10}, 2}, {8, 0, {}, 0}},
+};
+
+struct Label {
+    const char* text;
+    int x;
+    int y;
+};
+
+constexpr Label kRosterLabels[] = {
+    {"The Forces Of Aps", 50, 0},    {"LIZARD", 100, 50},        {"BIG_MAPLE", 100, 100},
+    {"PYROPHILIA", 100, 150},        {"EUTHANASIA", 100, 200},   {"The Forces Of PetS", 420, 300},
+    {"TANLAN_BAHAO", 420, 350},      {"DO_FU", 420, 400},        {"HUNCHBACK", 420, 450},
+    {"CAFE_JANKEY", 420, 500},
+};
+
+// What a panel line shows after its label.
+enum class Figure { None, MachineName, WeaponName, Armor, Weight, Speed, Balance, Energy, AllAmmo };
+
+struct Place {
+    int x;
+    int y;
+};
+
+struct PanelLine {
+    const char* label;  // null: the line is a name only
+    Figure figure;
+    int weapon;         // 0..3 for a weapon's name
+    Place at[2];        // player 1's panel, player 2's panel
+};
+
+// In drawing order: each machine or weapon name goes down before the label on
+// its left, whose opaque cell may reach into it.
+constexpr PanelLine kPanelLines[] = {
+    {nullptr, Figure::MachineName, 0, {{150, 335}, {540, 45}}},
+    {"Machine= ", Figure::None, 0, {{20, 335}, {410, 45}}},
+    {"First Weapon= ", Figure::None, 0, {{20, 360}, {410, 70}}},
+    {nullptr, Figure::WeaponName, 0, {{200, 360}, {590, 70}}},
+    {"Second Weapon= ", Figure::None, 0, {{20, 385}, {410, 95}}},
+    {nullptr, Figure::WeaponName, 1, {{210, 385}, {610, 95}}},
+    {"Third Weapon= ", Figure::None, 0, {{20, 410}, {410, 120}}},
+    {nullptr, Figure::WeaponName, 2, {{200, 410}, {590, 120}}},
+    {"Forth Weapon= ", Figure::None, 0, {{20, 435}, {410, 145}}},
+    {nullptr, Figure::WeaponName, 3, {{200, 435}, {590, 145}}},
+    {"Armor= ", Figure::Armor, 0, {{20, 460}, {410, 170}}},
+    {"Weight= ", Figure::Weight, 0, {{170, 460}, {560, 170}}},
+    {"Speed= ", Figure::Speed, 0, {{20, 485}, {410, 195}}},
+    {"Barance= ", Figure::Balance, 0, {{170, 485}, {560, 195}}},
+    {"Energy = ", Figure::Energy, 0, {{20, 510}, {410, 220}}},
+    {"All Ammo= ", Figure::AllAmmo, 0, {{20, 535}, {410, 245}}},
+};
+
+// Each seat's panel: its frame, its colour and its name line.
+struct Panel {
+    TRect frame;
+    TColor colour;
+    const char* seatLabel;
+    Place seatLabelAt;
+};
+
+constexpr Panel kPanels[2] = {
+    {{10, 305, 400, 570}, clBlue, "1PLAYER", {20, 310}},
+    {{400, 10, 790, 275}, clRed, "2PLAYER", {410, 20}},
+};
+
+// A marker runs from a corner of the seat's panel to the roster entry under the
+// cursor, then underlines the entry; player 2's lines lie 5 pixels lower so both
+// show on the same entry. Rows are 50 pixels apart.
+struct Marker {
+    Place corner;
+    int endX;
+    int underlineLeft;
+    int underlineRight;
+    int firstRowY;
+};
+
+constexpr Marker kMarkers[2][kSides] = {
+    {{{10, 305}, 100, 100, 350, 90}, {{400, 305}, 420, 420, 770, 390}},
+    {{{400, 275}, 350, 100, 350, 95}, {{790, 275}, 770, 420, 770, 395}},
+};
+constexpr int kRowPitch = 50;
+
+constexpr std::int32_t kChoiceEndFrames = 10;
+constexpr std::int32_t kUnlimitedAmmo = 256;
+
+bool OnRoster(std::int32_t side, std::int32_t row) { return side >= 1 && side <= kSides && row >= 1 && row <= kRows; }
+
+// Copies a catalogue machine and its four weapons into a seat's slots.
+void Equip(TForm1& form, int seat, std::int32_t id) {
+    if (id < 1 || id > kCatalogueMachines) return;
+    const CatalogueEntry& entry = kCatalogue[id];
+    const ArmsData* catalogue = form.Arms + kFirstCatalogueArms;
+    ArmsData* slots = form.Arms + 4 * seat;
+    form.CHARA_IN(form.Machine[seat], slots[0], slots[1], slots[2], slots[3], form.Machine[entry.MachineEntry],
+                  catalogue[entry.Loadout[0]], catalogue[entry.Loadout[1]], catalogue[entry.Loadout[2]],
+                  catalogue[entry.Loadout[3]]);
+}
+
+void DrawPanel(TForm1& form, int seat) {
+    TCanvas& c = form.Ying.Canvas;
+    const Panel& panel = kPanels[seat];
+    const MachineData& machine = form.Machine[seat];
+    const ArmsData* weapons = form.Arms + 4 * seat;
+    c.Pen.Color = panel.colour;
+    c.Pen.Width = 2;
+    c.Rectangle(panel.frame.Left, panel.frame.Top, panel.frame.Right, panel.frame.Bottom);
+    c.Font.Color = panel.colour;
+    c.Font.Height = 25;
+    c.TextOut(panel.seatLabelAt.x, panel.seatLabelAt.y, panel.seatLabel);
+    for (const PanelLine& line : kPanelLines) {
+        const auto [x, y] = line.at[seat];
+        switch (line.figure) {
+        case Figure::None: c.TextOut(x, y, line.label); break;
+        case Figure::MachineName: form.ShowChara(x, y, machine.MachineId); break;
+        case Figure::WeaponName: form.ShowArms(x, y, weapons[line.weapon].NameCode); break;
+        case Figure::Armor: TextOutNumber(c, x, y, line.label, machine.Armor); break;
+        case Figure::Weight: TextOutNumber(c, x, y, line.label, machine.Weight); break;
+        case Figure::Speed: TextOutNumber(c, x, y, line.label, machine.Speed / 2); break;
+        case Figure::Balance: TextOutNumber(c, x, y, line.label, machine.Balance); break;
+        case Figure::Energy: TextOutNumber(c, x, y, line.label, machine.Energy); break;
+        case Figure::AllAmmo:
+            TextOutNumber(c, x, y, line.label, AllAmmo(weapons[0], weapons[1], weapons[2], weapons[3]));
+            break;
+        }
+    }
+}
+
+// One seat's choice: an undecided seat moves and may confirm; every seat, decided
+// or not, is equipped with what its cursor and held button pick, then marked.
+void Choose(TForm1& form, int seat) {
+    PlayerState& player = form.Player[seat];
+    const InputState& input = form.Input[seat];
+    std::int32_t& side = form.SelectSide[seat];
+    std::int32_t& row = form.SelectRow[seat];
+    if (player.Decided == 0) {
+        StepRosterCursor(input, side, row);
+        if (ConfirmsChoice(input.Button)) {
+            player.Decided = 1;
+            PlayEffect(kSwordSound);
+        }
+    }
+    TCanvas& c = form.Ying.Canvas;
+    c.Pen.Color = kPanels[seat].colour;
+    c.Pen.Width = 2;
+    if (!OnRoster(side, row)) return;
+    Equip(form, seat, RosterMachine(side, row, input.Button));
+    const Marker& marker = kMarkers[seat][side - 1];
+    const int y = marker.firstRowY + (row - 1) * kRowPitch;
+    c.MoveTo(marker.corner.x, marker.corner.y);
+    c.LineTo(marker.endX, y);
+    c.MoveTo(marker.underlineLeft, y);
+    c.LineTo(marker.underlineRight, y);
+}
+
+// Every way off this screen leaves the seats undecided and the cursors at their start.
+void ResetChoices(TForm1& form) {
+    for (PlayerState& player : form.Player) {
+        player.CanAct = 1;
+        player.Decided = 0;
+    }
+    form.SelectSide[0] = 1;
+    form.SelectRow[0] = 1;
+    form.SelectSide[1] = 2;
+    form.SelectRow[1] = 1;
+}
+
+void ClearScreen(TForm1& form) {
+    form.Ying.Canvas.Brush.Color = clBlack;
+    form.Ying.Canvas.FillRect({0, 0, 795, 580});
+}
+
+}  // namespace
+
+void StepRosterCursor(const InputState& input, std::int32_t& side, std::int32_t& row) {
+    if (input.DirY == 1 && row > 1) --row;
+    if (input.DirY == 2 && row < kRows) ++row;
+    if (input.DirX == -1) side = 1;
+    if (input.DirX == 1) side = 2;
+}
+
+std::int32_t RosterMachine(std::int32_t side, std::int32_t row, std::int32_t button) {
+    if (!OnRoster(side, row)) return 0;
+    const RosterCell& cell = kRoster[side - 1][row - 1];
+    for (int i = 0; i < cell.codeCount; ++i)
+        if (cell.codes[i] == button) return cell.variant;
+    return cell.machine;
+}
+
+std::int32_t AllAmmo(const ArmsData& w1, const ArmsData& w2, const ArmsData& w3, const ArmsData& w4) {
+    std::int32_t sum = 0;
+    for (const ArmsData* w : {&w1, &w2, &w3, &w4})
+        if (w->Ammo != kUnlimitedAmmo) sum += w->Ammo;
+    return sum;
+}
+
+std::int32_t FirstStoryOpponent(std::int32_t faction) { return faction == 2 ? 1 : 6; }
+
+void TForm1::SELECTSTAGE() {
+    TCanvas& c = Ying.Canvas;
+    ClearScreen(*this);
+
+    c.Font.Color = clLime;
+    c.Font.Charset = ANSI_CHARSET;
+    c.Font.Height = 40;
+    c.Font.Style |= fsBold | fsItalic;
+    for (const Label& label : kRosterLabels) c.TextOut(label.x, label.y, label.text);
+
+    // The panels show the equipment of the frame before: equipping comes after.
+    c.Brush.Color = clBlack;
+    DrawPanel(*this, 0);
+    DrawPanel(*this, 1);
+
+    if (Mode == 1) Choose(*this, 1);
+    Choose(*this, 0);
+
+    if (Input[0].Button == 7) {
+        ClearScreen(*this);
+        STARTINGDATA();
+        StageTimer = 0;
+        Stage = kStageTitle;
+        ResetChoices(*this);
+        if (MusicOn == 1) {
+            StopAndClose(Oto);
+            StartPiece(Oto, kOpeningMusic);
+        }
+        Cursor = crNone;
+    }
+
+    const bool complete = (Mode == 1 && Player[0].Decided == 1 && Player[1].Decided == 1) ||
+                          (Mode == 0 && Player[0].Decided == 1);
+    if (!complete || ++StageTimer < kChoiceEndFrames) return;
+
+    if (Mode == 0) {
+        Player[1].MachineId = FirstStoryOpponent(Machine[0].Faction);
+        Equip(*this, 1, Player[1].MachineId);
+    }
+    ClearScreen(*this);
+    STARTINGDATA();
+    StageTimer = 0;
+    Stage = kStageIntroduce;
+    ResetChoices(*this);
+    if (MusicOn == 1) StopAndClose(Oto);
+    Cursor = crNone;
+    LoopEffect(kBeatSound);
+}

@@ -1,0 +1,113 @@
+#include "screens/number_text.h"
+#include "screens/screen_rules.h"
+#include "shell/form.h"
+#include "sound/sound_calls.h"
+#include "sound/sound_names.h"
+
+namespace {
+
+// The blink cycle of the title glyphs and the chosen mode: in from black, a
+// long white, out again; one colour per frame.
+constexpr TColor kBlink[10] = {clBlack, clGray,  clSilver, clSilver, clWhite,
+                               clWhite, clWhite, clWhite,  clSilver, clGray};
+constexpr std::int32_t kBlinkPhases = 10;
+
+// The title in Japanese, one Shift-JIS double-byte character each, stacked:
+// "machine" and "battle", a robot battle.
+constexpr const char* kTitleGlyphs[2] = {"\x8B\x40", "\x90\xED"};
+
+constexpr const char* kCredits[2] = {"made by Tessik in ODRAN", "made with C++20, SDL2 and FreeType"};
+
+// The underline under each menu row (mode, music, speed).
+constexpr int kRowUnderlineY[3] = {250, 350, 450};
+
+constexpr std::int32_t kLastRow = 2;
+constexpr std::int32_t kSlowestDelay = 999;  // shown as speed 1
+
+}  // namespace
+
+TColor TitleBlink(std::int32_t phase) { return phase >= 0 && phase < kBlinkPhases ? kBlink[phase] : clBlack; }
+
+void StepTitleMenu(const InputState& input, std::int32_t& cursor, std::uint8_t& mode, std::int32_t& musicOn,
+                   std::int32_t& frameDelay) {
+    switch (cursor) {
+    case 0:
+        if (input.DirX == -1) mode = 0;
+        if (input.DirX == 1) mode = 1;
+        break;
+    case 1:
+        if (input.DirX == -1 && musicOn == 1) musicOn = 0;
+        if (input.DirX == 1 && musicOn == 0) musicOn = 1;
+        break;
+    case 2:
+        if (input.DirX == -1 && frameDelay - 1 >= 0) --frameDelay;
+        if (input.DirX == 1 && frameDelay + 1 <= kSlowestDelay) ++frameDelay;
+        break;
+    default:
+        break;
+    }
+    if (input.DirY == 1 && cursor != 0) --cursor;
+    if (input.DirY == 2 && cursor != kLastRow) ++cursor;
+}
+
+void TForm1::STARTSTAGE() {
+    TCanvas& c = Ying.Canvas;
+    c.Brush.Color = clBlack;
+    c.Font.Color = clBlack;
+    c.Font.Charset = ANSI_CHARSET;
+    c.Font.Height = 40;
+    c.Font.Style |= fsBold | fsItalic;
+    // Only the menu side is cleared; the glyphs cover themselves with their opaque cells.
+    c.FillRect({20, 10, 500, 600});
+
+    const TColor blink = TitleBlink(StageTimer);
+    c.Font.Color = blink;
+    c.Font.Height = 100;
+    c.Font.Charset = SHIFTJIS_CHARSET;
+    c.TextOut(630, 350, kTitleGlyphs[0]);
+    c.TextOut(630, 450, kTitleGlyphs[1]);
+    c.Font.Charset = ANSI_CHARSET;
+    c.Font.Height = 40;
+
+    // The chosen mode blinks with the glyphs; everything else is white.
+    if (Mode == 0) {
+        c.TextOut(20, 200, "War_Field");
+        c.Font.Color = clWhite;
+        c.TextOut(20, 100, "Kravolt");
+        c.TextOut(250, 200, "VS_Mode");
+    } else if (Mode == 1) {
+        c.TextOut(250, 200, "VS_Mode");
+        c.Font.Color = clWhite;
+        c.TextOut(20, 100, "Kravolt");
+        c.TextOut(20, 200, "War_Field");
+    }
+    c.TextOut(20, 300, "Music");
+    c.TextOut(200, 300, MusicOn == 1 ? "On" : "Off");
+    TextOutNumber(c, 20, 400, "Speed =", 1000 - FrameDelay);
+
+    c.Font.Height = 20;
+    c.TextOut(300, 530, kCredits[0]);
+    c.TextOut(300, 550, kCredits[1]);
+
+    if (++StageTimer == kBlinkPhases) StageTimer = 0;
+
+    // The underline shows the row as it was before this frame's input.
+    c.Pen.Color = clWhite;
+    if (TitleCursor >= 0 && TitleCursor <= kLastRow) {
+        const int y = kRowUnderlineY[TitleCursor];
+        c.MoveTo(300, y);
+        c.LineTo(20, y);
+    }
+    StepTitleMenu(Input[0], TitleCursor, Mode, MusicOn, FrameDelay);
+
+    if (ConfirmsChoice(Input[0].Button)) {
+        c.Brush.Color = clBlack;
+        c.Font.Color = clBlack;
+        c.FillRect({0, 0, 795, 580});
+        StageTimer = 0;
+        Stage = kStageSelect;
+        if (MusicOn == 0) StopIfPlayingCloseIfOpen(Oto);
+        if (MusicOn == 1) StartPiece(Oto, kSelectMusic);
+        PlayEffect(kCloseSound);
+    }
+}
