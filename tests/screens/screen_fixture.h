@@ -1,0 +1,88 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/catalogue.h"
+#include "platform/audio_recorder.h"
+#include "shell/form.h"
+
+// A game object with a recorded effect channel and music player, whose screens
+// the tests run frame by frame with the input they set.
+class ScreenFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::install(nullptr, &recorder, nullptr);
+        form = std::make_unique<TForm1>();
+        log.str("");
+    }
+    void TearDown() override { platform::install(nullptr, nullptr, nullptr); }
+
+    // The audio operations since the last call.
+    std::vector<std::string> Audio() {
+        std::vector<std::string> ops;
+        std::istringstream lines(log.str());
+        for (std::string line; std::getline(lines, line);) ops.push_back(line.substr(line.find(' ') + 1));
+        log.str("");
+        return ops;
+    }
+
+    // Copies catalogue machine `id` and its weapons into a seat, as the select screen does.
+    void Equip(int seat, int id) {
+        const CatalogueEntry& e = kCatalogue[id];
+        const ArmsData* w = form->Arms + kFirstCatalogueArms;
+        ArmsData* slots = form->Arms + 4 * seat;
+        form->CHARA_IN(form->Machine[seat], slots[0], slots[1], slots[2], slots[3], form->Machine[e.MachineEntry],
+                       w[e.Loadout[0]], w[e.Loadout[1]], w[e.Loadout[2]], w[e.Loadout[3]]);
+    }
+
+    // Whether the back buffer shows `text` at (x, y) exactly as `font` writes it
+    // on black: every pixel of the text's cell matches.
+    bool Shows(const char* text, int x, int y, const TFont& font) const {
+        constexpr TColor kOutside = 0x123456;
+        TCanvas reference;
+        reference.Brush.Color = kOutside;
+        reference.FillRect({0, 0, 795, 580});
+        reference.Brush.Color = clBlack;
+        reference.Font = font;
+        reference.TextOut(x, y, text);
+        const TCanvas& screen = form->Ying.Canvas;
+        int cell = 0;
+        for (int i = 0; i < screen.Width() * screen.Height(); ++i) {
+            if (reference.Pixels()[i] == kOutside) continue;
+            ++cell;
+            if (reference.Pixels()[i] != screen.Pixels()[i]) return false;
+        }
+        return cell > 0;
+    }
+
+    // The colours other than black inside a box of the back buffer.
+    std::vector<TColor> ColoursIn(TRect box) const {
+        std::vector<TColor> colours;
+        const TCanvas& c = form->Ying.Canvas;
+        for (int y = box.Top; y < box.Bottom; ++y)
+            for (int x = box.Left; x < box.Right; ++x) {
+                const TColor p = c.Pixel(x, y);
+                if (p != clBlack && std::find(colours.begin(), colours.end(), p) == colours.end()) colours.push_back(p);
+            }
+        return colours;
+    }
+
+    static TFont Font(int height, TColor colour, int charset = ANSI_CHARSET) {
+        TFont f;
+        f.Height = height;
+        f.Color = colour;
+        f.Charset = charset;
+        f.Style = fsBold | fsItalic;
+        return f;
+    }
+
+    int frame = 0;
+    std::ostringstream log;
+    platform::AudioRecorder recorder{frame, 0, &log};
+    std::unique_ptr<TForm1> form;
+};
