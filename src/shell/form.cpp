@@ -92,6 +92,7 @@ void TForm1::FormCreate() {
 
 void TForm1::AppIdle(bool& Done) {
     ControlHead();
+    BlackOut();
 
     // A piece that has played to its end reads Stopped; playing it again loops it.
     if (MusicOn == 1 && Oto.Mode() == mpStopped) Oto.Play();

@@ -110,13 +110,13 @@ TEST_F(FrameLoop, StagesWithoutAScreenLeaveTheBufferAndStage) {
     for (int stage : {5, 9, -1, 1000}) {
         form->Stage = stage;
         form->Ying.Canvas.Brush.Color = clRed;
-        form->Ying.Canvas.FillRect(TRect{10, 10, 20, 20});
+        form->Ying.Canvas.FillRect(TRect{400, 400, 410, 410});
         Frame();
         EXPECT_EQ(form->Stage, stage);
-        EXPECT_EQ(form->Ying.Canvas.Pixel(15, 15), clRed);
+        EXPECT_EQ(form->Ying.Canvas.Pixel(405, 405), clRed);
         EXPECT_EQ(form->Ying.Canvas.Pixel(0, 0), clBlack);
         // The frame still reaches the window.
-        EXPECT_EQ(form->Yang.Canvas.Pixel(15, 15), clRed);
+        EXPECT_EQ(form->Yang.Canvas.Pixel(405, 405), clRed);
     }
 }
 

@@ -1,0 +1,44 @@
+#include <cstdint>
+
+#include "render/draw_rules.h"
+#include "shell/form.h"
+
+bool MachineColour(std::uint8_t erase, std::uint8_t condition, std::int32_t playerNo, TColor& colour) {
+    if (erase == 1) colour = clBlack;
+    else if (condition == 2) colour = clWhite;  // hit or collided
+    else if (playerNo == 1) colour = clBlue;
+    else if (playerNo == 2) colour = clRed;
+    else return false;
+    return true;
+}
+
+// A machine is an arrow as wide and high as its collision box: a spine through
+// the centre, a head the way it faces and, while guarding, a bar across the tip.
+void TForm1::DrawPlayer(std::uint8_t erase, const PlayerState& state, const MachineData& machine) {
+    // The condition byte reads as signed: 128 and above are not a machine either.
+    if (std::int8_t(state.Condition) < 2) return;
+
+    TCanvas& c = Ying.Canvas;
+    c.Pen.Width = 4;
+    TColor colour;
+    if (MachineColour(erase, state.Condition, state.PlayerNo, colour)) {
+        c.Pen.Color = colour;
+        c.Brush.Color = colour;
+    }
+    c.Brush.Style = bsSolid;
+    c.Pen.Style = psSolid;
+
+    const int x = state.PosX, y = state.PosY;
+    const int w = machine.HalfWidth, h = machine.HalfHeight;
+    const int tip = state.Facing == 1 ? x + w : x - w;
+    c.MoveTo(x - w, y);
+    c.LineTo(x + w, y);
+    c.MoveTo(x, y - h);
+    c.LineTo(tip, y);
+    c.MoveTo(x, y + h);
+    c.LineTo(tip, y);
+    if (state.GuardFlag == 1) {
+        c.MoveTo(tip, y - h);
+        c.LineTo(tip, y + h);
+    }
+}
