@@ -89,3 +89,63 @@ void BM_TextOut40x12Chars(benchmark::State& state) {
 BENCHMARK(BM_TextOut40x12Chars);
 
 }  // namespace
+
+namespace {
+
+// The texts of the fight's status panel in one frame: the labels and weapon lines
+// written in black by the erase pass and again in lime, the two names and the
+// four bar numbers on their bar colours.
+void StatusPanelTexts(TCanvas& c) {
+    struct Line {
+        int x, y;
+        const char* text;
+    };
+    constexpr Line kLabels[] = {
+        {2, 5, "Weapon"},     {2, 21, "1:   45"},   {2, 37, "2: 120"},    {2, 53, "3:     7"},
+        {2, 69, "4:------"},  {732, 5, "Weapon"},   {752, 21, "1:   90"}, {752, 37, "2:   12"},
+        {752, 53, "3: 150"},  {752, 69, "4:     3"}, {372, 5, "Armor"},   {369, 27, "Energy"},
+    };
+    for (TColor colour : {clBlack, clLime}) {
+        c.Brush.Color = clBlack;
+        c.Font.Color = colour;
+        c.Font.SetSize(12);
+        c.Font.Style = fsBold;
+        for (const Line& l : kLabels) c.TextOut(l.x, l.y, l.text);
+    }
+    c.TextOut(60, 50, "PyroPhylia");
+    c.TextOut(600, 50, "BuzzBee");
+    c.Font.SetSize(10);
+    c.Font.Color = clSilver;
+    c.Brush.Color = clBlue;
+    c.TextOut(210, 7, "450");
+    c.Brush.Color = clRed;
+    c.TextOut(563, 7, " 88");
+    c.Font.Color = clPurple;
+    c.Brush.Color = clLime;
+    c.TextOut(210, 30, " 240");
+    c.TextOut(563, 30, "  7");
+}
+
+void BM_StatusPanelTexts(benchmark::State& state) {
+    TCanvas c(kWidth, kHeight);
+    StatusPanelTexts(c);
+    for (auto _ : state) {
+        StatusPanelTexts(c);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StatusPanelTexts);
+
+// The same texts drawn glyph by glyph, without the kept runs.
+void BM_StatusPanelTextsByGlyph(benchmark::State& state) {
+    TCanvas c(kWidth, kHeight);
+    c.CacheText = false;
+    StatusPanelTexts(c);
+    for (auto _ : state) {
+        StatusPanelTexts(c);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StatusPanelTextsByGlyph);
+
+}  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,59 @@ struct TFont {
     int Size() const { return -((Height * 72 - (Height < 0 ? 48 : -48)) / 96); }
 };
 
+// Text cells as TextOut drew them, keyed by the text and everything that decides
+// their pixels, so that a text drawn again is a few row copies. The storage is
+// taken once, at the first text, and never grows: when it is full the cache
+// starts again empty, so drawing never allocates once it is warm.
+class TextRunCache {
+public:
+    static constexpr std::size_t kMaxText = 63;  // longer texts are drawn directly
+
+    struct Key {
+        const char* text;
+        std::size_t length;
+        int height;
+        TFontStyles style;
+        int charset;
+        TColor font;
+        TColor brush;
+    };
+    struct Run {
+        int width;
+        int rows;
+        const std::uint32_t* pixels;  // width x rows, row by row
+    };
+
+    // The run drawn for `key`; false when it is not kept.
+    bool Find(const Key& key, std::uint64_t hash, Run& run) const;
+    // Room for a new run of width x rows pixels, or null when it is too large to keep.
+    std::uint32_t* Insert(const Key& key, std::uint64_t hash, int width, int rows);
+    static std::uint64_t Hash(const Key& key);
+
+private:
+    struct Slot {
+        bool used;
+        std::uint8_t length;
+        char text[kMaxText];
+        int height;
+        TFontStyles style;
+        int charset;
+        TColor font;
+        TColor brush;
+        std::uint64_t hash;
+        int width;
+        int rows;
+        std::size_t offset;  // into pixels_
+    };
+    const Slot* Lookup(const Key& key, std::uint64_t hash, std::size_t& index) const;
+    void Clear();
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> pixels_;
+    std::size_t usedPixels_ = 0;
+    std::size_t count_ = 0;
+};
+
 // A 32-bit software drawing surface. Every shape takes its two corners with the
 // left/top edge inclusive and the right/bottom edge exclusive, and is clipped to
 // the surface: nothing outside it is ever written.
@@ -52,6 +106,8 @@ public:
     TPen Pen;
     TBrush Brush;
     TFont Font;
+    // Off, every text is drawn glyph by glyph: the reference the cached runs must match.
+    bool CacheText = true;
 
     void FillRect(const TRect& r);
     void Rectangle(int left, int top, int right, int bottom);
@@ -73,6 +129,7 @@ private:
     int penX_ = 0;
     int penY_ = 0;
     std::vector<std::uint32_t> pixels_;
+    TextRunCache textRuns_;
 };
 
 using HDC = TCanvas*;

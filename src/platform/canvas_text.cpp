@@ -1,7 +1,8 @@
 // TextOut: opaque text cells with glyphs from IPA P Gothic, rendered by FreeType
 // in black and white (no anti-aliasing), as the screens were first drawn. Glyphs
 // are rendered once per (character, height, style) and kept, so drawing text that
-// was drawn before touches neither FreeType nor the heap.
+// was drawn before touches neither FreeType nor the heap. Whole cells are kept
+// too (TextRunCache): the status panel writes the same texts every frame.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -144,38 +146,167 @@ FontCache& fonts() {
     return cache;
 }
 
-}  // namespace
+// Where glyphs land: a 32-bit buffer, and the rectangle of it they may touch.
+struct Target {
+    std::uint32_t* pixels;
+    long long stride;
+    long long clipLeft, clipTop, clipRight, clipBottom;
+};
 
-// The cell of the whole string is filled with the brush first; glyphs are then
-// drawn clipped to it, so an italic overhang never leaves the cell and drawing
-// the same text again in black covers every pixel of it.
-void TCanvas::TextOut(int x, int y, const char* text) {
-    if (!text || !*text) return;
-    FontCache& cache = fonts();
-    const CellMetrics m = cache.metrics(Font.Height);
-    if (m.cell <= 0) return;
-    // The Shift-JIS character set takes Shift-JIS bytes; every other set reads UTF-8.
-    char32_t (*const next)(const char*&) = Font.Charset == SHIFTJIS_CHARSET ? NextShiftJis : nextCodepoint;
-    long long cellRight = x;
-    for (const char* p = text; *p;) cellRight += cache.glyph(next(p), Font.Height, Font.Style).advance;
-    constexpr long long kIntMax = 0x7FFFFFFF;
-    FillRect({x, y, int(std::min(cellRight, kIntMax)), int(std::min((long long)y + m.cell, kIntMax))});
+using Decoder = char32_t (*)(const char*&);
 
-    const long long clipLeft = std::max(0ll, (long long)x), clipRight = std::min<long long>(cellRight, width_);
-    const long long clipTop = std::max(0ll, (long long)y), clipBottom = std::min<long long>((long long)y + m.cell, height_);
-    const long long baseline = (long long)y + m.ascent;
+// The Shift-JIS character set takes Shift-JIS bytes; every other set reads UTF-8.
+Decoder decoderFor(const TFont& font) { return font.Charset == SHIFTJIS_CHARSET ? NextShiftJis : nextCodepoint; }
+
+// The width of the text's cell: the sum of its advances.
+long long cellWidth(FontCache& cache, const char* text, const TFont& font) {
+    const Decoder next = decoderFor(font);
+    long long width = 0;
+    for (const char* p = text; *p;) width += cache.glyph(next(p), font.Height, font.Style).advance;
+    return width;
+}
+
+// Glyph ink of the text whose pen starts at x on `baseline`, clipped to the target.
+void drawGlyphs(FontCache& cache, const Target& t, long long x, long long baseline, const char* text,
+                const TFont& font) {
+    const Decoder next = decoderFor(font);
     long long penX = x;
     for (const char* p = text; *p;) {
-        const Glyph& g = cache.glyph(next(p), Font.Height, Font.Style);
+        const Glyph& g = cache.glyph(next(p), font.Height, font.Style);
         const long long gx = penX + g.left, gy = baseline - g.top;
-        const long long x0 = std::max(gx, clipLeft), x1 = std::min(gx + g.width, clipRight);
-        const long long y0 = std::max(gy, clipTop), y1 = std::min(gy + g.rows, clipBottom);
+        const long long x0 = std::max(gx, t.clipLeft), x1 = std::min(gx + g.width, t.clipRight);
+        const long long y0 = std::max(gy, t.clipTop), y1 = std::min(gy + g.rows, t.clipBottom);
         for (long long py = y0; py < y1; ++py) {
             const std::uint8_t* ink = g.ink.data() + (py - gy) * g.width;
-            std::uint32_t* row = pixels_.data() + py * width_;
+            std::uint32_t* row = t.pixels + py * t.stride;
             for (long long px = x0; px < x1; ++px)
-                if (ink[px - gx]) row[px] = Font.Color;
+                if (ink[px - gx]) row[px] = font.Color;
         }
         penX += g.advance;
     }
+}
+
+// Keeping the cells of every text of the game's screens many times over.
+constexpr std::size_t kRunSlots = 512;                   // a power of two
+constexpr std::size_t kMaxRuns = kRunSlots * 3 / 4;
+constexpr std::size_t kRunPixels = std::size_t(1) << 19;  // 2 MB
+constexpr std::size_t kMaxRunPixels = kRunPixels / 4;    // larger cells are drawn directly
+
+}  // namespace
+
+std::uint64_t TextRunCache::Hash(const Key& key) {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    const auto mix = [&h](std::uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    for (std::size_t i = 0; i < key.length; ++i) mix(static_cast<unsigned char>(key.text[i]));
+    mix(std::uint32_t(key.height));
+    mix(key.style);
+    mix(std::uint32_t(key.charset));
+    mix(key.font);
+    mix(key.brush);
+    return h;
+}
+
+// Open addressing: the probe ends at the matching slot or the first free one.
+const TextRunCache::Slot* TextRunCache::Lookup(const Key& key, std::uint64_t hash, std::size_t& index) const {
+    for (index = hash & (kRunSlots - 1);; index = (index + 1) & (kRunSlots - 1)) {
+        const Slot& slot = slots_[index];
+        if (!slot.used) return nullptr;
+        if (slot.hash == hash && slot.length == key.length && slot.height == key.height && slot.style == key.style &&
+            slot.charset == key.charset && slot.font == key.font && slot.brush == key.brush &&
+            std::memcmp(slot.text, key.text, key.length) == 0)
+            return &slot;
+    }
+}
+
+bool TextRunCache::Find(const Key& key, std::uint64_t hash, Run& run) const {
+    if (slots_.empty()) return false;
+    std::size_t index;
+    const Slot* slot = Lookup(key, hash, index);
+    if (!slot) return false;
+    run = {slot->width, slot->rows, pixels_.data() + slot->offset};
+    return true;
+}
+
+std::uint32_t* TextRunCache::Insert(const Key& key, std::uint64_t hash, int width, int rows) {
+    const std::size_t size = std::size_t(width) * std::size_t(rows);
+    if (key.length > kMaxText || size > kMaxRunPixels) return nullptr;
+    if (slots_.empty()) {
+        slots_.resize(kRunSlots);
+        pixels_.resize(kRunPixels);
+        Clear();
+    }
+    if (count_ >= kMaxRuns || usedPixels_ + size > kRunPixels) Clear();
+    std::size_t index;
+    Lookup(key, hash, index);
+    Slot& slot = slots_[index];
+    slot.used = true;
+    slot.length = std::uint8_t(key.length);
+    std::memcpy(slot.text, key.text, key.length);
+    slot.height = key.height;
+    slot.style = key.style;
+    slot.charset = key.charset;
+    slot.font = key.font;
+    slot.brush = key.brush;
+    slot.hash = hash;
+    slot.width = width;
+    slot.rows = rows;
+    slot.offset = usedPixels_;
+    usedPixels_ += size;
+    ++count_;
+    return pixels_.data() + slot.offset;
+}
+
+void TextRunCache::Clear() {
+    for (Slot& slot : slots_) slot.used = false;
+    usedPixels_ = 0;
+    count_ = 0;
+}
+
+// The cell of the whole string is filled with the brush first; glyphs are then
+// drawn clipped to it, so an italic overhang never leaves the cell and drawing
+// the same text again in black covers every pixel of it. A kept cell holds
+// exactly those pixels, so copying it draws the same text.
+void TCanvas::TextOut(int x, int y, const char* text) {
+    if (!text || !*text) return;
+    FontCache& cache = fonts();
+    const std::size_t length = std::strlen(text);
+    if (CacheText && length <= TextRunCache::kMaxText) {
+        const TextRunCache::Key key{text, length, Font.Height, Font.Style, Font.Charset, Font.Color, Brush.Color};
+        const std::uint64_t hash = TextRunCache::Hash(key);
+        TextRunCache::Run run;
+        bool kept = textRuns_.Find(key, hash, run);
+        if (!kept) {
+            const CellMetrics m = cache.metrics(Font.Height);
+            if (m.cell <= 0) return;
+            const long long width = cellWidth(cache, text, Font);
+            if (width <= 0x7FFFFFFF) {
+                if (std::uint32_t* cell = textRuns_.Insert(key, hash, int(width), m.cell)) {
+                    std::fill(cell, cell + width * m.cell, Brush.Color);
+                    drawGlyphs(cache, Target{cell, width, 0, 0, width, m.cell}, 0, m.ascent, text, Font);
+                    run = {int(width), m.cell, cell};
+                    kept = true;
+                }
+            }
+        }
+        if (kept) {
+            const long long x0 = std::max(0ll, (long long)x), x1 = std::min<long long>((long long)x + run.width, width_);
+            const long long y0 = std::max(0ll, (long long)y), y1 = std::min<long long>((long long)y + run.rows, height_);
+            for (long long py = y0; py < y1 && x0 < x1; ++py)
+                std::memcpy(pixels_.data() + py * width_ + x0, run.pixels + (py - y) * run.width + (x0 - x),
+                            std::size_t(x1 - x0) * 4);
+            return;
+        }
+    }
+
+    const CellMetrics m = cache.metrics(Font.Height);
+    if (m.cell <= 0) return;
+    const long long cellRight = x + cellWidth(cache, text, Font);
+    constexpr long long kIntMax = 0x7FFFFFFF;
+    FillRect({x, y, int(std::min(cellRight, kIntMax)), int(std::min((long long)y + m.cell, kIntMax))});
+    const Target target{pixels_.data(), width_, std::max(0ll, (long long)x), std::max(0ll, (long long)y),
+                        std::min<long long>(cellRight, width_), std::min<long long>((long long)y + m.cell, height_)};
+    drawGlyphs(cache, target, x, (long long)y + m.ascent, text, Font);
 }

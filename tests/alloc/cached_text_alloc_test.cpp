@@ -9,9 +9,10 @@
 
 #include "platform/canvas.h"
 
-namespace {
+// Every allocation made through operator new; the other tests of this binary read it too.
 std::atomic<long> g_allocations{0};
 
+namespace {
 // Kept out of line: inlined into a delete expression, free() on memory from
 // operator new reads to the compiler as a mismatched pair.
 [[gnu::noinline]] void release(void* p) noexcept { std::free(p); }
