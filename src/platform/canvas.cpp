@@ -134,6 +134,13 @@ void TCanvas::LineTo(int x, int y) {
         i64 hi = majorLen > 0 ? major0 + majorLen - 1 : major0;
         lo = std::max<i64>(lo, 0);
         hi = std::min<i64>(hi, limit - 1);
+        // Level and upright lines (the status panel's frames) need no stepping.
+        if (minorLen == 0) {
+            if (minor0 < 0 || minor0 >= (alongX ? height_ : width_)) return;
+            for (i64 m = lo; m <= hi; ++m)
+                pixels_[std::size_t(alongX ? minor0 * width_ + m : m * width_ + minor0)] = Pen.Color;
+            return;
+        }
         const double slope = double(minorLen) / double(majorLen);
         for (i64 m = lo; m <= hi; ++m) {
             const i64 n = minor0 + i64(std::floor(double(m - major0) * slope + 0.5));
