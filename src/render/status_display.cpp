@@ -102,17 +102,17 @@ void ArmorNumberText(StatusText& out, std::int32_t armor) { Compose(out, FormatO
 
 void EnergyNumberText(StatusText& out, std::int32_t energy) { Compose(out, FormatOf(energy).energyLead, energy); }
 
-// The quotient is single precision, as the panel was first drawn: 449 of 450
-// fills 299 pixels. A seat with no maximum (nothing equipped) divides by zero;
-// its bar is empty rather than an undefined conversion, and a quotient beyond
-// the 32-bit range saturates for the same reason.
+// The quotient is rounded to single precision, as the panel was first drawn, and
+// then multiplied exactly (a float times 300 always fits a double): 449 of 450
+// fills 299 pixels, 9 of 450 fills 5, not 6. A seat with no maximum (nothing
+// equipped) divides by zero; its bar is empty rather than an undefined
+// conversion, and a length beyond the 32-bit range saturates for the same reason.
 std::int32_t BarLength(std::int32_t value, std::int32_t maximum) {
     const float quotient = float(value) / float(maximum);
     if (!std::isfinite(quotient)) return 0;
-    const float length = quotient * float(kBarWidth);
-    constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
-    if (length >= kLimit) return std::numeric_limits<std::int32_t>::max();
-    if (length <= -kLimit) return std::numeric_limits<std::int32_t>::min();
+    const double length = double(quotient) * kBarWidth;
+    if (length >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    if (length <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
     return std::int32_t(length);
 }
 

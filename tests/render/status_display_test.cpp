@@ -54,6 +54,8 @@ TEST(StatusTexts, BarLengthIsASinglePrecisionQuotientTruncated) {
     const Case cases[] = {
         {450, 450, 300}, {449, 450, 299}, {1, 450, 0},   {2, 450, 1},  {0, 450, 0},  {-12, 450, -8},
         {-450, 450, -300}, {120, 240, 150}, {239, 240, 298}, {1, 3, 100},  {2, 3, 200},
+        // The rounded quotient lands just below a whole number: the product is not rounded up to it.
+        {9, 450, 5}, {-9, 450, -5}, {2, 200, 2}, {68, 240, 84},
         // Nothing equipped: no maximum, so no bar, whatever the value.
         {0, 0, 0}, {5, 0, 0}, {-5, 0, 0},
         // Far beyond any maximum the bar saturates instead of overflowing.
