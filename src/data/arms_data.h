@@ -8,6 +8,32 @@ constexpr int kArmsSteps = 9;  // steps of one programme row
 constexpr int kArmsCols = 8;
 constexpr int kArmsRanks = 9;
 
+// Shot shapes (ArmsStep::Attach).
+constexpr std::int32_t kBox = 1;
+constexpr std::int32_t kBall = 2;
+constexpr std::int32_t kBar = 3;
+
+// Shot movements (ArmsStep::MoveType).
+constexpr std::int32_t kStraight = 0;
+constexpr std::int32_t kHoming = 1;      // straight, steering to the target's height
+constexpr std::int32_t kCarried = 2;     // rebuilt at the shooter's muzzle every frame
+constexpr std::int32_t kStrike = 3;      // placed at the target, offset by a random row
+constexpr std::int32_t kRowStraight = 4; // straight along the shot's own row
+constexpr std::int32_t kReturn = 5;      // flies back to the shooter on its chain
+constexpr std::int32_t kTethered = 6;    // straight, drawn on its chain
+constexpr std::int32_t kCarriedRow = 7;  // carried, along the shot's own row
+
+// How a weapon fires (ArmsData::FireMode).
+constexpr std::int32_t kFireSingle = 0;  // one shot per press
+constexpr std::int32_t kFireCharge = 1;  // charged while held, launched on release
+constexpr std::int32_t kFireVolley = 2;  // every column of a rank at once
+constexpr std::int32_t kFireEnergy = 3;  // paid for with energy, not ammunition
+
+// An Ammo of this value never runs out; each shot costs energy instead.
+constexpr std::int32_t kUnlimitedAmmo = 256;
+// A step of this many frames lasts until the charge is released.
+constexpr std::int32_t kUntilReleased = 256;
+
 // One step of a shot's flight programme.
 struct ArmsStep {
     std::int32_t HalfW;

@@ -9,21 +9,6 @@
 // description, copied into its record by WriteMachine / WriteWeapon. A designer
 // changes a weapon by editing its description and nothing else.
 
-// Shot shapes (ArmsStep::Attach).
-constexpr std::int32_t kBox = 1;
-constexpr std::int32_t kBall = 2;
-constexpr std::int32_t kBar = 3;
-
-// Shot movements (ArmsStep::MoveType).
-constexpr std::int32_t kStraight = 0;
-constexpr std::int32_t kHoming = 1;      // straight, steering to the target's height
-constexpr std::int32_t kCarried = 2;     // rebuilt at the shooter's muzzle every frame
-constexpr std::int32_t kStrike = 3;      // placed at the target, offset by a random row
-constexpr std::int32_t kRowStraight = 4; // straight along the shot's own row
-constexpr std::int32_t kReturn = 5;      // flies back to the shooter on its chain
-constexpr std::int32_t kTethered = 6;    // straight, drawn on its chain
-constexpr std::int32_t kCarriedRow = 7;  // carried, along the shot's own row
-
 // Shot colours (ArmsStep::Colour).
 constexpr std::int32_t kWhite = 0;
 constexpr std::int32_t kRed = 2;

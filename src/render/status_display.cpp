@@ -26,7 +26,6 @@ constexpr NumberFormat kNumberFormats[] = {
     {std::numeric_limits<std::int32_t>::min(), nullptr, "  ", "  "},
 };
 
-constexpr std::int32_t kUnlimitedAmmo = 256;
 constexpr char kUnlimitedLine[] = ":------";
 
 const NumberFormat& FormatOf(std::int32_t value) {

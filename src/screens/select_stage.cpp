@@ -105,7 +105,6 @@ constexpr Marker kMarkers[2][kSides] = {
 constexpr int kRowPitch = 50;
 
 constexpr std::int32_t kChoiceEndFrames = 10;
-constexpr std::int32_t kUnlimitedAmmo = 256;
 
 bool OnRoster(std::int32_t side, std::int32_t row) { return side >= 1 && side <= kSides && row >= 1 && row <= kRows; }
 

@@ -11,9 +11,9 @@ using StageHandler = void (TForm1::*)();
 constexpr StageHandler kStageHandlers[] = {
     &TForm1::STARTSTAGE,  // 0 title
     &TForm1::SELECTSTAGE,  // 1 selection
-    nullptr,  // 2 fight entrance
-    nullptr,  // 3 fight
-    nullptr,  // 4 result banner
+    &TForm1::FIGHTSTAGE,  // 2 fight entrance
+    &TForm1::FIGHTSTAGE,  // 3 fight
+    &TForm1::FIGHTSTAGE,  // 4 result banner
     nullptr,  // 5 unused
     &TForm1::INTRODUCESTAGE,  // 6 introduction
     &TForm1::OVERSTAGE,  // 7 "You Lose..."

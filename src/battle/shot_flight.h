@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+#include "battle/box.h"
+#include "data/arms_data.h"
+#include "data/arms_state.h"
+#include "data/machine_data.h"
+#include "data/player_state.h"
+
+// How an active shot moves each frame and what it does to the machine it meets.
+
+// Moves the shot at column j by the movement of its current step.
+void ArmsMove(Shot& shot, const ArmsData& arms, const PlayerState& owner, const PlayerState& target,
+              const MachineData& targetMachine, std::int32_t j);
+
+// The box an armed shot hurts with; attached shots reach over the target's whole height.
+Box ShotBox(const Shot& shot, const ArmsData& arms, const PlayerState& owner, const MachineData& targetMachine,
+            std::int32_t j);
+
+// Tests an armed shot against the target: a hit stuns, knocks and damages it.
+void ArmsHit(Shot& shot, const ArmsData& arms, const PlayerState& owner, PlayerState& target,
+             const MachineData& targetMachine, std::int32_t j);
