@@ -42,7 +42,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
             ->type_name("N")
             ->group(window),
         app.add_flag("--fullscreen", options.window.fullscreen, "start in full screen (F11 toggles)")->group(window),
-        app.add_flag("--uncapped", options.window.uncapped, "do not wait for the display's refresh")->group(window),
+        app.add_flag("--uncapped", options.window.uncapped, "run frames as fast as the machine allows")->group(window),
         app.add_option("--record", options.recordFile, "write the keys and joysticks of the run as a script")
             ->type_name("FILE")
             ->group(window),

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/frame.h"
+#include "app/frame_clock.h"
 #include "app/run_files.h"
 #include "app/script_recorder.h"
 #include "platform/audio_mixer.h"
@@ -39,7 +40,9 @@ int RunWindowed(const RunOptions& options) {
     std::unique_ptr<platform::AudioDevice> audio = platform::OpenMixerAudio(options.dataDir);
     ScriptInput replayInput(replay);
     FrameInputDevice input;
-    platform::install(&input, audio.get(), &window->Sleeper());
+    SteadyTime time;
+    FrameClock clock(time, options.window.uncapped ? 0 : options.window.fps);
+    platform::install(&input, audio.get(), &clock);
 
     auto form = std::make_unique<TForm1>();
     std::optional<ScriptRecorder> recorder;
@@ -54,6 +57,7 @@ int RunWindowed(const RunOptions& options) {
         RunFrame(*form, frame);
         window->Present(form->Yang.Canvas, form->Cursor);
         if (frame == options.exitAfter) break;
+        clock.WaitForNextFrame();
     }
 
     const bool saved = SaveScreenshotIfAsked(form->Ying.Canvas, options.screenshotFile);

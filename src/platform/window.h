@@ -11,7 +11,8 @@ namespace platform {
 struct WindowOptions {
     int scale = 1;
     bool fullscreen = false;
-    bool uncapped = false;  // present without waiting for the display's refresh
+    int fps = 60;           // the game's pace
+    bool uncapped = false;  // no pace: frames as fast as the machine allows
 };
 
 // The game's window on a real display, with the live keyboard and joysticks.
@@ -25,10 +26,11 @@ public:
 
     // Handles pending window events; false once the user has closed the window.
     virtual bool PumpEvents() = 0;
-    // Shows the visible surface with the form's mouse pointer.
+    // Shows the visible surface with the form's mouse pointer. It waits for the
+    // display's refresh, against tearing, only where that keeps the pace: on a
+    // display that refreshes at least `fps` times a second.
     virtual void Present(const TCanvas& surface, TCursor cursor) = 0;
     virtual InputDevice& Input() = 0;
-    virtual Clock& Sleeper() = 0;
 };
 
 }  // namespace platform

@@ -22,14 +22,10 @@ public:
     JoystickSlots joysticks;
 };
 
-class SdlClock final : public Clock {
-public:
-    void sleep(unsigned milliseconds) override { SDL_Delay(milliseconds); }
-};
-
 class SdlWindow final : public Window {
 public:
-    SdlWindow(const TForm& form) : width_(form.ClientWidth), height_(form.ClientHeight), face_(form.Color) {}
+    SdlWindow(const TForm& form, const WindowOptions& options)
+        : width_(form.ClientWidth), height_(form.ClientHeight), face_(form.Color), options_(options) {}
 
     ~SdlWindow() override {
         if (texture_) SDL_DestroyTexture(texture_);
@@ -38,12 +34,12 @@ public:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    bool create(const TForm& form, const WindowOptions& options, std::string& error) {
-        const int scale = std::max(options.scale, 1);
-        const Uint32 flags = options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    bool create(const TForm& form, std::string& error) {
+        const int scale = std::max(options_.scale, 1);
+        const Uint32 flags = options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
         window_ = SDL_CreateWindow(form.Caption.c_str(), form.Left, form.Top, width_ * scale, height_ * scale, flags);
         if (!window_) return fail("cannot open the window: ", error);
-        renderer_ = SDL_CreateRenderer(window_, -1, options.uncapped ? 0 : SDL_RENDERER_PRESENTVSYNC);
+        renderer_ = SDL_CreateRenderer(window_, -1, waitForRefresh() ? SDL_RENDERER_PRESENTVSYNC : 0);
         if (!renderer_) return fail("cannot draw to the window: ", error);
         // Whole-pixel enlargement, letterboxed in black in full screen.
         SDL_RenderSetLogicalSize(renderer_, width_, height_);
@@ -63,6 +59,9 @@ public:
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) open_ = false;
+                // Moved to another monitor: its refresh rate may differ.
+                if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                    SDL_RenderSetVSync(renderer_, waitForRefresh() ? 1 : 0);
                 break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) toggleFullscreen();
@@ -104,9 +103,15 @@ public:
     }
 
     InputDevice& Input() override { return input_; }
-    Clock& Sleeper() override { return clock_; }
 
 private:
+    // Waiting for a display slower than the pace (or of unknown rate) would slow the game.
+    bool waitForRefresh() const {
+        SDL_DisplayMode mode;
+        if (options_.uncapped || SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) != 0) return false;
+        return mode.refresh_rate >= options_.fps;
+    }
+
     bool fail(const char* what, std::string& error) {
         error = std::string(what) + SDL_GetError();
         return false;
@@ -120,13 +125,13 @@ private:
     int width_;
     int height_;
     TColor face_;
+    WindowOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     TCursor cursor_ = crArrow;
     bool open_ = true;
     SdlInput input_;
-    SdlClock clock_;
 };
 
 }  // namespace
@@ -146,8 +151,8 @@ std::unique_ptr<Window> Window::Open(const TForm& form, const WindowOptions& opt
     }
     // The game keeps the screen saver from starting while it runs.
     SDL_DisableScreenSaver();
-    auto window = std::make_unique<SdlWindow>(form);
-    if (!window->create(form, options, error)) return nullptr;
+    auto window = std::make_unique<SdlWindow>(form, options);
+    if (!window->create(form, error)) return nullptr;
     return window;
 }
 
