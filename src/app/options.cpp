@@ -42,7 +42,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
             ->type_name("N")
             ->group(window),
         app.add_flag("--fullscreen", options.window.fullscreen, "start in full screen (F11 toggles)")->group(window),
-        app.add_flag("--uncapped", options.window.uncapped, "run frames as fast as the machine allows")->group(window),
+        app.add_option("--fps", options.window.fps, "frames a second (default 60)")
+            ->check(CLI::Range(1, 1000))
+            ->type_name("N")
+            ->group(window),
+        app.add_flag("--uncapped", options.window.uncapped, "run frames as fast as the machine allows")
+            ->excludes("--fps")
+            ->group(window),
         app.add_option("--record", options.recordFile, "write the keys and joysticks of the run as a script")
             ->type_name("FILE")
             ->group(window),

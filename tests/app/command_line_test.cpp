@@ -61,6 +61,10 @@ TEST_F(CommandLine, BadInputGivesOneMessageAndExitCode2) {
         {"--frames 3", "--frames"},
         {"--script s.txt", "--script"},
         {"--scale 0", "--scale"},
+        {"--fps 0", "--fps"},
+        {"--fps 1001", "--fps"},
+        {"--fps 30 --uncapped", "--uncapped"},
+        {"--headless --script s.txt --fps 30", "--fps"},
         {"--catalogue --headless --script s.txt", "--catalogue"},
         // Checked before the window would open: no display is needed to see these.
         {"--replay bad_key.txt", "bad_key.txt:3: unknown key 'FOO'"},

@@ -121,6 +121,17 @@ TEST_F(Window, ReplaysRecordsAndSavesTheLastFrame) {
     EXPECT_EQ(ReadFile(dir_ / "rec.txt"), "5 A D\njoy 0 100 200 1\n3\njoy 0 off\n22\n");
 }
 
+TEST_F(Window, FramesKeepTheAskedPace) {
+    // 20 frames a second: the 30 frames of the run cannot take less than 29 steps of 50 ms,
+    // however fast the machine.
+    const auto start = std::chrono::steady_clock::now();
+    Result result = RunCommand(dir_, "DISPLAY=" + display_->name() + " ASAN_OPTIONS='" + WithoutLeakCheck() + "' " +
+                                         KRAVOLT_BIN + " --fps 20 --exit-after 30");
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_GE(elapsed, 1450ms);
+}
+
 TEST_F(Window, OpensTheGameWindowAndClosesCleanly) {
     pid_t game = Spawn({KRAVOLT_BIN, "--screenshot", "closed.png"}, display_->name(), dir_);
     std::string info;
