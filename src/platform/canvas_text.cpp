@@ -102,6 +102,14 @@ public:
 
 private:
     Glyph render(char32_t cp, int height, TFontStyles style) {
+        // The game pads numbers with two spaces per missing digit, so that a
+        // count that loses a digit covers exactly the cell it had: a space is
+        // half a digit, and a digit an even number of pixels wide.
+        if (cp == U' ') {
+            Glyph space;
+            space.advance = glyph(U'0', height, style).advance / 2;
+            return space;
+        }
         const CellMetrics m = metrics(height);
         Glyph g;
         // Without the font a character still takes its cell: half an em for
@@ -116,7 +124,7 @@ private:
         FT_GlyphSlot slot = face_->glyph;
         if (style & fsBold) FT_GlyphSlot_Embolden(slot);
         if (style & fsItalic) FT_GlyphSlot_Oblique(slot);
-        g.advance = int((slot->advance.x + 32) >> 6);
+        g.advance = cp >= U'0' && cp <= U'9' ? int((slot->advance.x + 64) >> 7) * 2 : int((slot->advance.x + 32) >> 6);
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return g;
         const FT_Bitmap& bitmap = slot->bitmap;
         g.left = slot->bitmap_left;

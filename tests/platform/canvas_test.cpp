@@ -371,3 +371,26 @@ TEST(Canvas, BitBltCopiesAClippedBlock) {
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 15; ++x) ASSERT_EQ(one.Pixel(x + 1, y + 2), src.Pixel(x, y));
 }
+
+// Counts are padded with two spaces for each digit they lack, so a count that
+// loses a digit must fill the same cell, or the black copy the erase pass
+// writes would leave a sliver of the old count.
+TEST(Canvas, TwoSpacesAreAsWideAsADigit) {
+    const auto cellWidth = [](const char* text, int points, TFontStyles style) {
+        TCanvas c(200, 40);
+        c.Brush.Color = clBlack;
+        c.FillRect({0, 0, 200, 40});
+        c.Brush.Color = clRed;
+        c.Font.Color = clRed;
+        c.Font.Charset = ANSI_CHARSET;
+        c.Font.SetSize(points);
+        c.Font.Style = style;
+        c.TextOut(0, 0, text);
+        int width = 0;
+        while (width < 200 && c.Pixel(width, 2) == clRed) ++width;
+        return width;
+    };
+    for (int points : {9, 12, 20})
+        for (TFontStyles style : {TFontStyles(0), fsBold, TFontStyles(fsBold | fsItalic)})
+            EXPECT_EQ(cellWidth("1:   10", points, style), cellWidth("1:     9", points, style)) << points;
+}
