@@ -108,17 +108,6 @@ constexpr std::int32_t kChoiceEndFrames = 10;
 
 bool OnRoster(std::int32_t side, std::int32_t row) { return side >= 1 && side <= kSides && row >= 1 && row <= kRows; }
 
-// Copies a catalogue machine and its four weapons into a seat's slots.
-void Equip(TForm1& form, int seat, std::int32_t id) {
-    if (id < 1 || id > kCatalogueMachines) return;
-    const CatalogueEntry& entry = kCatalogue[id];
-    const ArmsData* catalogue = form.Arms + kFirstCatalogueArms;
-    ArmsData* slots = form.Arms + 4 * seat;
-    form.CHARA_IN(form.Machine[seat], slots[0], slots[1], slots[2], slots[3], form.Machine[entry.MachineEntry],
-                  catalogue[entry.Loadout[0]], catalogue[entry.Loadout[1]], catalogue[entry.Loadout[2]],
-                  catalogue[entry.Loadout[3]]);
-}
-
 void DrawPanel(TForm1& form, int seat) {
     TCanvas& c = form.Ying.Canvas;
     const Panel& panel = kPanels[seat];
@@ -166,7 +155,7 @@ void Choose(TForm1& form, int seat) {
     c.Pen.Color = kPanels[seat].colour;
     c.Pen.Width = 2;
     if (!OnRoster(side, row)) return;
-    Equip(form, seat, RosterMachine(side, row, input.Button));
+    form.EquipSeat(seat, RosterMachine(side, row, input.Button));
     const Marker& marker = kMarkers[seat][side - 1];
     const int y = marker.firstRowY + (row - 1) * kRowPitch;
     c.MoveTo(marker.corner.x, marker.corner.y);
@@ -255,7 +244,7 @@ void TForm1::SELECTSTAGE() {
 
     if (Mode == 0) {
         Player[1].MachineId = FirstStoryOpponent(Machine[0].Faction);
-        Equip(*this, 1, Player[1].MachineId);
+        EquipSeat(1, Player[1].MachineId);
     }
     ClearScreen(*this);
     STARTINGDATA();

@@ -1,7 +1,6 @@
 #include <cstdint>
 #include <span>
 
-#include "data/catalogue.h"
 #include "shell/form.h"
 #include "sound/sound_calls.h"
 
@@ -43,11 +42,7 @@ void ClimbLadder(TForm1& form, std::span<const Rung> ladder) {
     if (!rung) return;
 
     form.Player[1].MachineId = rung->next;
-    const CatalogueEntry& entry = kCatalogue[rung->next];
-    const ArmsData* catalogueArms = form.Arms + kFirstCatalogueArms;
-    form.CHARA_IN(form.Machine[1], form.Arms[4], form.Arms[5], form.Arms[6], form.Arms[7],
-                  form.Machine[entry.MachineEntry], catalogueArms[entry.Loadout[0]], catalogueArms[entry.Loadout[1]],
-                  catalogueArms[entry.Loadout[2]], catalogueArms[entry.Loadout[3]]);
+    form.EquipSeat(1, rung->next);
 
     if (!rung->complete) return;
     form.Stage = kStageMissionComplete;

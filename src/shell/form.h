@@ -74,6 +74,8 @@ public:
     void CHARA_IN(MachineData& machine, ArmsData& arms1, ArmsData& arms2, ArmsData& arms3, ArmsData& arms4,
                   const MachineData& srcMachine, const ArmsData& srcArms1, const ArmsData& srcArms2,
                   const ArmsData& srcArms3, const ArmsData& srcArms4);
+    // Puts catalogue machine `id` (1..13) and its four weapons into seat 0 or 1.
+    void EquipSeat(int seat, std::int32_t id);
     void DefaultArmsData(ArmsData& arms);
     void DefaultArms(Shot& shot);
     void STARTINGDATA();

@@ -4,20 +4,11 @@
 #include <atomic>
 #include <memory>
 
-#include "data/catalogue.h"
 #include "shell/form.h"
 
 extern std::atomic<long> g_allocations;
 
 namespace {
-
-void Equip(TForm1& form, int seat, int id) {
-    const CatalogueEntry& e = kCatalogue[id];
-    const ArmsData* arms = form.Arms + kFirstCatalogueArms;
-    ArmsData* dst = form.Arms + 4 * seat;
-    form.CHARA_IN(form.Machine[seat], dst[0], dst[1], dst[2], dst[3], form.Machine[e.MachineEntry],
-                  arms[e.Loadout[0]], arms[e.Loadout[1]], arms[e.Loadout[2]], arms[e.Loadout[3]]);
-}
 
 // The drawing of one fight frame and the next frame's erase pass.
 void DrawAndErase(TForm1& form) {
@@ -33,8 +24,8 @@ void DrawAndErase(TForm1& form) {
 
 TEST(Allocation, DrawingAFightAllocatesNothingOnceWarm) {
     auto form = std::make_unique<TForm1>();
-    Equip(*form, 0, 4);
-    Equip(*form, 1, 11);
+    form->EquipSeat(0, 4);
+    form->EquipSeat(1, 11);
     form->STARTINGDATA();
     for (int w = 0; w < 8; ++w)
         for (int i = 0; i < form->Arms[w].Rows; ++i)

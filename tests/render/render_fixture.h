@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "data/catalogue.h"
 #include "shell/form.h"
 
 // A game object with both seats equipped from the catalogue and reset for a
@@ -17,13 +16,7 @@ protected:
         Clear(clBlack);
     }
 
-    void Equip(int seat, int id) {
-        const CatalogueEntry& e = kCatalogue[id];
-        const ArmsData* arms = form->Arms + kFirstCatalogueArms;
-        ArmsData* dst = form->Arms + 4 * seat;
-        form->CHARA_IN(form->Machine[seat], dst[0], dst[1], dst[2], dst[3], form->Machine[e.MachineEntry],
-                       arms[e.Loadout[0]], arms[e.Loadout[1]], arms[e.Loadout[2]], arms[e.Loadout[3]]);
-    }
+    void Equip(int seat, int id) { form->EquipSeat(seat, id); }
 
     TCanvas& Canvas() { return form->Ying.Canvas; }
     TColor At(int x, int y) const { return form->Ying.Canvas.Pixel(x, y); }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "data/catalogue.h"
 #include "platform/audio_recorder.h"
 #include "shell/form.h"
 
@@ -32,13 +31,7 @@ protected:
     }
 
     // Copies catalogue machine `id` and its weapons into a seat, as the select screen does.
-    void Equip(int seat, int id) {
-        const CatalogueEntry& e = kCatalogue[id];
-        const ArmsData* w = form->Arms + kFirstCatalogueArms;
-        ArmsData* slots = form->Arms + 4 * seat;
-        form->CHARA_IN(form->Machine[seat], slots[0], slots[1], slots[2], slots[3], form->Machine[e.MachineEntry],
-                       w[e.Loadout[0]], w[e.Loadout[1]], w[e.Loadout[2]], w[e.Loadout[3]]);
-    }
+    void Equip(int seat, int id) { form->EquipSeat(seat, id); }
 
     // Whether the back buffer shows `text` at (x, y) exactly as `font` writes it
     // on black: every pixel of the text's cell matches.
