@@ -49,6 +49,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
         app.add_flag("--uncapped", options.window.uncapped, "run frames as fast as the machine allows")
             ->excludes("--fps")
             ->group(window),
+        app.add_flag_callback("--no-pause", [&options] { options.pauseUnfocused = false; },
+                              "keep playing while the window is not focused")
+            ->group(window),
         app.add_option("--record", options.recordFile, "write the keys and joysticks of the run as a script")
             ->type_name("FILE")
             ->group(window),

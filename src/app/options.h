@@ -16,6 +16,7 @@ struct RunOptions {
     std::string recordFile;
     std::string replayFile;
     int exitAfter = 0;  // 0: until the window is closed
+    bool pauseUnfocused = true;
 
     // The headless run.
     std::string scriptFile;

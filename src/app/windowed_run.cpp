@@ -37,7 +37,7 @@ int RunWindowed(const RunOptions& options) {
         std::cerr << "kravolt: cannot open the window: " << error << "\n";
         return 1;
     }
-    std::unique_ptr<platform::AudioDevice> audio = platform::OpenMixerAudio(options.dataDir);
+    std::unique_ptr<platform::MixerDevice> audio = platform::OpenMixerAudio(options.dataDir);
     ScriptInput replayInput(replay);
     FrameInputDevice input;
     SteadyTime time;
@@ -48,7 +48,21 @@ int RunWindowed(const RunOptions& options) {
     std::optional<ScriptRecorder> recorder;
     if (record.stream()) recorder.emplace(*record.stream());
 
-    for (int frame = 1; window->PumpEvents(); ++frame) {
+    // While the window is without its focus no frame runs: the game, its timers and
+    // its sound wait, and nothing is recorded, so a replay of the run matches it.
+    bool paused = false;
+    for (int frame = 1; window->PumpEvents();) {
+        if (paused != (options.pauseUnfocused && window->Unfocused())) {
+            paused = !paused;
+            if (audio) audio->Hold(paused);
+            if (!paused) clock.Restart();
+        }
+        if (paused) {
+            window->PresentPaused(form->Yang.Canvas);
+            window->AwaitEvent(100);
+            continue;
+        }
+
         if (frame <= replay.frames)
             replayInput.NextFrame(input.frame);
         else
@@ -57,6 +71,7 @@ int RunWindowed(const RunOptions& options) {
         RunFrame(*form, frame);
         window->Present(form->Yang.Canvas, form->Cursor);
         if (frame == options.exitAfter) break;
+        ++frame;
         clock.WaitForNextFrame();
     }
 

@@ -115,7 +115,7 @@ double MidiSeconds(const std::string& path) {
 // counts the frames it mixes; nothing of the game runs there.
 // Stop pauses at the current position, so Play goes on from there, as the
 // sequencer device does; Play after the end starts the piece again.
-class MixerAudio : public AudioDevice {
+class MixerAudio : public MixerDevice {
 public:
     // Reads every WAV and MIDI file of the data folder now: loading a piece
     // means loading the soundfont, far too slow for the middle of a frame.
@@ -191,13 +191,36 @@ public:
 
     void musicClose() override { closeMusic(); }
 
+    // The audio thread keeps counting while the piece is held: the time held is
+    // taken off the piece's place, or it would seem to end while it waits.
+    void Hold(bool held) override {
+        if (held == held_) return;
+        held_ = held;
+        if (held) {
+            Mix_Pause(kEffectChannel);
+            if (music_ && mode_ == mpPlaying && !ended()) {
+                Mix_PauseMusic();
+                heldAt_ = frames_;
+                musicHeld_ = true;
+            }
+        } else {
+            Mix_Resume(kEffectChannel);
+            if (musicHeld_) {
+                Mix_ResumeMusic();
+                startFrame_ += frames_ - heldAt_;
+                musicHeld_ = false;
+            }
+        }
+    }
+
     TMPModes musicMode() const override { return ended() ? mpStopped : mode_; }
 
 private:
     bool ended() const {
         if (mode_ != mpPlaying) return false;
         if (!Mix_PlayingMusic()) return true;
-        return musicSeconds_ > 0 && double(frames_ - startFrame_) >= musicSeconds_ * frequency_;
+        const std::uint64_t now = musicHeld_ ? heldAt_ : frames_.load();
+        return musicSeconds_ > 0 && double(now - startFrame_) >= musicSeconds_ * frequency_;
     }
 
     static void CountFrames(void* self, Uint8*, int bytes) {
@@ -243,11 +266,12 @@ private:
 
     void closeMusic() {
         if (music_) {
-            if (paused_) Mix_ResumeMusic();  // the pause is global: leave none behind
+            if (paused_ || musicHeld_) Mix_ResumeMusic();  // the pause is global: leave none behind
             Mix_HaltMusic();
             music_ = nullptr;
         }
         paused_ = false;
+        musicHeld_ = false;
         mode_ = mpNotReady;
     }
 
@@ -261,13 +285,16 @@ private:
     std::atomic<std::uint64_t> frames_{0};  // mixed so far, counted on the audio thread
     std::uint64_t startFrame_ = 0;          // where the piece's first frame was, less its pauses
     std::uint64_t pausedAt_ = 0;
+    std::uint64_t heldAt_ = 0;
     TMPModes mode_ = mpNotReady;
-    bool paused_ = false;
+    bool paused_ = false;     // by the game's Stop
+    bool held_ = false;       // by the window's pause
+    bool musicHeld_ = false;  // the piece was playing when the hold began
 };
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> OpenMixerAudio(const std::string& dataDir) {
+std::unique_ptr<MixerDevice> OpenMixerAudio(const std::string& dataDir) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "kravolt: no audio device (%s); playing without sound\n", SDL_GetError());
         return nullptr;

@@ -30,6 +30,13 @@ public:
     // display's refresh, against tearing, only where that keeps the pace: on a
     // display that refreshes at least `fps` times a second.
     virtual void Present(const TCanvas& surface, TCursor cursor) = 0;
+    // Shows the surface dimmed with "Paused" over it, and the mouse pointer.
+    virtual void PresentPaused(const TCanvas& surface) = 0;
+    // True while the window is without the focus it had; a window that was never
+    // focused has lost nothing.
+    virtual bool Unfocused() const = 0;
+    // Returns once a window event is waiting, or after `milliseconds`.
+    virtual void AwaitEvent(int milliseconds) = 0;
     virtual InputDevice& Input() = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/joysticks.h"
 #include "platform/keymap.h"
+#include "platform/paused_view.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -59,6 +60,9 @@ public:
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) open_ = false;
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = hadFocus_ = true;
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) pausedShown_ = false;
                 // Moved to another monitor: its refresh rate may differ.
                 if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                     SDL_RenderSetVSync(renderer_, waitForRefresh() ? 1 : 0);
@@ -77,9 +81,37 @@ public:
         return open_;
     }
 
+    void Present(const TCanvas& surface, TCursor cursor) override {
+        if (cursor != cursor_) {
+            SDL_ShowCursor(cursor == crNone ? SDL_DISABLE : SDL_ENABLE);
+            cursor_ = cursor;
+        }
+        show(surface);
+        pausedShown_ = false;
+    }
+
+    // The paused view stands still: it is drawn again only when the window
+    // system has lost what was shown.
+    void PresentPaused(const TCanvas& surface) override {
+        if (pausedShown_) return;
+        if (cursor_ != crArrow) {
+            SDL_ShowCursor(SDL_ENABLE);
+            cursor_ = crArrow;
+        }
+        show(paused_.Draw(surface));
+        pausedShown_ = true;
+    }
+
+    bool Unfocused() const override { return hadFocus_ && !focused_; }
+
+    void AwaitEvent(int milliseconds) override { SDL_WaitEventTimeout(nullptr, milliseconds); }
+
+    InputDevice& Input() override { return input_; }
+
+private:
     // The surface goes to the client's top-left corner; what of the client it
     // does not cover shows the form's colour, and what lies past the client is cut.
-    void Present(const TCanvas& surface, TCursor cursor) override {
+    void show(const TCanvas& surface) {
         void* memory = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(texture_, nullptr, &memory, &pitch) == 0) {
@@ -92,19 +124,12 @@ public:
             }
             SDL_UnlockTexture(texture_);
         }
-        if (cursor != cursor_) {
-            SDL_ShowCursor(cursor == crNone ? SDL_DISABLE : SDL_ENABLE);
-            cursor_ = cursor;
-        }
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
     }
 
-    InputDevice& Input() override { return input_; }
-
-private:
     // Waiting for a display slower than the pace (or of unknown rate) would slow the game.
     bool waitForRefresh() const {
         SDL_DisplayMode mode;
@@ -131,6 +156,10 @@ private:
     SDL_Texture* texture_ = nullptr;
     TCursor cursor_ = crArrow;
     bool open_ = true;
+    bool focused_ = false;
+    bool hadFocus_ = false;
+    bool pausedShown_ = false;
+    PausedView paused_;
     SdlInput input_;
 };
 

@@ -65,6 +65,7 @@ TEST_F(CommandLine, BadInputGivesOneMessageAndExitCode2) {
         {"--fps 1001", "--fps"},
         {"--fps 30 --uncapped", "--uncapped"},
         {"--headless --script s.txt --fps 30", "--fps"},
+        {"--headless --script s.txt --no-pause", "--no-pause"},
         {"--catalogue --headless --script s.txt", "--catalogue"},
         // Checked before the window would open: no display is needed to see these.
         {"--replay bad_key.txt", "bad_key.txt:3: unknown key 'FOO'"},

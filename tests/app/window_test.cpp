@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "display_client.h"
 #include "run_helpers.h"
 
 namespace fs = std::filesystem;
@@ -109,6 +110,69 @@ protected:
     fs::path dir_;
     std::optional<VirtualDisplay> display_;
 };
+
+// Ends a game whose end the test has not seen.
+void Reap(pid_t game, const std::optional<int>& exitCode) {
+    if (!exitCode) {
+        kill(game, SIGKILL);
+        waitpid(game, nullptr, 0);
+    }
+}
+
+// The player clicks the game's window, then the desktop: the game had the focus and lost it.
+void TakeFocusAway(DisplayClient& x, unsigned long window) {
+    x.Focus(window);
+    std::this_thread::sleep_for(500ms);
+    x.Focus(0);
+}
+
+TEST_F(Window, PausesWhileUnfocusedAndGoesOnWhereItWas) {
+    DisplayClient x(display_->name());
+    ASSERT_TRUE(x.Connected());
+    pid_t game = Spawn({KRAVOLT_BIN, "--fps", "20", "--exit-after", "60", "--record", "rec.txt"}, display_->name(), dir_);
+    const unsigned long window = x.WaitForWindow("Kravolt_ProtoType2", 20);
+    if (!window) Reap(game, std::nullopt);
+    ASSERT_NE(window, 0u) << "the game's window did not appear";
+    TakeFocusAway(x, window);
+
+    // Four seconds at 20 frames a second would run the 60 frames and end the game.
+    ASSERT_FALSE(WaitExit(game, 4s)) << "frames ran while the window was not focused";
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> shown = x.Grab(window, width, height);
+    x.Focus(window);
+    const std::optional<int> exitCode = WaitExit(game, 20s);
+    Reap(game, exitCode);
+    EXPECT_EQ(exitCode, std::optional<int>(0)) << "the game goes on once focused again";
+    EXPECT_EQ(ReadFile(dir_ / "rec.txt"), "60\n") << "the pause records no frames";
+
+    // The last frame dimmed, with the white word "Paused" in the middle of it.
+    ASSERT_EQ(shown.size(), std::size_t(width) * height);
+    int word = 0;
+    for (int y = 0; y < std::min(height, 580); ++y)
+        for (int px = 0; px < std::min(width, 795); ++px) {
+            const std::uint32_t pixel = shown[std::size_t(y) * width + px];
+            if (pixel == 0xFFFFFF) {
+                ++word;
+                EXPECT_LT(std::abs(2 * px - 795), 400) << px << ", " << y;
+                EXPECT_LT(std::abs(2 * y - 580), 100) << px << ", " << y;
+            } else {
+                for (int shift : {0, 8, 16}) ASSERT_LE((pixel >> shift) & 0xFF, 128u) << px << ", " << y;
+            }
+        }
+    EXPECT_GT(word, 1000);
+}
+
+TEST_F(Window, NoPauseKeepsPlayingUnfocused) {
+    DisplayClient x(display_->name());
+    ASSERT_TRUE(x.Connected());
+    pid_t game = Spawn({KRAVOLT_BIN, "--no-pause", "--fps", "20", "--exit-after", "40"}, display_->name(), dir_);
+    const unsigned long window = x.WaitForWindow("Kravolt_ProtoType2", 20);
+    if (window) TakeFocusAway(x, window);
+    const std::optional<int> exitCode = WaitExit(game, 20s);
+    Reap(game, exitCode);
+    ASSERT_NE(window, 0u) << "the game's window did not appear";
+    EXPECT_EQ(exitCode, std::optional<int>(0));
+}
 
 TEST_F(Window, ReplaysRecordsAndSavesTheLastFrame) {
     std::ofstream(dir_ / "replay.txt") << "5 A D\njoy 0 100 200 1\n3\n";

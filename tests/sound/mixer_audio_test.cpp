@@ -108,7 +108,7 @@ protected:
     }
 
     fs::path dir, output;
-    std::unique_ptr<platform::AudioDevice> audio;
+    std::unique_ptr<platform::MixerDevice> audio;
 };
 
 TEST_F(MixerAudio, EffectChannelPlaysOneEffectAtATime) {
@@ -179,6 +179,41 @@ TEST_F(MixerAudio, PlayerModesFollowTheSequencer) {
     EXPECT_EQ(player.Mode(), mpNotReady);
     player.Play();
     EXPECT_EQ(player.Mode(), mpNotReady) << "a closed player never plays or reads Stopped";
+}
+
+TEST_F(MixerAudio, HeldSoundWaitsWhereItIs) {
+    {
+        std::ofstream piece(dir / "Short.mid", std::ios::binary);
+        piece.write(reinterpret_cast<const char*>(kShortPiece), sizeof kShortPiece);
+    }
+    fs::copy_file(kDataDir / kBeatSound, dir / kBeatSound);
+    Open(dir);
+    TMediaPlayer player;
+    player.FileName = "Short.mid";
+    player.Open();
+    player.Play();
+    LoopEffect(kBeatSound);
+
+    audio->Hold(true);
+    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_TRUE(Mix_Paused(0));
+    // Several times the piece's length goes by: held, it has not ended.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(player.Mode(), mpPlaying);
+
+    audio->Hold(false);
+    EXPECT_FALSE(Mix_PausedMusic());
+    EXPECT_FALSE(Mix_Paused(0));
+    EXPECT_EQ(player.Mode(), mpPlaying);
+    EXPECT_TRUE(WaitFor([&] { return player.Mode() == mpStopped; }, 5)) << "it plays on to its end";
+
+    // A piece the game stopped stays stopped when the hold ends.
+    player.Play();
+    player.Stop();
+    audio->Hold(true);
+    audio->Hold(false);
+    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_EQ(player.Mode(), mpStopped);
 }
 
 TEST_F(MixerAudio, EveryEffectSoundsWithoutClipping) {
@@ -275,7 +310,7 @@ TEST_F(MixerAudio, GameRunsSilentlyWithoutItsFiles) {
 TEST(MixerAudioDevice, NoDeviceMeansOneNoticeAndSilence) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     ::testing::internal::CaptureStderr();
-    std::unique_ptr<platform::AudioDevice> audio = platform::OpenMixerAudio(kDataDir.string());
+    std::unique_ptr<platform::MixerDevice> audio = platform::OpenMixerAudio(kDataDir.string());
     std::string notice = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(audio, nullptr);
     EXPECT_NE(notice.find("no audio device"), std::string::npos) << notice;
