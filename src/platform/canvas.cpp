@@ -74,6 +74,111 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     if (r - l > 2 * w && b - t > 2 * w) fillBox(*this, l + w, t + w, r - w, b - w, Brush.Color);
 }
 
+namespace {
+
+using SpanRow = ShapeSpanCache::Row;
+
+// Shapes wider than this are worked out every time rather than kept.
+constexpr i64 kMaxKeptWidth = 4096;
+
+// Row k of the ellipse inscribed in the box (0, 0, w, h) with a pen `pen`
+// wide: the pen's outline and the brush's inside.
+SpanRow EllipseRow(i64 w, i64 h, double pen, i64 k) {
+    const double cx = double(w) / 2, cy = double(h) / 2;
+    // The span of row y of the ellipse with half-axes ax, ay; empty outside it.
+    const auto span = [cx, cy](i64 y, double ax, double ay) {
+        const double dy = (double(y) + 0.5 - cy) / ay;
+        if (ax <= 0 || ay <= 0 || std::abs(dy) >= 1) return std::pair<i64, i64>{0, 0};
+        const double half = ax * std::sqrt(1 - dy * dy);
+        return centresWithin(cx - half, cx + half);
+    };
+    const auto [x0, x1] = span(k, cx, cy);
+    const auto above = span(k - 1, cx, cy), below = span(k + 1, cx, cy);
+    auto [i0, i1] = span(k, cx - pen, cy - pen);
+    i0 = std::max({i0, x0 + 1, above.first, below.first});
+    i1 = std::min({i1, x1 - 1, above.second, below.second});
+    return {x0, i0, i1, x1};
+}
+
+// The first row (relative to the start point) and the number of rows of a
+// line from the origin to (dx, dy) with a pen `width` wide.
+std::pair<i64, i64> LineRows(i64 dy, int width) {
+    const double radius = width / 2.0, shift = (width % 2) ? 0.5 : 0.0;
+    const double ay = shift, by = double(dy) + shift;
+    const i64 top = i64(std::floor(std::min(ay, by) - radius)) - 1;
+    const i64 bottom = i64(std::ceil(std::max(ay, by) + radius)) + 1;
+    return {top, bottom - top};
+}
+
+// Row `row` (relative to the start point) of that line: every pixel whose
+// centre lies within half the width of the segment (round ends). Odd widths
+// centre on the pixel, even widths on its top-left corner, so that a level or
+// upright line is exactly `width` pixels thick.
+SpanRow LineRow(i64 dx, i64 dy, int width, i64 row) {
+    const double radius = width / 2.0, shift = (width % 2) ? 0.5 : 0.0;
+    const double ax = shift, ay = shift, bx = double(dx) + shift, by = double(dy) + shift;
+    const double ddx = bx - ax, ddy = by - ay, length2 = ddx * ddx + ddy * ddy, length = std::sqrt(length2);
+    const double yc = double(row) + 0.5;
+    double lo = INFINITY, hi = -INFINITY;
+    for (const auto& [ex, ey] : {std::pair{ax, ay}, std::pair{bx, by}}) {
+        const double h = radius * radius - (yc - ey) * (yc - ey);
+        if (h < 0) continue;
+        lo = std::min(lo, ex - std::sqrt(h));
+        hi = std::max(hi, ex + std::sqrt(h));
+    }
+    if (length2 > 0) {
+        // Between the two ends (projection in [0, length2]) and within the
+        // radius of the line through them.
+        double slo = -INFINITY, shi = INFINITY;
+        const double along = (yc - ay) * ddy - ax * ddx;
+        clampLinear(ddx, -along, length2 - along, slo, shi);
+        const double across = ax * ddy + (yc - ay) * ddx;
+        clampLinear(ddy, across - radius * length, across + radius * length, slo, shi);
+        if (slo <= shi) {
+            lo = std::min(lo, slo);
+            hi = std::max(hi, shi);
+        }
+    }
+    if (lo > hi) return {0, 0, 0, 0};
+    const auto [x0, x1] = centresWithin(lo, hi);
+    return {x0, 0, 0, x1};
+}
+
+void FillRow(TCanvas& canvas, i64 y, i64 x, const SpanRow& r, TColor pen, TColor brush) {
+    if (r.Inner0 >= r.Inner1) {
+        fillSpan(canvas, y, x + r.Outer0, x + r.Outer1, pen);
+        return;
+    }
+    fillSpan(canvas, y, x + r.Outer0, x + r.Inner0, pen);
+    fillSpan(canvas, y, x + r.Inner0, x + r.Inner1, brush);
+    fillSpan(canvas, y, x + r.Inner1, x + r.Outer1, pen);
+}
+
+}  // namespace
+
+bool ShapeSpanCache::Find(const Key& key, Shape& shape) const {
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        const Slot& slot = slots_[i];
+        if (slot.rows > 0 && slot.key == key) {
+            shape = {slot.top, slot.rows, rows_.data() + i * kMaxRows};
+            return true;
+        }
+    }
+    return false;
+}
+
+ShapeSpanCache::Row* ShapeSpanCache::Insert(const Key& key, int top, int rows) {
+    if (rows <= 0 || rows > kMaxRows) return nullptr;
+    if (slots_.empty()) {
+        slots_.assign(kSlots, Slot{{}, 0, 0});
+        rows_.assign(std::size_t(kSlots) * kMaxRows, Row{});
+    }
+    const std::size_t index = std::size_t(next_);
+    next_ = (next_ + 1) % kSlots;
+    slots_[index] = {key, top, rows};
+    return rows_.data() + index * kMaxRows;
+}
+
 // The ellipse inscribed in the box, sampled at pixel centres. The brush fills
 // the same ellipse shrunk by the pen width, kept one pixel away from the outside
 // in all four directions so that the pen ring never has a gap.
@@ -82,31 +187,22 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
     if (l == r || t == b) return;
-    const double cx = double(l + r) / 2, cy = double(t + b) / 2;
-    const double w = penWidth(Pen);
-    // The span of row y of the ellipse with half-axes ax, ay; empty outside it.
-    const auto span = [cx, cy](i64 y, double ax, double ay) {
-        const double dy = (double(y) + 0.5 - cy) / ay;
-        if (ax <= 0 || ay <= 0 || std::abs(dy) >= 1) return std::pair<i64, i64>{0, 0};
-        const double half = ax * std::sqrt(1 - dy * dy);
-        return centresWithin(cx - half, cx + half);
-    };
-    const double ax = double(r - l) / 2, ay = double(b - t) / 2;
-    const i64 y0 = std::max<i64>(t, 0), y1 = std::min<i64>(b, height_);
-    for (i64 y = y0; y < y1; ++y) {
-        const auto [x0, x1] = span(y, ax, ay);
-        const auto above = span(y - 1, ax, ay), below = span(y + 1, ax, ay);
-        auto [i0, i1] = span(y, ax - w, ay - w);
-        i0 = std::max({i0, x0 + 1, above.first, below.first});
-        i1 = std::min({i1, x1 - 1, above.second, below.second});
-        if (i0 >= i1) {
-            fillSpan(*this, y, x0, x1, Pen.Color);
-            continue;
+    const i64 w = r - l, h = b - t;
+    const int pen = penWidth(Pen);
+    const i64 k0 = std::max<i64>(0, -t), k1 = std::min<i64>(h, height_ - t);
+    if (k0 >= k1) return;
+
+    ShapeSpanCache::Shape shape{};
+    const bool keep = w <= kMaxKeptWidth && h <= ShapeSpanCache::kMaxRows;
+    const ShapeSpanCache::Key key{1, keep ? int(w) : 0, keep ? int(h) : 0, pen};
+    if (keep && !shapes_.Find(key, shape)) {
+        if (ShapeSpanCache::Row* rows = shapes_.Insert(key, 0, int(h))) {
+            for (i64 k = 0; k < h; ++k) rows[k] = EllipseRow(w, h, pen, k);
+            shape = {0, int(h), rows};
         }
-        fillSpan(*this, y, x0, i0, Pen.Color);
-        fillSpan(*this, y, i0, i1, Brush.Color);
-        fillSpan(*this, y, i1, x1, Pen.Color);
     }
+    for (i64 k = k0; k < k1; ++k)
+        FillRow(*this, t + k, l, shape.Spans ? shape.Spans[k] : EllipseRow(w, h, pen, k), Pen.Color, Brush.Color);
 }
 
 void TCanvas::MoveTo(int x, int y) {
@@ -149,40 +245,21 @@ void TCanvas::LineTo(int x, int y) {
         }
         return;
     }
-    // Odd widths centre on the pixel, even widths on its top-left corner, so
-    // that a horizontal or vertical line is exactly `width` pixels thick.
-    const double radius = width / 2.0, shift = (width % 2) ? 0.5 : 0.0;
-    const double ax = double(x0) + shift, ay = double(y0) + shift;
-    const double bx = double(x1) + shift, by = double(y1) + shift;
-    const double ddx = bx - ax, ddy = by - ay, length2 = ddx * ddx + ddy * ddy, length = std::sqrt(length2);
-    const i64 top = std::max<i64>(i64(std::floor(std::min(ay, by) - radius)) - 1, 0);
-    const i64 bottom = std::min<i64>(i64(std::ceil(std::max(ay, by) + radius)) + 1, height_);
-    for (i64 row = top; row < bottom; ++row) {
-        const double yc = double(row) + 0.5;
-        double lo = INFINITY, hi = -INFINITY;
-        for (const auto& [ex, ey] : {std::pair{ax, ay}, std::pair{bx, by}}) {
-            const double h = radius * radius - (yc - ey) * (yc - ey);
-            if (h < 0) continue;
-            lo = std::min(lo, ex - std::sqrt(h));
-            hi = std::max(hi, ex + std::sqrt(h));
+    const auto [top, rows] = LineRows(dy, width);
+    const i64 r0 = std::max<i64>(0, -(y0 + top)), r1 = std::min<i64>(rows, height_ - (y0 + top));
+    if (r0 >= r1) return;
+    ShapeSpanCache::Shape shape{};
+    const bool keep = std::abs(dx) <= kMaxKeptWidth && rows <= ShapeSpanCache::kMaxRows;
+    const ShapeSpanCache::Key key{2, keep ? int(dx) : 0, keep ? int(dy) : 0, width};
+    if (keep && !shapes_.Find(key, shape)) {
+        if (ShapeSpanCache::Row* spans = shapes_.Insert(key, int(top), int(rows))) {
+            for (i64 k = 0; k < rows; ++k) spans[k] = LineRow(dx, dy, width, top + k);
+            shape = {int(top), int(rows), spans};
         }
-        if (length2 > 0) {
-            // Between the two ends (projection in [0, length2]) and within the
-            // radius of the line through them.
-            double slo = -INFINITY, shi = INFINITY;
-            const double along = (yc - ay) * ddy - ax * ddx;
-            clampLinear(ddx, -along, length2 - along, slo, shi);
-            const double across = ax * ddy + (yc - ay) * ddx;
-            clampLinear(ddy, across - radius * length, across + radius * length, slo, shi);
-            if (slo <= shi) {
-                lo = std::min(lo, slo);
-                hi = std::max(hi, shi);
-            }
-        }
-        if (lo > hi) continue;
-        const auto [px0, px1] = centresWithin(std::max(lo, -1.0), std::min(hi, double(width_) + 1));
-        fillSpan(*this, row, px0, px1, Pen.Color);
     }
+    for (i64 k = r0; k < r1; ++k)
+        FillRow(*this, y0 + top + k, x0, shape.Spans ? shape.Spans[k] : LineRow(dx, dy, width, top + k), Pen.Color,
+                Pen.Color);
 }
 
 bool BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, std::uint32_t rop) {

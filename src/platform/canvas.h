@@ -96,6 +96,49 @@ private:
     std::size_t count_ = 0;
 };
 
+// The row spans of ellipses and wide lines, worked out once per shape. A shape
+// moved by whole pixels covers the same spans moved with it, so the spans are
+// kept relative to the shape's origin, keyed by its size and pen. Like the text
+// runs, the storage is taken at the first shape and never grows.
+class ShapeSpanCache {
+public:
+    static constexpr int kMaxRows = 128;  // taller shapes are worked out every time
+
+    // One row: the pen from Outer0 to Outer1, with the brush from Inner0 to
+    // Inner1 inside it when Inner0 < Inner1. Half-open, relative to the origin.
+    struct Row {
+        std::int64_t Outer0, Inner0, Inner1, Outer1;
+    };
+    struct Key {
+        int Kind;  // 1 ellipse (A x B box), 2 line (to A, B from the origin)
+        int A;
+        int B;
+        int Pen;
+        bool operator==(const Key&) const = default;
+    };
+    struct Shape {
+        int Top;   // first row, relative to the origin
+        int Rows;
+        const Row* Spans;
+    };
+
+    // The kept shape for `key`; false when it is not kept.
+    bool Find(const Key& key, Shape& shape) const;
+    // Room for `rows` rows of a new shape, or null when it has too many to keep.
+    Row* Insert(const Key& key, int top, int rows);
+
+private:
+    static constexpr int kSlots = 64;
+    struct Slot {
+        Key key;
+        int top;
+        int rows;
+    };
+    std::vector<Slot> slots_;
+    std::vector<Row> rows_;
+    int next_ = 0;  // the slot the next new shape takes
+};
+
 // A 32-bit software drawing surface. Every shape takes its two corners with the
 // left/top edge inclusive and the right/bottom edge exclusive, and is clipped to
 // the surface: nothing outside it is ever written.
@@ -130,6 +173,7 @@ private:
     int penY_ = 0;
     std::vector<std::uint32_t> pixels_;
     TextRunCache textRuns_;
+    ShapeSpanCache shapes_;
 };
 
 using HDC = TCanvas*;

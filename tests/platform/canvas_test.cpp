@@ -394,3 +394,30 @@ TEST(Canvas, TwoSpacesAreAsWideAsADigit) {
         for (TFontStyles style : {TFontStyles(0), fsBold, TFontStyles(fsBold | fsItalic)})
             EXPECT_EQ(cellWidth("1:   10", points, style), cellWidth("1:     9", points, style)) << points;
 }
+
+// Ellipses and wide lines are drawn from row spans kept per shape; a canvas that
+// has drawn many shapes (more than it keeps) draws each exactly as a fresh one.
+TEST(Canvas, ShapesFromKeptSpansMatchAFreshCanvas) {
+    TCanvas worn = blackCanvas(120, 120);
+    const auto draw = [](TCanvas& c, int n) {
+        c.Pen.Color = clWhite;
+        c.Brush.Color = clRed;
+        c.Pen.Width = 1 + n % 4;
+        const int size = 3 + n % 37, x = n % 29 - 5, y = (n * 7) % 31 - 5;
+        if (n % 2)
+            c.Ellipse(x, y, x + size, y + size / 2 + 1);
+        else {
+            c.MoveTo(x, y);
+            c.LineTo(x + size, y + (n % 5) * 9 - 18);
+        }
+    };
+    for (int round = 0; round < 2; ++round)
+        for (int n = 0; n < 160; ++n) {
+            TCanvas fresh = blackCanvas(120, 120);
+            draw(fresh, n);
+            worn.Brush.Color = kBackground;
+            worn.FillRect({0, 0, 120, 120});
+            draw(worn, n);
+            ASSERT_TRUE(std::equal(fresh.Pixels(), fresh.Pixels() + 120 * 120, worn.Pixels())) << "shape " << n;
+        }
+}
