@@ -124,18 +124,21 @@ TEST(RoundRun, AVersusRoundGoesFromTheTitleThroughAFightBackToTheSelectScreen) {
         "1 NUM1\n"     // player 2, on column 1 from start-up, decides on LIZARD too
         "130\n";       // the rest of the select screen, the introduction and the entrance
     // Player 1 fires weapon 4 once every six frames, player 2 three times as often.
-    for (int n = 0; n < 200; ++n) script += "1 K NUM7\n1\n1 NUM7\n1\n1 NUM7\n1\n";
-    const GameRun fought = RunGame(script);
-    const auto fightRuns = ScreenRuns(fought);
-    ASSERT_GE(fightRuns.size(), 7u);
-    const std::vector<int> start = RunStarts(fightRuns);
-    const auto at = [&](int frame) -> const nlohmann::json& { return fought.frames[frame - 1]; };
-    EXPECT_EQ(fightRuns[1].first, 1);
-    EXPECT_EQ(fightRuns[2], std::make_pair(6, 100));
-    EXPECT_EQ(fightRuns[3], std::make_pair(2, 25));
-    EXPECT_EQ(fightRuns[4].first, 3);
-    EXPECT_EQ(fightRuns[5], std::make_pair(4, 60));
-    EXPECT_EQ(fightRuns[6].first, 1) << "versus returns to the select screen";
+    for (int n = 0; n < 100; ++n) script += "1 K NUM7\n1\n1 NUM7\n1\n1 NUM7\n1\n";
+    // Back on the select screen both seats choose again: player 1 BIG_MAPLE,
+    // player 2 DO_FU from column 2, where the last round left its cursor.
+    script += "1 S\n1 V\n1 DOWN\n1 NUM1\n140\n";
+    const GameRun run = RunGame(script);
+    const auto runs = ScreenRuns(run);
+    ASSERT_GE(runs.size(), 9u);
+    const std::vector<int> start = RunStarts(runs);
+    const auto at = [&](int frame) -> const nlohmann::json& { return run.frames[frame - 1]; };
+    EXPECT_EQ(runs[1].first, 1);
+    EXPECT_EQ(runs[2], std::make_pair(6, 100));
+    EXPECT_EQ(runs[3], std::make_pair(2, 25));
+    EXPECT_EQ(runs[4].first, 3);
+    EXPECT_EQ(runs[5], std::make_pair(4, 60));
+    EXPECT_EQ(runs[6].first, 1) << "versus returns to the select screen";
 
     const int last = start[5] - 1;  // the fight's last frame
     EXPECT_EQ(at(last).at("Winner"), 1);
@@ -146,21 +149,15 @@ TEST(RoundRun, AVersusRoundGoesFromTheTitleThroughAFightBackToTheSelectScreen) {
     const int back = start[6] - 1;  // the result's last frame leaves for the select screen
     EXPECT_EQ(at(back).at("Stage"), 1);
     EXPECT_EQ(at(back).at("Cursor"), "arrow");
-    EXPECT_EQ(fought.audioOf(back), (std::vector<std::string>{"music-open Select1.mid", "music-play"}));
-    EXPECT_EQ(MachineOf(at(back), 1), 1) << "versus keeps both seats as they were";
+    EXPECT_EQ(run.audioOf(back), (std::vector<std::string>{"music-open Select1.mid", "music-play"}));
+    EXPECT_LT(ArmorOf(at(back), 1), 1) << "versus leaves the seats as the fight left them";
 
-    // From the select screen both seats choose again, and the next fight begins
-    // with their new machines and both seats reset.
-    script += "1 S\n1 V\n1 DOWN\n1 NUM1\n140\n";
-    const GameRun again = RunGame(script);
-    const auto runs = ScreenRuns(again);
-    ASSERT_GE(runs.size(), 9u);
-    EXPECT_EQ(runs[6].first, 1);
+    // The next fight begins with the new machines and both seats reset.
     EXPECT_EQ(runs[7], std::make_pair(6, 100));
     EXPECT_EQ(runs[8].first, 2);
-    const auto& intro = again.frames[RunStarts(runs)[7] - 1];
+    const auto& intro = at(start[7]);
     EXPECT_EQ(MachineOf(intro, 0), 2) << "player 1 chose BIG_MAPLE";
-    EXPECT_EQ(MachineOf(intro, 1), 6) << "player 2 chose DO_FU, from column 2 where the last round left its cursor";
+    EXPECT_EQ(MachineOf(intro, 1), 6) << "player 2 chose DO_FU";
     EXPECT_EQ(ArmorOf(intro, 1), intro.at("Machine")[1].at("Armor").get<int>()) << "reset with Do-Fu's armour";
 }
 
