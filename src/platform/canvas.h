@@ -156,6 +156,8 @@ public:
     void Rectangle(int left, int top, int right, int bottom);
     void Ellipse(int left, int top, int right, int bottom);
     void MoveTo(int x, int y);
+    int PenX() const { return penX_; }
+    int PenY() const { return penY_; }
     void LineTo(int x, int y);
     void TextOut(int x, int y, const char* text);
 

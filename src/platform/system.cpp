@@ -22,6 +22,9 @@ void install(InputDevice* input, AudioDevice* audio, Clock* clock) {
     g_clock = clock;
 }
 
+std::uint32_t randomState() { return g_randomState; }
+void setRandomState(std::uint32_t state) { g_randomState = state; }
+
 }  // namespace platform
 
 bool GetKeyboardState(std::uint8_t* keyState) {

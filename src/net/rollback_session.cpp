@@ -1,0 +1,149 @@
+#include "net/rollback_session.h"
+
+#include <algorithm>
+
+#include "app/frame.h"
+
+namespace {
+
+void Hash(std::uint64_t& h, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
+}
+
+}  // namespace
+
+// The records are hashed whole, padding included: every record starts zeroed
+// and is only written field by field or copied whole, so both sides' padding
+// stays zero.
+std::uint64_t StateChecksum(const GameState& s) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    Hash(h, s.Input, sizeof(s.Input));
+    Hash(h, s.Player, sizeof(s.Player));
+    Hash(h, s.Machine, sizeof(s.Machine));
+    Hash(h, s.Shots, sizeof(s.Shots));
+    Hash(h, s.Arms, sizeof(s.Arms));
+    const std::int32_t scalars[] = {s.Stage,         s.StageTimer,    s.Winner,       s.KnockOut,     s.CpuState,
+                                    s.CpuTick,       s.CpuPattern,    s.CpuStep,      s.SelectSide[0], s.SelectSide[1],
+                                    s.SelectRow[0],  s.SelectRow[1],  s.Mode,         s.FrameDelay,   s.MusicOn,
+                                    s.TitleCursor,   std::int32_t(s.Cursor), std::int32_t(s.RandomState)};
+    Hash(h, scalars, sizeof(scalars));
+    return h;
+}
+
+RollbackSession::RollbackSession(TForm1& form, int localSeat, int delay, platform::InputDevice* input,
+                                 platform::AudioDevice* audio, platform::Clock* clock)
+    : form_(form), local_(localSeat), input_(input), audio_(audio), clock_(clock), random_(platform::randomState()) {
+    silence_.real = audio;
+    delay = std::clamp(delay, 0, 4);
+    // The first frames run before any input can have been read: nothing is held.
+    localNext_ = delay;
+    log_.reserve(2 * 60 * 60 * 60);  // an hour's play before the log grows
+}
+
+void RollbackSession::ExtendLog() {
+    const std::int64_t known = std::min(remoteConfirmed_, localNext_ - 1);
+    for (std::int64_t f = std::int64_t(log_.size() / 2); f <= known; ++f) {
+        const SeatInput& mine = localInputs_[f % kInputRing];
+        const SeatInput& theirs = remoteInputs_[f % kInputRing];
+        log_.push_back(local_ == 0 ? mine : theirs);
+        log_.push_back(local_ == 0 ? theirs : mine);
+    }
+}
+
+SeatInput RollbackSession::RemoteFor(std::int64_t f) const {
+    if (f <= remoteConfirmed_) return remoteInputs_[f % kInputRing];
+    return remoteConfirmed_ >= 0 ? remoteInputs_[remoteConfirmed_ % kInputRing] : SeatInput{};
+}
+
+void RollbackSession::RunOne(std::int64_t f, bool shown) {
+    // The session is a versus game: the title's mode row stays on VS_Mode.
+    form_.Mode = 1;
+    const SeatInput remote = RemoteFor(f);
+    usedRemote_[f % kInputRing] = remote;
+    shared_.Seats[local_] = localInputs_[f % kInputRing];
+    shared_.Seats[1 - local_] = remote;
+    SaveState(form_, states_[f % kStateRing]);
+    states_[f % kStateRing].RandomState = random_;
+    platform::install(&shared_, shown ? audio_ : &silence_, shown ? clock_ : nullptr);
+    platform::setRandomState(random_);
+    RunFrame(form_, int(f + 1));
+    random_ = platform::randomState();
+    form_.Mode = 1;
+    platform::install(input_, audio_, clock_);
+}
+
+bool RollbackSession::Advance(const SeatInput& local) {
+    if (!CanAdvance()) return false;
+    localInputs_[localNext_ % kInputRing] = local;
+    ++localNext_;
+    ExtendLog();
+    Correct();
+    CheckConfirmed();
+    RunOne(frame_, true);
+    ++frame_;
+    return true;
+}
+
+void RollbackSession::Correct() {
+    if (rollbackFrom_ < frame_) {
+        const std::int64_t from = rollbackFrom_;
+        LoadState(form_, states_[from % kStateRing]);
+        random_ = states_[from % kStateRing].RandomState;
+        for (std::int64_t f = from; f < frame_; ++f) RunOne(f, false);
+        ++figures_.Rollbacks;
+        figures_.RerunFrames += frame_ - from;
+        figures_.DeepestRollback = std::max(figures_.DeepestRollback, int(frame_ - from));
+    }
+    rollbackFrom_ = std::numeric_limits<std::int64_t>::max();
+}
+
+// A frame's state is confirmed once every frame before it ran with real inputs.
+void RollbackSession::CheckConfirmed() {
+    while (nextCheck_ <= std::min(remoteConfirmed_ + 1, frame_)) {
+        if (nextCheck_ == frame_) {  // the state this frame starts from is not kept yet
+            SaveState(form_, states_[frame_ % kStateRing]);
+            states_[frame_ % kStateRing].RandomState = random_;
+        }
+        ownChecks_[(nextCheck_ / kChecksumFrames) % 8] = StateChecksum(states_[nextCheck_ % kStateRing]);
+        ownCheckFrame_ = nextCheck_;
+        nextCheck_ += kChecksumFrames;
+    }
+}
+
+InputPacket RollbackSession::MakePacket() const {
+    InputPacket p;
+    p.Ack = remoteConfirmed_;
+    p.First = localAcked_ + 1;
+    p.Count = int(std::min<std::int64_t>(localNext_ - p.First, InputPacket::kMaxInputs));
+    for (int i = 0; i < p.Count; ++i) p.Inputs[i] = localInputs_[(p.First + i) % kInputRing];
+    p.ChecksumFrame = ownCheckFrame_;
+    p.Checksum = ownCheckFrame_ ? ownChecks_[(ownCheckFrame_ / kChecksumFrames) % 8] : 0;
+    return p;
+}
+
+void RollbackSession::Receive(const InputPacket& p) {
+    // A packet is only data: counts and frames outside what can be true are dropped.
+    if (p.Count < 0 || p.Count > InputPacket::kMaxInputs || p.First < 0 || p.Ack >= localNext_) return;
+    localAcked_ = std::max(localAcked_, p.Ack);
+    for (int i = 0; i < p.Count; ++i) {
+        const std::int64_t f = p.First + i;
+        if (f <= remoteConfirmed_) continue;
+        if (f != remoteConfirmed_ + 1 || f - frame_ >= kInputRing - kMaxAhead) break;
+        remoteInputs_[f % kInputRing] = p.Inputs[i];
+        remoteConfirmed_ = f;
+        if (f < frame_ && !(usedRemote_[f % kInputRing] == p.Inputs[i])) rollbackFrom_ = std::min(rollbackFrom_, f);
+    }
+    ExtendLog();
+    const std::int64_t c = p.ChecksumFrame;
+    if (c > 0 && c % kChecksumFrames == 0 && c <= ownCheckFrame_ && ownCheckFrame_ - c < 8 * kChecksumFrames &&
+        ownChecks_[(c / kChecksumFrames) % 8] != p.Checksum && desyncFrame_ == 0)
+        desyncFrame_ = c;
+}
+
+bool RollbackSession::InputsOf(std::int64_t f, SeatInput& seat1, SeatInput& seat2) const {
+    if (f < 0 || std::size_t(f) >= log_.size() / 2) return false;
+    seat1 = log_[std::size_t(f) * 2];
+    seat2 = log_[std::size_t(f) * 2 + 1];
+    return true;
+}

@@ -1,0 +1,116 @@
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "net/game_state.h"
+#include "net/seat_input.h"
+#include "platform/backend.h"
+#include "shell/form.h"
+
+// Frames kept to go back to: further than any input can arrive late, since the
+// local side waits before it runs kMaxAhead frames past the other side's inputs.
+constexpr int kStateRing = 10;
+constexpr int kMaxAhead = 8;
+// How often both sides compare a checksum of the confirmed game state.
+constexpr int kChecksumFrames = 60;
+
+// What one side sends the other, many times a second: every input the other
+// side has not acknowledged yet (so a lost packet costs nothing), its own
+// acknowledgement, and its latest checksum.
+struct InputPacket {
+    static constexpr int kMaxInputs = 32;
+    std::int64_t Ack = -1;    // the sender has the receiver's inputs through this frame
+    std::int64_t First = 0;   // frame of Inputs[0]
+    std::int32_t Count = 0;
+    SeatInput Inputs[kMaxInputs];
+    std::int64_t ChecksumFrame = 0;  // 0: none yet
+    std::uint64_t Checksum = 0;
+};
+
+// A checksum of a state's game members (not its pixels).
+std::uint64_t StateChecksum(const GameState& state);
+
+// One side of an online game played with rollback: it runs the frames of the
+// shared game with this computer's seat as read and the other seat as last
+// heard (predicted to hold what it last held), and when the real input of a
+// frame already run differs from the prediction it loads that frame's state
+// and runs the frames since again, silently.
+class RollbackSession {
+public:
+    struct Figures {
+        long Rollbacks = 0;
+        long RerunFrames = 0;
+        int DeepestRollback = 0;
+    };
+
+    // `devices` are restored after every frame; re-run frames get no sound.
+    RollbackSession(TForm1& form, int localSeat, int delay, platform::InputDevice* input,
+                    platform::AudioDevice* audio, platform::Clock* clock);
+
+    // False while the next frame would run too far ahead of the other side.
+    bool CanAdvance() const { return frame_ - remoteConfirmed_ <= kMaxAhead; }
+    // The frame the next local input is for: `delay` frames after the next one to run.
+    std::int64_t NextInputFrame() const { return localNext_; }
+    // Takes the local seat's input for NextInputFrame(), corrects any
+    // mispredicted frames and runs the next one; does nothing while it cannot advance.
+    bool Advance(const SeatInput& local);
+    // Runs again, silently, the frames whose predictions proved wrong.
+    void Correct();
+
+    InputPacket MakePacket() const;
+    void Receive(const InputPacket& packet);
+
+    std::int64_t Frame() const { return frame_; }
+    std::int64_t ConfirmedFrame() const { return remoteConfirmed_; }
+    bool Desynced() const { return desyncFrame_ != 0; }
+    std::int64_t DesyncFrame() const { return desyncFrame_; }
+    const Figures& figures() const { return figures_; }
+    // The inputs both seats had in frame f, once both are known: the session's
+    // log, from which a script replays it.
+    bool InputsOf(std::int64_t f, SeatInput& seat1, SeatInput& seat2) const;
+
+private:
+    static constexpr int kInputRing = 128;
+    SeatInput RemoteFor(std::int64_t f) const;
+    void RunOne(std::int64_t f, bool shown);
+    void CheckConfirmed();
+    void ExtendLog();
+
+    class Silence : public platform::AudioDevice {
+    public:
+        platform::AudioDevice* real = nullptr;
+        void effect(const char*, unsigned) override {}
+        void musicOpen(const std::string&) override {}
+        void musicPlay() override {}
+        void musicStop() override {}
+        void musicClose() override {}
+        TMPModes musicMode() const override { return real ? real->musicMode() : mpNotReady; }
+    };
+
+    TForm1& form_;
+    int local_;
+    platform::InputDevice* input_;
+    platform::AudioDevice* audio_;
+    platform::Clock* clock_;
+    Silence silence_;
+    SharedKeyboard shared_;
+    std::uint32_t random_;
+
+    std::int64_t frame_ = 0;                 // the next frame to run
+    std::int64_t localNext_;                 // the frame the next local input is for
+    std::int64_t localAcked_ = -1;           // the other side has our inputs through this frame
+    std::int64_t remoteConfirmed_ = -1;      // we have the other side's inputs through this frame
+    std::int64_t rollbackFrom_ = std::numeric_limits<std::int64_t>::max();
+    SeatInput localInputs_[kInputRing];
+    SeatInput remoteInputs_[kInputRing];
+    SeatInput usedRemote_[kInputRing];
+    GameState states_[kStateRing];
+    std::vector<SeatInput> log_;  // both seats' inputs of every frame so far, seat 1 first
+
+    std::int64_t nextCheck_ = kChecksumFrames;
+    std::int64_t ownCheckFrame_ = 0;
+    std::uint64_t ownChecks_[8]{};
+    std::int64_t desyncFrame_ = 0;
+    Figures figures_;
+};

@@ -1,0 +1,188 @@
+// Two sides of an online versus game in one process, over a simulated link:
+// every confirmed frame ends in the same state on both, and in the state the
+// same round reaches when played at one keyboard.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "app/frame.h"
+#include "net/rollback_session.h"
+
+namespace {
+
+// A link that delays, jitters, drops, duplicates and reorders packets, from a
+// generator of its own.
+struct LinkSpec {
+    const char* Name;
+    int LatencyMs;
+    int JitterMs;
+    int LossPercent;
+    int DuplicatePercent;
+};
+
+class SimulatedLink {
+public:
+    explicit SimulatedLink(const LinkSpec& spec, unsigned seed) : spec_(spec), state_(seed) {}
+
+    void Send(int nowMs, const InputPacket& p) {
+        if (Next(100) < spec_.LossPercent) return;
+        const int copies = Next(100) < spec_.DuplicatePercent ? 2 : 1;
+        for (int i = 0; i < copies; ++i) {
+            // Jitter lets a later packet overtake an earlier one.
+            const int at = nowMs + spec_.LatencyMs + (spec_.JitterMs ? Next(spec_.JitterMs + 1) : 0);
+            queue_.push_back({at, p});
+        }
+    }
+    // The packets due by `nowMs`, in the order they arrive.
+    template <class F>
+    void Deliver(int nowMs, F&& receive) {
+        std::stable_sort(queue_.begin(), queue_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        while (!queue_.empty() && queue_.front().first <= nowMs) {
+            receive(queue_.front().second);
+            queue_.pop_front();
+        }
+    }
+
+private:
+    int Next(int limit) {
+        state_ = state_ * 1103515245u + 12345u;
+        return int((state_ >> 8) % unsigned(limit));
+    }
+    LinkSpec spec_;
+    unsigned state_;
+    std::deque<std::pair<int, InputPacket>> queue_;
+};
+
+// Key bits of a seat: left, right, up, down, then buttons 1, 4, 7, 2, 3, 5, 6.
+constexpr std::uint16_t kLeft = 1, kRight = 2, kUp = 4, kDown = 8, kGuard = 16, kBoost = 32, kFire1 = 128,
+                        kFire2 = 256, kFire3 = 512, kFire4 = 1024;
+
+// A versus round for both seats: the host confirms the title, both pick a
+// machine, then both fight with every weapon while moving about.
+SeatInput Scripted(int seat, std::int64_t f) {
+    SeatInput in;
+    if (f >= 10 && f < 14 && seat == 0) in.Keys = kGuard;               // title: confirm
+    if (f >= 30 && f < 34) in.Keys = seat == 0 ? kDown : kUp;          // select: move on the roster
+    if (f >= 40 && f < 44) in.Keys = kGuard;                           // select: confirm
+    if (f >= 200) {
+        static constexpr std::uint16_t kPlan[] = {kFire1 | kRight, kFire2 | kUp,   kFire3 | kLeft, kGuard,
+                                                  kFire4 | kDown,  kBoost | kRight, kFire1,         kFire2 | kBoost};
+        in.Keys = kPlan[((f / 7) + seat * 3) % 8];
+    }
+    return in;
+}
+
+constexpr int kFrames = 1500;
+constexpr int kDelay = 2;
+constexpr double kFrameMs = 1000.0 / 60;
+
+struct Side {
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<RollbackSession> session;
+    double nextFrameMs = 0;
+};
+
+// Both sides of a round, created as two computers would: the same start.
+void Start(Side (&sides)[2]) {
+    for (int seat = 0; seat < 2; ++seat) {
+        ResetRandom();
+        sides[seat].form = std::make_unique<TForm1>();
+        sides[seat].session =
+            std::make_unique<RollbackSession>(*sides[seat].form, seat, kDelay, nullptr, nullptr, nullptr);
+    }
+}
+
+// Plays the round over the link until both sides ran kFrames frames and have
+// every input of them; `corruptAt` spoils side 2's state once.
+void Play(Side (&sides)[2], const LinkSpec& spec, std::int64_t corruptAt = -1) {
+    SimulatedLink links[2] = {SimulatedLink(spec, 7), SimulatedLink(spec, 11)};  // [s] carries s -> 1 - s
+    for (int now = 0; now < 120000; ++now) {
+        for (int s = 0; s < 2; ++s)
+            links[s].Deliver(now, [&](const InputPacket& p) { sides[1 - s].session->Receive(p); });
+        bool done = true;
+        for (int s = 0; s < 2; ++s) {
+            Side& side = sides[s];
+            RollbackSession& session = *side.session;
+            done = done && session.Frame() == kFrames && session.ConfirmedFrame() >= kFrames - 1;
+            if (now < side.nextFrameMs) continue;
+            side.nextFrameMs += kFrameMs;
+            if (session.Frame() < kFrames && session.Advance(Scripted(s, session.NextInputFrame())) && s == 1 &&
+                session.Frame() == corruptAt)
+                side.form->Player[0].PosY += 1;
+            links[s].Send(now, session.MakePacket());
+        }
+        if (done) {
+            for (Side& side : sides) side.session->Correct();
+            return;
+        }
+    }
+    FAIL() << "the round did not finish";
+}
+
+// The same round at one keyboard: both seats' inputs as the session confirmed them.
+std::unique_ptr<TForm1> PlayedLocally(const RollbackSession& session) {
+    ResetRandom();
+    auto form = std::make_unique<TForm1>();
+    SharedKeyboard keyboard;
+    platform::install(&keyboard, nullptr, nullptr);
+    for (std::int64_t f = 0; f < kFrames; ++f) {
+        EXPECT_TRUE(session.InputsOf(f, keyboard.Seats[0], keyboard.Seats[1])) << f;
+        form->Mode = 1;
+        RunFrame(*form, int(f + 1));
+        form->Mode = 1;
+    }
+    platform::install(nullptr, nullptr, nullptr);
+    return form;
+}
+
+std::uint64_t Checksum(const TForm1& form) {
+    GameState state;
+    SaveState(form, state);
+    return StateChecksum(state);
+}
+
+std::vector<std::uint32_t> Pixels(const TForm1& form) {
+    const TCanvas& c = form.Ying.Canvas;
+    return {c.Pixels(), c.Pixels() + std::size_t(c.Width()) * c.Height()};
+}
+
+TEST(Rollback, BothSidesEndInTheStateOfTheSameRoundPlayedAtOneKeyboard) {
+    const LinkSpec links[] = {
+        {"local", 0, 0, 0, 0},
+        {"50 ms", 50, 0, 0, 0},
+        {"80 ms, jitter 40, 5% loss, 5% duplicates", 80, 40, 5, 5},
+        {"150 ms, jitter 30, 5% loss, 5% duplicates", 150, 30, 5, 5},
+    };
+    for (const LinkSpec& link : links) {
+        SCOPED_TRACE(link.Name);
+        Side sides[2];
+        Start(sides);
+        Play(sides, link);
+        const auto reference = PlayedLocally(*sides[0].session);
+        EXPECT_GE(reference->Stage, kStageEntrance) << "the round reached the fight";
+        for (const Side& side : sides) {
+            EXPECT_EQ(Checksum(*side.form), Checksum(*reference));
+            EXPECT_TRUE(Pixels(*side.form) == Pixels(*reference));
+            EXPECT_FALSE(side.session->Desynced());
+        }
+        const auto& f = sides[0].session->figures();
+        std::cout << link.Name << ": " << f.Rollbacks << " rollbacks, " << f.RerunFrames
+                  << " frames run again, deepest " << f.DeepestRollback << "\n";
+    }
+}
+
+TEST(Rollback, ACorruptedStateIsCaughtByTheChecksums) {
+    Side sides[2];
+    Start(sides);
+    Play(sides, {"30 ms", 30, 0, 0, 0}, 300);
+    EXPECT_TRUE(sides[0].session->Desynced());
+    EXPECT_TRUE(sides[1].session->Desynced());
+    EXPECT_EQ(sides[0].session->DesyncFrame(), 300);
+}
+
+}  // namespace
