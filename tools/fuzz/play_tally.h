@@ -1,0 +1,27 @@
+#pragma once
+#include <ostream>
+
+#include "shell/form.h"
+
+// How far random play got: counted from the stage changes it caused.
+struct PlayTally {
+    long long frames = 0;
+    long long seeds = 0;
+    long long titleConfirms[2] = {};  // by mode: story, versus
+    long long fights[2] = {};         // entrances, by mode
+    long long knockOuts[2] = {};      // fights decided, by mode
+    long long storyFightsWon = 0;
+    long long youLose = 0;
+    long long missionComplete = 0;
+    long long backToTitle = 0;  // from the select screen
+    long long joystickChanges = 0;
+    int longestStory = 0;  // most story fights won in a row in one story
+
+    // Called after every frame with the stage before and after it.
+    void Frame(const TForm1& game, std::int32_t stageBefore);
+    void Add(const PlayTally& other);
+    void Print(std::ostream& out) const;
+
+private:
+    int storyWins_ = 0;
+};
