@@ -13,15 +13,6 @@ constexpr std::int32_t kAttachedReach = 10;
 
 constexpr std::uint8_t kHit = 2;
 
-void EndShot(Shot& shot) {
-    shot.Tick = 0;
-    shot.Active = 0;
-    shot.Visible = 0;
-    shot.Launched = 0;
-    shot.Step = 0;
-    shot.Row = 0;
-}
-
 void FlyStraight(Shot& shot, const ArmsStep& step) {
     shot.PosX += shot.Dir == 1 ? step.SpeedX : -step.SpeedX;
     shot.PosY += step.SpeedY;
@@ -67,10 +58,7 @@ void Return(Shot& shot, const ArmsStep& step, const PlayerState& owner) {
         shot.PosY -= step.SpeedY;
     const Box catcher = BoxAround(owner.PosX, owner.PosY, kCatchReach, kCatchReach);
     if (Overlap(BoxAround(shot.PosX, shot.PosY, step.HalfW, step.HalfH), catcher)) {
-        shot.Active = 0;
-        shot.Visible = 0;
-        shot.Launched = 0;
-        shot.Step = 0;
+        EndShot(shot);
     }
 }
 

@@ -143,12 +143,7 @@ void ArmsLife(Shot& shot, const ArmsData& arms, std::int32_t j) {
         if (step.StepFrames != kUntilReleased) shot.Tick += 1;
         if (step.StepFrames <= shot.Tick) {
             if (step.StepNext == 0) {
-                shot.Tick = 0;
-                shot.Active = 0;
-                shot.Visible = 0;
-                shot.Launched = 0;
-                shot.Step = 0;
-                shot.Row = 0;
+                EndShot(shot);
             } else {
                 shot.Step += 1;
                 shot.Tick = 0;
@@ -165,12 +160,7 @@ void ArmsLife(Shot& shot, const ArmsData& arms, std::int32_t j) {
     const ArmsStep& step = ProgrammeStep(arms, row, shot.Step);
     if (step.StepFrames <= shot.Tick) {
         if (step.StepNext == 0) {
-            // Tick is left as it was: the next launch sets it.
-            shot.Active = 0;
-            shot.Visible = 0;
-            shot.Launched = 0;
-            shot.Step = 0;
-            shot.Row = 0;
+            EndShot(shot);
         } else {
             shot.Step += 1;
             shot.Tick = 0;

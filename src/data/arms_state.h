@@ -22,3 +22,14 @@ struct Shot {
 struct ArmsState {
     Shot Grid[kArmsRanks][kArmsCols];
 };
+
+// Frees a shot where it is, for the next launch or press, which sets its
+// position, step and row again.
+inline void EndShot(Shot& shot) {
+    shot.Tick = 0;
+    shot.Active = 0;
+    shot.Visible = 0;
+    shot.Launched = 0;
+    shot.Step = 0;
+    shot.Row = 0;
+}
