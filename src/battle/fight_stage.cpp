@@ -4,6 +4,7 @@
 #include "battle/machine_motion.h"
 #include "battle/shot_flight.h"
 #include "battle/weapon_firing.h"
+#include "screens/screen_rules.h"
 #include "shell/form.h"
 #include "sound/sound_calls.h"
 #include "sound/sound_names.h"
@@ -92,14 +93,7 @@ void LeaveFight(TForm1& form) {
         form.Player[1].MachineId = 1;
         form.CHARA_IN(form.Machine[1], form.Arms[4], form.Arms[5], form.Arms[6], form.Arms[7], form.Machine[2],
                       form.Arms[8], form.Arms[9], form.Arms[10], form.Arms[11]);
-        for (PlayerState& p : form.Player) {
-            p.CanAct = 1;
-            p.Decided = 0;
-        }
-        form.SelectSide[0] = 1;
-        form.SelectRow[0] = 1;
-        form.SelectSide[1] = 2;
-        form.SelectRow[1] = 1;
+        ResetChoices(form.Player, form.SelectSide, form.SelectRow);
         StopEffects();
         form.STARTINGDATA();
         return;

@@ -3,6 +3,7 @@
 
 #include "control/input_state.h"
 #include "data/arms_data.h"
+#include "data/player_state.h"
 #include "platform/colors.h"
 
 // The rules of the title, select, introduction and result screens that do not
@@ -26,6 +27,9 @@ void StepRosterCursor(const InputState& input, std::int32_t& side, std::int32_t&
 std::int32_t RosterMachine(std::int32_t side, std::int32_t row, std::int32_t button);
 // The ammunition a panel counts: unlimited weapons are left out.
 std::int32_t AllAmmo(const ArmsData& w1, const ArmsData& w2, const ArmsData& w3, const ArmsData& w4);
+// Every way off the select screen, and every end of a story, leaves both seats
+// undecided and the roster cursors at their start.
+void ResetChoices(PlayerState (&players)[2], std::int32_t (&selectSide)[2], std::int32_t (&selectRow)[2]);
 // The first story opponent for player 1's faction.
 std::int32_t FirstStoryOpponent(std::int32_t faction);
 

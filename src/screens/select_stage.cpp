@@ -164,24 +164,23 @@ void Choose(TForm1& form, int seat) {
     c.LineTo(marker.underlineRight, y);
 }
 
-// Every way off this screen leaves the seats undecided and the cursors at their start.
-void ResetChoices(TForm1& form) {
-    for (PlayerState& player : form.Player) {
-        player.CanAct = 1;
-        player.Decided = 0;
-    }
-    form.SelectSide[0] = 1;
-    form.SelectRow[0] = 1;
-    form.SelectSide[1] = 2;
-    form.SelectRow[1] = 1;
-}
-
 void ClearScreen(TForm1& form) {
     form.Ying.Canvas.Brush.Color = clBlack;
     form.Ying.Canvas.FillRect({0, 0, 795, 580});
 }
 
 }  // namespace
+
+void ResetChoices(PlayerState (&players)[2], std::int32_t (&selectSide)[2], std::int32_t (&selectRow)[2]) {
+    for (PlayerState& player : players) {
+        player.CanAct = 1;
+        player.Decided = 0;
+    }
+    selectSide[0] = 1;
+    selectRow[0] = 1;
+    selectSide[1] = 2;
+    selectRow[1] = 1;
+}
 
 void StepRosterCursor(const InputState& input, std::int32_t& side, std::int32_t& row) {
     if (input.DirY == 1 && row > 1) --row;
@@ -230,7 +229,7 @@ void TForm1::SELECTSTAGE() {
         STARTINGDATA();
         StageTimer = 0;
         Stage = kStageTitle;
-        ResetChoices(*this);
+        ResetChoices(Player, SelectSide, SelectRow);
         if (MusicOn == 1) {
             StopAndClose(Oto);
             StartPiece(Oto, kOpeningMusic);
@@ -250,7 +249,7 @@ void TForm1::SELECTSTAGE() {
     STARTINGDATA();
     StageTimer = 0;
     Stage = kStageIntroduce;
-    ResetChoices(*this);
+    ResetChoices(Player, SelectSide, SelectRow);
     if (MusicOn == 1) StopAndClose(Oto);
     Cursor = crNone;
     LoopEffect(kBeatSound);

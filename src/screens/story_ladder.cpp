@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <span>
 
+#include "screens/screen_rules.h"
 #include "shell/form.h"
 #include "sound/sound_calls.h"
 
@@ -48,14 +49,7 @@ void ClimbLadder(TForm1& form, std::span<const Rung> ladder) {
     form.Stage = kStageMissionComplete;
     form.Ying.Canvas.Brush.Color = clBlack;
     form.Ying.Canvas.FillRect(TRect{0, 0, 795, 580});
-    for (PlayerState& player : form.Player) {
-        player.CanAct = 1;
-        player.Decided = 0;
-    }
-    form.SelectSide[0] = 1;
-    form.SelectRow[0] = 1;
-    form.SelectSide[1] = 2;
-    form.SelectRow[1] = 1;
+    ResetChoices(form.Player, form.SelectSide, form.SelectRow);
     StopEffects();  // the looping "Beat.wav" of the introduction
 }
 
