@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "back_buffer_copy.h"
+
 #include <cstring>
 #include <vector>
 
@@ -21,16 +23,6 @@ struct Spread {
         return int((state >> 8) % unsigned(limit));
     }
 };
-
-void BM_MemcpyBackBuffer(benchmark::State& state) {
-    std::vector<std::uint32_t> from(std::size_t(kWidth) * kHeight, 1), to(from.size());
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size() * 4);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * kWidth * kHeight * 4);
-}
-BENCHMARK(BM_MemcpyBackBuffer);
 
 void BM_FillRectFullBuffer(benchmark::State& state) {
     TCanvas c(kWidth, kHeight);

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "back_buffer_copy.h"
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -12,16 +14,6 @@
 
 namespace {
 
-constexpr int kWidth = 795, kHeight = 580;
-
-void BM_MemcpyBackBuffer(benchmark::State& state) {
-    std::vector<std::uint32_t> from(std::size_t(kWidth) * kHeight, 1), to(from.size());
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size() * 4);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_MemcpyBackBuffer);
 
 // Both seats cycle through their four weapons while moving about, so that
 // every weapon slot has shots in flight.
