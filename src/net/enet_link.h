@@ -1,0 +1,99 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "net/packet_format.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+constexpr int kDefaultPort = 7447;
+// A peer heard from for this long is gone.
+constexpr std::chrono::seconds kSilenceLimit{3};
+
+// A testing aid: every message this side sends waits LatencyMs before it goes,
+// and LossPercent of the input messages are lost on the way.
+struct LinkSimulation {
+    int LatencyMs = 0;
+    int LossPercent = 0;
+};
+
+// What each side brings to the handshake.
+struct Offer {
+    std::uint64_t ProgramHash = 0;
+    std::uint64_t CatalogueHash = 0;
+    int Delay = -1;  // -1: chosen from the round trip
+    double FrameMs = 1000.0 / 60;
+};
+
+// One side of the UDP link of an online game (ENet): the handshake, then input
+// messages both ways, round-trip probes, and the goodbye. Everything received
+// is checked before it is used; what is not a sound message from the other
+// side is dropped and counted.
+class EnetLink {
+public:
+    enum class Event { None, Left, Silent };
+
+    ~EnetLink();
+    // Null with `error` set when the port cannot be had or the host not found.
+    static std::unique_ptr<EnetLink> Listen(int port, const LinkSimulation& sim, std::string& error);
+    static std::unique_ptr<EnetLink> Connect(const std::string& host, int port, const LinkSimulation& sim,
+                                             std::string& error);
+
+    // The host waits for a joiner (while `waiting()` holds), checks what it runs
+    // and asks for, times the round trip and settles the input delay; the joiner
+    // says hello and takes the host's answer. True with `delay` set once both
+    // sides play; false with `message` set when they cannot (the same words on
+    // both sides), or with it empty when `waiting()` gave up.
+    bool Handshake(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message);
+
+    void Send(const InputPacket& packet);
+    // Sends what is due and takes what has arrived, for up to `waitMs`; input
+    // messages go to `receive`.
+    Event Service(int waitMs, const std::function<void(const InputPacket&)>& receive);
+    // Tells the other side the player quit, and gives the message a moment to go.
+    void Goodbye();
+
+    // The UDP port this side listens or sends on.
+    int Port() const;
+    int PingMs() const { return pingMs_; }
+    long Dropped() const { return dropped_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Pending {
+        Clock::time_point due;
+        MessageBytes bytes;
+        std::size_t size;
+        bool reliable;
+    };
+
+    EnetLink(bool hosting, const LinkSimulation& sim) : hosting_(hosting), sim_(sim) {}
+    bool HostHandshake(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message);
+    bool JoinHandshake(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message);
+    void Queue(const Message& m);
+    void SendDue(bool all);
+    // Waits up to `waitMs` for one sound message from the peer; probes are answered on the way.
+    bool Next(int waitMs, Message& m);
+    bool Take(const std::uint8_t* data, std::size_t size, Message& m);
+    std::uint64_t NowUs() const;
+
+    bool hosting_;
+    LinkSimulation sim_;
+    _ENetHost* host_ = nullptr;
+    _ENetPeer* peer_ = nullptr;
+    bool disconnected_ = false;
+    bool leaving_ = false;
+    std::deque<Pending> pending_;
+    unsigned lossState_ = 12345;
+    Clock::time_point start_ = Clock::now();
+    Clock::time_point lastHeard_ = Clock::now();
+    Clock::time_point nextProbe_ = Clock::now();
+    std::uint32_t probeId_ = 0;
+    int pingMs_ = -1;
+    long dropped_ = 0;
+};

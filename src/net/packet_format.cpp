@@ -1,0 +1,151 @@
+#include "net/packet_format.h"
+
+namespace {
+
+// Bits a seat's key mask can hold: its eleven keys.
+constexpr std::uint16_t kSeatKeyBits = (1u << 11) - 1;
+constexpr std::size_t kHeader = 6;
+
+class Writer {
+public:
+    explicit Writer(MessageBytes& out) : out_(out) {}
+    template <class T>
+    void Put(T value) {
+        auto bits = static_cast<std::uint64_t>(value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) out_[size_++] = std::uint8_t(bits >> (8 * i));
+    }
+    std::size_t Size() const { return size_; }
+
+private:
+    MessageBytes& out_;
+    std::size_t size_ = 0;
+};
+
+class Reader {
+public:
+    Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    template <class T>
+    bool Get(T& value) {
+        if (size_ - at_ < sizeof(T)) return false;
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i) bits |= std::uint64_t(data_[at_++]) << (8 * i);
+        value = static_cast<T>(bits);
+        return true;
+    }
+    bool AtEnd() const { return at_ == size_; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+bool SoundSeat(const SeatInput& s) {
+    if ((s.Keys & ~kSeatKeyBits) != 0 || s.PadPresent > 1) return false;
+    return s.PadPresent == 1 || (s.PadButtons == 0 && s.PadX == 0 && s.PadY == 0);
+}
+
+bool ReadInputs(Reader& r, InputPacket& p) {
+    std::uint8_t count = 0;
+    if (!r.Get(p.Ack) || !r.Get(p.First) || !r.Get(count)) return false;
+    if (p.Ack < -1 || p.First < 0 || count > InputPacket::kMaxInputs) return false;
+    p.Count = count;
+    for (int i = 0; i < p.Count; ++i) {
+        SeatInput& s = p.Inputs[i];
+        if (!r.Get(s.Keys) || !r.Get(s.PadPresent) || !r.Get(s.PadButtons) || !r.Get(s.PadX) || !r.Get(s.PadY) ||
+            !SoundSeat(s))
+            return false;
+    }
+    if (!r.Get(p.ChecksumFrame) || !r.Get(p.Checksum)) return false;
+    return p.ChecksumFrame >= 0 && p.ChecksumFrame % kChecksumFrames == 0;
+}
+
+}  // namespace
+
+std::size_t EncodeMessage(const Message& m, MessageBytes& out) {
+    Writer w(out);
+    w.Put(kNetMagic);
+    w.Put(kNetProtocol);
+    w.Put(std::uint8_t(m.Kind));
+    switch (m.Kind) {
+        case MessageKind::Hello:
+            w.Put(m.ProgramHash);
+            w.Put(m.CatalogueHash);
+            w.Put(m.AskedDelay);
+            break;
+        case MessageKind::Welcome:
+            w.Put(m.Delay);
+            break;
+        case MessageKind::Reject:
+            w.Put(std::uint8_t(m.Reason));
+            break;
+        case MessageKind::Probe:
+        case MessageKind::Echo:
+            w.Put(m.ProbeId);
+            w.Put(m.ProbeTime);
+            break;
+        case MessageKind::Inputs: {
+            const InputPacket& p = m.Inputs;
+            w.Put(p.Ack);
+            w.Put(p.First);
+            w.Put(std::uint8_t(p.Count));
+            for (int i = 0; i < p.Count; ++i) {
+                const SeatInput& s = p.Inputs[i];
+                w.Put(s.Keys);
+                w.Put(s.PadPresent);
+                w.Put(s.PadButtons);
+                w.Put(s.PadX);
+                w.Put(s.PadY);
+            }
+            w.Put(p.ChecksumFrame);
+            w.Put(p.Checksum);
+            break;
+        }
+        case MessageKind::Goodbye:
+            break;
+    }
+    return w.Size();
+}
+
+bool DecodeMessage(const std::uint8_t* data, std::size_t size, Message& m) {
+    Reader r(data, size);
+    std::uint32_t magic = 0;
+    std::uint8_t protocol = 0, kind = 0;
+    if (!r.Get(magic) || !r.Get(protocol) || !r.Get(kind) || magic != kNetMagic || protocol != kNetProtocol)
+        return false;
+    m.Kind = MessageKind(kind);
+    bool read = false;
+    switch (m.Kind) {
+        case MessageKind::Hello:
+            read = r.Get(m.ProgramHash) && r.Get(m.CatalogueHash) && r.Get(m.AskedDelay) && m.AskedDelay >= -1 &&
+                   m.AskedDelay <= kMaxDelay;
+            break;
+        case MessageKind::Welcome:
+            read = r.Get(m.Delay) && m.Delay <= kMaxDelay;
+            break;
+        case MessageKind::Reject: {
+            std::uint8_t reason = 0;
+            read = r.Get(reason) && reason >= std::uint8_t(RejectReason::Version) &&
+                   reason <= std::uint8_t(RejectReason::Delay);
+            m.Reason = RejectReason(reason);
+            break;
+        }
+        case MessageKind::Probe:
+        case MessageKind::Echo:
+            read = r.Get(m.ProbeId) && r.Get(m.ProbeTime);
+            break;
+        case MessageKind::Inputs:
+            read = ReadInputs(r, m.Inputs);
+            break;
+        case MessageKind::Goodbye:
+            read = true;
+            break;
+    }
+    return read && r.AtEnd();
+}
+
+std::uint64_t TextHash(const char* text, std::size_t size) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ static_cast<unsigned char>(text[i])) * 0x100000001b3ull;
+    return h;
+}

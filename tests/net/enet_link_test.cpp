@@ -1,0 +1,312 @@
+// The online link: its messages byte for byte, and the handshake and input
+// messages over a real UDP socket on this machine.
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "net/enet_link.h"
+
+namespace {
+
+Message InputsMessage() {
+    Message m;
+    m.Kind = MessageKind::Inputs;
+    m.Inputs.Ack = 41;
+    m.Inputs.First = 40;
+    m.Inputs.Count = 2;
+    m.Inputs.Inputs[0] = SeatInput{0x7FF, 0, 0, 0, 0};
+    m.Inputs.Inputs[1] = SeatInput{5, 1, 0x81, 65535, 32768};
+    m.Inputs.ChecksumFrame = 120;
+    m.Inputs.Checksum = 0x0123456789ABCDEFull;
+    return m;
+}
+
+std::vector<std::uint8_t> Bytes(const Message& m) {
+    MessageBytes out;
+    const std::size_t size = EncodeMessage(m, out);
+    return {out.begin(), out.begin() + std::ptrdiff_t(size)};
+}
+
+TEST(Packets, InputsKeepEveryFieldInAFixedLittleEndianLayout) {
+    const std::vector<std::uint8_t> bytes = Bytes(InputsMessage());
+    ASSERT_EQ(bytes.size(), 6u + 8 + 8 + 1 + 2 * 8 + 8 + 8);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 7),
+              (std::vector<std::uint8_t>{'K', 'V', 'N', 'T', kNetProtocol, std::uint8_t(MessageKind::Inputs), 41}));
+    Message back;
+    ASSERT_TRUE(DecodeMessage(bytes.data(), bytes.size(), back));
+    const InputPacket& p = back.Inputs;
+    EXPECT_EQ(p.Ack, 41);
+    EXPECT_EQ(p.First, 40);
+    ASSERT_EQ(p.Count, 2);
+    EXPECT_EQ(p.Inputs[0], InputsMessage().Inputs.Inputs[0]);
+    EXPECT_EQ(p.Inputs[1], InputsMessage().Inputs.Inputs[1]);
+    EXPECT_EQ(p.ChecksumFrame, 120);
+    EXPECT_EQ(p.Checksum, 0x0123456789ABCDEFull);
+}
+
+TEST(Packets, WhatCannotBeTrueIsNotRead) {
+    const std::vector<std::uint8_t> good = Bytes(InputsMessage());
+    struct Case {
+        const char* what;
+        std::size_t at;  // the byte changed, or the size cut to
+        int value;       // -1: cut the message to `at` bytes; -2: one byte more
+    };
+    // Offsets: 0 magic, 4 protocol, 5 kind, 6 ack, 14 first, 22 count, 23 the first seat
+    // (keys 23, pad 25, buttons 26, x 27, y 29), 31 the second seat, 39 checksum frame.
+    const Case cases[] = {
+        {"foreign mark", 0, 'X'},
+        {"other protocol", 4, kNetProtocol + 1},
+        {"unknown kind", 5, 99},
+        {"no kind", 5, 0},
+        {"ack before -1", 13, 0x80},
+        {"negative first frame", 21, 0x80},
+        {"more inputs than a packet holds", 22, InputPacket::kMaxInputs + 1},
+        {"count beyond the bytes", 22, 3},
+        {"a key past the seat's eleven", 24, 0x08},
+        {"pad presence neither 0 nor 1", 25, 2},
+        {"an absent pad with buttons", 26, 1},
+        {"checksum frame off the 60-frame beat", 39, 121},
+        {"cut short", 30, -1},
+        {"header only", 6, -1},
+        {"empty", 0, -1},
+        {"a byte too many", 0, -2},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bad = good;
+        if (c.value == -1)
+            bad.resize(c.at);
+        else if (c.value == -2)
+            bad.push_back(0);
+        else
+            bad[c.at] = std::uint8_t(c.value);
+        Message m;
+        EXPECT_FALSE(DecodeMessage(bad.data(), bad.size(), m)) << c.what;
+    }
+
+    Message welcome;
+    welcome.Kind = MessageKind::Welcome;
+    welcome.Delay = kMaxDelay;
+    std::vector<std::uint8_t> bytes = Bytes(welcome);
+    Message m;
+    EXPECT_TRUE(DecodeMessage(bytes.data(), bytes.size(), m));
+    bytes.back() = kMaxDelay + 1;
+    EXPECT_FALSE(DecodeMessage(bytes.data(), bytes.size(), m)) << "a delay past the longest";
+}
+
+Offer OfferOf(std::uint64_t catalogue, int delay) { return {TextHash("v", 1), catalogue, delay, 1000.0 / 60}; }
+
+struct Outcome {
+    bool played = false;
+    int delay = -1;
+    std::string message;
+};
+
+// Both sides' handshakes, side by side as two computers run them.
+void Handshake(const Offer& host, const Offer& joiner, const LinkSimulation& sim, Outcome& hosted, Outcome& joined) {
+    std::string error;
+    // Port 0: the system picks a free one.
+    auto listening = EnetLink::Listen(0, sim, error);
+    ASSERT_TRUE(listening) << error;
+    const int port = listening->Port();
+    std::atomic<bool> joinerDone = false;
+    std::thread hostSide([&] {
+        hosted.played = listening->Handshake(
+            host, [] { return true; }, hosted.delay, hosted.message);
+        // A host plays on: what it said last goes out while it does.
+        while (hosted.played && !joinerDone) listening->Service(5, [](const InputPacket&) {});
+    });
+    auto joining = EnetLink::Connect("127.0.0.1", port, sim, error);
+    if (joining)
+        joined.played = joining->Handshake(
+            joiner, [] { return true; }, joined.delay, joined.message);
+    joinerDone = true;
+    hostSide.join();
+    ASSERT_TRUE(joining) << error;
+}
+
+TEST(Link, TheHandshakeSettlesTheDelayOrEndsWithOneMessageOnBothSides) {
+    struct Case {
+        const char* what;
+        Offer host, joiner;
+        LinkSimulation sim;
+        bool plays;
+        int delay;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"asked by the host", OfferOf(1, 2), OfferOf(1, -1), {}, true, 2, ""},
+        {"asked by the joiner", OfferOf(1, -1), OfferOf(1, 4), {}, true, 4, ""},
+        {"from a quick round trip", OfferOf(1, -1), OfferOf(1, -1), {}, true, 0, ""},
+        {"from 50 ms each way", OfferOf(1, -1), OfferOf(1, -1), {50, 0}, true, 3, ""},
+        {"other catalogue",
+         OfferOf(1, -1),
+         OfferOf(2, -1),
+         {},
+         false,
+         -1,
+         "the two computers have different machine and weapon catalogues"},
+        {"other version",
+         {TextHash("w", 1), 1, -1, 1000.0 / 60},
+         OfferOf(1, -1),
+         {},
+         false,
+         -1,
+         "the two computers run different versions of Kravolt"},
+        {"other delays",
+         OfferOf(1, 1),
+         OfferOf(1, 3),
+         {},
+         false,
+         -1,
+         "the two computers asked for different input delays (--delay)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome hosted, joined;
+        Handshake(c.host, c.joiner, c.sim, hosted, joined);
+        EXPECT_EQ(hosted.played, c.plays);
+        EXPECT_EQ(joined.played, c.plays);
+        EXPECT_EQ(hosted.message, c.message);
+        EXPECT_EQ(joined.message, c.message);
+        if (c.plays) {
+            EXPECT_EQ(hosted.delay, c.delay);
+            EXPECT_EQ(joined.delay, c.delay);
+        }
+    }
+}
+
+// A peer that speaks the protocol by hand, so it can also say what the game never would.
+class RawPeer {
+public:
+    explicit RawPeer(int port) {
+        host_ = enet_host_create(nullptr, 1, 2, 0, 0);
+        ENetAddress address{0, enet_uint16(port)};
+        enet_address_set_host(&address, "127.0.0.1");
+        peer_ = enet_host_connect(host_, &address, 2, 0);
+    }
+    ~RawPeer() { enet_host_destroy(host_); }
+
+    void Send(const std::vector<std::uint8_t>& bytes, std::uint8_t channel = 0) {
+        enet_peer_send(peer_, channel, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+        enet_host_flush(host_);
+    }
+    // Services the socket once: connects, and answers the host's probes.
+    void Pump(const std::vector<Message>& onConnect) {
+        ENetEvent event;
+        while (enet_host_service(host_, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT)
+                for (const Message& m : onConnect) Send(Bytes(m));
+            if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+            Message m;
+            if (DecodeMessage(event.packet->data, event.packet->dataLength, m)) {
+                if (m.Kind == MessageKind::Probe) {
+                    m.Kind = MessageKind::Echo;
+                    Send(Bytes(m));
+                }
+                if (m.Kind == MessageKind::Welcome) welcomed = true;
+            }
+            enet_packet_destroy(event.packet);
+        }
+    }
+    bool welcomed = false;
+
+private:
+    ENetHost* host_;
+    ENetPeer* peer_;
+};
+
+TEST(Link, BadAndForeignMessagesAreDroppedAndCounted) {
+    std::string error;
+    auto link = EnetLink::Listen(0, {}, error);
+    ASSERT_TRUE(link) << error;
+    RawPeer peer(link->Port());
+
+    std::vector<std::uint8_t> foreign = {'G', 'E', 'T', ' ', '/'};
+    std::vector<std::uint8_t> tooMany = Bytes(InputsMessage());
+    tooMany[22] = 40;
+    Message hello;
+    hello.Kind = MessageKind::Hello;
+    hello.ProgramHash = TextHash("v", 1);
+    hello.CatalogueHash = 1;
+    std::vector<Message> greeting;
+    // Before its hello the peer sends inputs, which no joiner does; the host waits on for the hello.
+    greeting.push_back(InputsMessage());
+    greeting.push_back(hello);
+    int delay = -1;
+    std::string message;
+    ASSERT_TRUE(link->Handshake(
+        OfferOf(1, 1), [&] { return peer.Pump(greeting), true; }, delay, message))
+        << message;
+    EXPECT_EQ(link->Dropped(), 1);
+    EXPECT_EQ(delay, 1);
+    for (int i = 0; i < 100 && !peer.welcomed; ++i) {
+        peer.Pump({});
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(peer.welcomed);
+
+    // In the game: a foreign datagram, a message past its limits and a handshake
+    // message are dropped; the sound input message between them arrives alone.
+    peer.Send(foreign);
+    peer.Send(tooMany, 1);
+    peer.Send(Bytes(InputsMessage()), 1);
+    peer.Send(Bytes(hello));
+    std::vector<InputPacket> received;
+    for (int i = 0; i < 50 && link->Dropped() < 4; ++i) {
+        EXPECT_EQ(link->Service(10, [&](const InputPacket& p) { received.push_back(p); }), EnetLink::Event::None);
+        peer.Pump({});
+    }
+    EXPECT_EQ(link->Dropped(), 4);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].First, 40);
+}
+
+TEST(Link, APeerThatQuitsOrFallsSilentEndsTheGame) {
+    {
+        Outcome hosted, joined;
+        std::string error;
+        auto host = EnetLink::Listen(0, {}, error);
+        ASSERT_TRUE(host) << error;
+        std::thread hostSide([&] {
+            hosted.played = host->Handshake(
+                OfferOf(1, 0), [] { return true; }, hosted.delay, hosted.message);
+        });
+        auto joiner = EnetLink::Connect("127.0.0.1", host->Port(), {}, error);
+        ASSERT_TRUE(joiner->Handshake(
+            OfferOf(1, -1), [] { return true; }, joined.delay, joined.message));
+        hostSide.join();
+        ASSERT_TRUE(hosted.played);
+        joiner->Goodbye();
+        EnetLink::Event event = EnetLink::Event::None;
+        for (int i = 0; i < 100 && event == EnetLink::Event::None; ++i)
+            event = host->Service(10, [](const InputPacket&) {});
+        EXPECT_EQ(event, EnetLink::Event::Left);
+    }
+    {
+        std::string error;
+        auto host = EnetLink::Listen(0, {}, error);
+        ASSERT_TRUE(host) << error;
+        RawPeer peer(host->Port());
+        Message hello;
+        hello.Kind = MessageKind::Hello;
+        hello.ProgramHash = TextHash("v", 1);
+        hello.CatalogueHash = 1;
+        int delay = -1;
+        std::string message;
+        ASSERT_TRUE(host->Handshake(
+            OfferOf(1, 0), [&] { return peer.Pump({hello}), true; }, delay, message));
+        // The peer stays connected but says nothing more.
+        const auto start = std::chrono::steady_clock::now();
+        EnetLink::Event event = EnetLink::Event::None;
+        while (event == EnetLink::Event::None && std::chrono::steady_clock::now() - start < std::chrono::seconds(6))
+            event = host->Service(20, [](const InputPacket&) {});
+        EXPECT_EQ(event, EnetLink::Event::Silent);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, kSilenceLimit);
+    }
+}
+
+}  // namespace
