@@ -228,6 +228,12 @@ private:
         if (audio->frameBytes_) audio->frames_ += std::uint64_t(bytes) / audio->frameBytes_;
     }
 
+    // SDL_mixer opens a folder as if it were a file and then crashes reading it.
+    static bool IsFile(const std::string& full) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(full, error);
+    }
+
     std::string path(std::string_view name) const {
         std::string full = dataDir_;
         if (!full.empty() && full.back() != '/') full += '/';
@@ -246,7 +252,8 @@ private:
     Mix_Chunk* loadEffect(std::string_view file) {
         auto found = effects_.find(file);
         if (found != effects_.end()) return found->second;
-        Mix_Chunk* chunk = Mix_LoadWAV(path(file).c_str());
+        const std::string full = path(file);
+        Mix_Chunk* chunk = IsFile(full) ? Mix_LoadWAV(full.c_str()) : nullptr;
         effects_.emplace(file, chunk);
         return chunk;
     }
@@ -260,7 +267,7 @@ private:
         auto found = pieces_.find(file);
         if (found != pieces_.end()) return found->second;
         const std::string full = path(file);
-        Mix_Music* music = Mix_LoadMUS(full.c_str());
+        Mix_Music* music = IsFile(full) ? Mix_LoadMUS(full.c_str()) : nullptr;
         return pieces_.emplace(file, Piece{music, music ? MidiSeconds(full) : 0}).first->second;
     }
 
