@@ -166,12 +166,23 @@ using Decoder = char32_t (*)(const char*&);
 // The Shift-JIS character set takes Shift-JIS bytes; every other set reads UTF-8.
 Decoder decoderFor(const TFont& font) { return font.Charset == SHIFTJIS_CHARSET ? NextShiftJis : nextCodepoint; }
 
-// The width of the text's cell: the sum of its advances.
+// How far the ink of a slanted or emboldened face reaches past its last
+// advance. Like the system's synthesised faces, the cell is widened by it, so
+// that the last letter keeps its whole slant and the same text drawn in black
+// covers every pixel of it. The slant is the one FreeType's oblique applies.
+long long overhang(FontCache& cache, const TFont& font) {
+    constexpr long long kSlant = 0x0366A;  // per 0x10000 of height above the baseline
+    long long extra = (font.Style & fsBold) ? 1 : 0;
+    if (font.Style & fsItalic) extra += (cache.metrics(font.Height).ascent * kSlant + 0xFFFF) >> 16;
+    return extra;
+}
+
+// The width of the text's cell: the sum of its advances, and the overhang.
 long long cellWidth(FontCache& cache, const char* text, const TFont& font) {
     const Decoder next = decoderFor(font);
     long long width = 0;
     for (const char* p = text; *p;) width += cache.glyph(next(p), font.Height, font.Style).advance;
-    return width;
+    return width + overhang(cache, font);
 }
 
 // Glyph ink of the text whose pen starts at x on `baseline`, clipped to the target.
@@ -274,8 +285,8 @@ void TextRunCache::Clear() {
 }
 
 // The cell of the whole string is filled with the brush first; glyphs are then
-// drawn clipped to it, so an italic overhang never leaves the cell and drawing
-// the same text again in black covers every pixel of it. A kept cell holds
+// drawn clipped to it, so drawing the same text again in black covers every
+// pixel of it. A kept cell holds
 // exactly those pixels, so copying it draws the same text.
 void TCanvas::TextOut(int x, int y, const char* text) {
     if (!text || !*text) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "platform/canvas.h"
@@ -420,4 +421,22 @@ TEST(Canvas, ShapesFromKeptSpansMatchAFreshCanvas) {
             draw(worn, n);
             ASSERT_TRUE(std::equal(fresh.Pixels(), fresh.Pixels() + 120 * 120, worn.Pixels())) << "shape " << n;
         }
+}
+
+// A slanted or bold face reaches past its last advance; the cell takes that in,
+// so a text's last letter is whole: a trailing space adds no ink.
+TEST(Canvas, SlantedAndBoldTextKeepsItsLastLetterWhole) {
+    const auto ink = [](const char* text, TFontStyles style) {
+        TCanvas c = blackCanvas(200, 40);
+        c.Brush.Color = kBackground;
+        c.Font.Color = clWhite;
+        c.Font.Charset = ANSI_CHARSET;
+        c.Font.SetSize(10);
+        c.Font.Style = style;
+        c.TextOut(5, 5, text);
+        return count(c, clWhite);
+    };
+    for (TFontStyles style : {fsBold, fsItalic, TFontStyles(fsBold | fsItalic)})
+        for (const char* text : {"560", "CafeJankey", "Survived"})
+            EXPECT_EQ(ink(text, style), ink((std::string(text) + " ").c_str(), style)) << text << " style " << style;
 }
