@@ -32,6 +32,9 @@ public:
     virtual void Present(const TCanvas& surface, TCursor cursor) = 0;
     // Shows the surface dimmed with "Paused" over it, and the mouse pointer.
     virtual void PresentPaused(const TCanvas& surface) = 0;
+    // A line laid over what the window shows, not on the game's surfaces (empty:
+    // none); F10 shows and hides it.
+    virtual void SetOverlay(const std::string& line) = 0;
     // True while the window is without the focus it had; a window that was never
     // focused has lost nothing.
     virtual bool Unfocused() const = 0;

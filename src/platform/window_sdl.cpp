@@ -5,6 +5,7 @@
 
 #include "platform/joysticks.h"
 #include "platform/keymap.h"
+#include "platform/overlay_line.h"
 #include "platform/paused_view.h"
 #include "platform/window.h"
 
@@ -69,6 +70,7 @@ public:
                 break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) toggleFullscreen();
+                if (event.key.keysym.scancode == SDL_SCANCODE_F10 && !event.key.repeat) overlayShown_ = !overlayShown_;
                 break;
             case SDL_JOYDEVICEADDED:
             case SDL_JOYDEVICEREMOVED:
@@ -102,6 +104,8 @@ public:
         pausedShown_ = true;
     }
 
+    void SetOverlay(const std::string& line) override { overlay_.Set(line); }
+
     bool Unfocused() const override { return hadFocus_ && !focused_; }
 
     void AwaitEvent(int milliseconds) override { SDL_WaitEventTimeout(nullptr, milliseconds); }
@@ -122,6 +126,7 @@ private:
                 if (copied > 0) std::memcpy(row, surface.Pixels() + std::ptrdiff_t(y) * surface.Width(), std::size_t(copied) * 4);
                 std::fill(row + copied, row + width_, face_);
             }
+            if (overlayShown_) overlay_.DrawOver(static_cast<std::uint32_t*>(memory), pitch, width_, height_);
             SDL_UnlockTexture(texture_);
         }
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -160,6 +165,8 @@ private:
     bool hadFocus_ = false;
     bool pausedShown_ = false;
     PausedView paused_;
+    OverlayLine overlay_;
+    bool overlayShown_ = true;
     SdlInput input_;
 };
 
