@@ -14,3 +14,5 @@ nlohmann::json CatalogueJson(const TForm1& form) {
     for (int n = 0; n < kCatalogueWeapons; ++n) weapons.push_back(form.Arms[kFirstCatalogueArms + n]);
     return {{"machines", std::move(machines)}, {"weapons", std::move(weapons)}};
 }
+
+std::string CatalogueText(const TForm1& form) { return CatalogueJson(form).dump(2) + "\n"; }

@@ -7,3 +7,6 @@
 // each record with its Loadout (catalogue numbers of weapons 1..4), and
 // "weapons" by catalogue number 0..50.
 nlohmann::json CatalogueJson(const TForm1& form);
+
+// What --catalogue prints: the catalogue indented by two, and a newline.
+std::string CatalogueText(const TForm1& form);

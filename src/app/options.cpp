@@ -64,6 +64,31 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
             ->group(window),
     };
 
+    const std::string online = "Online versus";
+    std::string hostPort, joinAddress;
+    auto* host = app.add_option("--host", hostPort, "host an online versus game on UDP PORT (default 7447)")
+                     ->expected(0, 1)
+                     ->type_name("[PORT]")
+                     ->group(online);
+    auto* join = app.add_option("--join", joinAddress, "join the online versus game hosted at HOST (default port 7447)")
+                     ->type_name("HOST[:PORT]")
+                     ->excludes(host)
+                     ->group(online);
+    const std::vector<CLI::Option*> onlineOnly = {
+        app.add_option("--delay", options.delay, "input delay in frames (default: from the round trip)")
+            ->check(CLI::Range(0, 4))
+            ->type_name("N")
+            ->group(online),
+        app.add_option("--sim-latency", options.simLatencyMs, "testing aid: hold every message sent MS longer")
+            ->check(CLI::Range(0, 2000))
+            ->type_name("MS")
+            ->group(online),
+        app.add_option("--sim-loss", options.simLossPercent, "testing aid: lose PCT of the input messages sent")
+            ->check(CLI::Range(0, 100))
+            ->type_name("PCT")
+            ->group(online),
+    };
+
     const std::string run = "Headless";
     auto* script = app.add_option("--script", options.scriptFile, "input script (- = standard input)")
                        ->type_name("FILE")
@@ -87,14 +112,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
             ->check(CLI::Range(0, INT_MAX))
             ->type_name("N")
             ->group(run),
+        app.add_flag("--versus", options.versus, "hold the title's mode row at VS_Mode (a session's log)")->group(run),
     };
 
+    for (CLI::Option* option : {host, join}) option->excludes(headless);
+    for (CLI::Option* option : onlineOnly) option->excludes(headless);
     for (CLI::Option* option : windowOnly) option->excludes(headless);
     for (CLI::Option* option : headlessOnly) option->needs(headless);
     headless->needs(script);
     for (CLI::Option* option : windowOnly) catalogue->excludes(option);
     for (CLI::Option* option : headlessOnly) catalogue->excludes(option);
-    catalogue->excludes(headless)->excludes(data)->excludes(screenshot);
+    catalogue->excludes(headless)->excludes(data)->excludes(screenshot)->excludes(host)->excludes(join);
 
     try {
         app.parse(argc, argv);
@@ -105,7 +133,35 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
         return 2;
     }
 
-    options.mode = *catalogue ? RunMode::Catalogue : *headless ? RunMode::Headless : RunMode::Window;
+    const auto fail = [](const std::string& message) {
+        std::cerr << "kravolt: " << message << " (see --help)\n";
+        return 2;
+    };
+    for (CLI::Option* option : onlineOnly)
+        if (*option && !*host && !*join) return fail(option->get_name() + " needs --host or --join");
+    std::string portText = hostPort;
+    if (*join) {
+        const std::size_t colon = joinAddress.rfind(':');
+        options.joinHost = joinAddress.substr(0, colon);
+        if (colon != std::string::npos) portText = joinAddress.substr(colon + 1);
+        if (options.joinHost.empty()) return fail("--join needs a host name or address");
+    }
+    if (!portText.empty()) {
+        std::size_t used = 0;
+        int port = 0;
+        try {
+            port = std::stoi(portText, &used);
+        } catch (const std::exception&) {
+        }
+        if (used != portText.size() || port < 1 || port > 65535) return fail("the port must be 1 to 65535: " + portText);
+        options.port = port;
+    }
+    options.hosting = bool(*host);
+
+    options.mode = *catalogue ? RunMode::Catalogue
+                   : *headless ? RunMode::Headless
+                   : (*host || *join) ? RunMode::Online
+                               : RunMode::Window;
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
     return std::nullopt;
 }

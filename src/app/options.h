@@ -4,7 +4,7 @@
 
 #include "platform/window.h"
 
-enum class RunMode { Window, Headless, Catalogue };
+enum class RunMode { Window, Online, Headless, Catalogue };
 
 struct RunOptions {
     RunMode mode = RunMode::Window;
@@ -18,6 +18,14 @@ struct RunOptions {
     int exitAfter = 0;  // 0: until the window is closed
     bool pauseUnfocused = true;
 
+    // Online versus, in the window.
+    bool hosting = false;
+    std::string joinHost;  // empty: host
+    int port = 7447;
+    int delay = -1;  // -1: from the round trip measured at the handshake
+    int simLatencyMs = 0;
+    int simLossPercent = 0;
+
     // The headless run.
     std::string scriptFile;
     int frames = 0;  // 0: until the script ends
@@ -25,6 +33,7 @@ struct RunOptions {
     std::string traceFile;
     std::string audioLogFile;
     int musicFrames = 0;
+    bool versus = false;  // the title's mode row held at VS_Mode, as online
 };
 
 // Reads the command line into `options`. Returns the exit code when the program

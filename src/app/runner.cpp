@@ -6,6 +6,7 @@
 
 #include "app/catalogue_json.h"
 #include "app/headless_run.h"
+#include "app/online_run.h"
 #include "app/options.h"
 #include "app/windowed_run.h"
 #include "shell/form.h"
@@ -15,7 +16,7 @@ namespace {
 // The catalogue is what start-up builds; no device is installed, so start-up is silent.
 int PrintCatalogue() {
     auto form = std::make_unique<TForm1>();
-    std::cout << CatalogueJson(*form).dump(2) << '\n';
+    std::cout << CatalogueText(*form);
     return 0;
 }
 
@@ -30,6 +31,8 @@ int RunKravolt(int argc, char** argv) {
             return RunHeadless(options);
         case RunMode::Window:
             return RunWindowed(options);
+        case RunMode::Online:
+            return RunOnline(options);
         case RunMode::Catalogue:
             return PrintCatalogue();
         }

@@ -198,8 +198,9 @@ bool EnetLink::HostHandshake(const Offer& mine, const std::function<bool()>& wai
         pending_.clear();
         std::optional<Clock::time_point> until;  // from the joiner's arrival
         while (!heard && !disconnected_ && (!until || Clock::now() < *until)) {
-            if (!waiting()) return false;
+            // The window is served only in quiet moments, so no message waits on it.
             const bool got = Next(50, m);
+            if (!got && !waiting()) return false;
             if (peer_ && !until) until = Clock::now() + kAnswerLimit;
             if (got && m.Kind == MessageKind::Hello)
                 heard = true, hello = m;
@@ -237,9 +238,10 @@ bool EnetLink::HostHandshake(const Offer& mine, const std::function<bool()>& wai
         Queue(probe);
         bool echoed = false;
         for (const auto until = Clock::now() + kAnswerLimit; !echoed && Clock::now() < until;) {
-            if (!waiting()) return false;
+            const bool got = Next(50, m);
+            if (!got && !waiting()) return false;
             if (disconnected_) break;
-            echoed = Next(50, m) && m.Kind == MessageKind::Echo && m.ProbeId == probe.ProbeId;
+            echoed = got && m.Kind == MessageKind::Echo && m.ProbeId == probe.ProbeId;
         }
         if (!echoed) {
             message = "the other computer stopped answering";
@@ -285,9 +287,10 @@ bool EnetLink::JoinHandshake(const Offer& mine, const std::function<bool()>& wai
     Queue(hello);
     // The host answers within its probes' time; a host that says nothing sound for long is not one.
     for (auto until = Clock::now() + 2 * kAnswerLimit; Clock::now() < until;) {
-        if (!waiting()) return false;
+        const bool got = Next(50, m);
+        if (!got && !waiting()) return false;
         if (disconnected_) break;
-        if (!Next(50, m)) continue;
+        if (!got) continue;
         until = Clock::now() + 2 * kAnswerLimit;
         if (m.Kind == MessageKind::Welcome) {
             delay = m.Delay;

@@ -10,8 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "../app/run_helpers.h"
 #include "app/frame.h"
+#include "app/state_json.h"
 #include "net/rollback_session.h"
+#include "net/session_script.h"
 
 namespace {
 
@@ -183,6 +186,29 @@ TEST(Rollback, ACorruptedStateIsCaughtByTheChecksums) {
     EXPECT_TRUE(sides[0].session->Desynced());
     EXPECT_TRUE(sides[1].session->Desynced());
     EXPECT_EQ(sides[0].session->DesyncFrame(), 300);
+}
+
+TEST(Rollback, ASessionsLogReplaysHeadlessToTheSessionsState) {
+    Side sides[2];
+    Start(sides);
+    Play(sides, {"80 ms, jitter 40, 5% loss", 80, 40, 5, 0});
+    const std::filesystem::path dir = TestDir();
+    for (int seat = 0; seat < 2; ++seat) {
+        SCOPED_TRACE(seat);
+        const std::string log = "player" + std::to_string(seat + 1) + ".txt";
+        std::ofstream out(dir / log);
+        ASSERT_GE(WriteSessionScript(*sides[seat].session, out), kFrames);
+        out.close();
+        const Result replay = RunCommand(dir, std::string(KRAVOLT_BIN) + " --headless --versus --script " + log +
+                                                  " --frames " + std::to_string(kFrames) + " --dump -");
+        ASSERT_EQ(replay.exitCode, 0) << replay.err;
+        // The music player's mode is the audio device's, which the sessions here do not have.
+        nlohmann::json replayed = nlohmann::json::parse(replay.out), session = StateJson(*sides[seat].form, kFrames);
+        replayed.erase("Music");
+        session.erase("Music");
+        EXPECT_EQ(replayed, session);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+#include "app/online_run.h"
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "app/catalogue_json.h"
+#include "app/frame.h"
+#include "app/frame_clock.h"
+#include "app/run_files.h"
+#include "app/version.h"
+#include "net/enet_link.h"
+#include "net/rollback_session.h"
+#include "net/session_script.h"
+#include "platform/audio_mixer.h"
+#include "shell/form.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a frame may wait for the other side's inputs before it is shown
+// late: a few milliseconds stretch the frame rather than stop the game.
+constexpr int kStretchMs = 8;
+constexpr auto kOverlayEvery = std::chrono::milliseconds(500);
+constexpr auto kNoticeFor = std::chrono::seconds(6);
+
+void SampleLive(platform::InputDevice& live, InputFrame& frame) {
+    std::uint8_t keyState[256] = {};
+    live.keyboard(keyState);
+    for (unsigned code = 0; code < 256; ++code) frame.keys[code] = (keyState[code] & 0x80) != 0;
+    for (unsigned id = 0; id < 2; ++id) frame.joyPresent[id] = live.joystick(id, frame.joySample[id]);
+}
+
+// The wait between frames goes to the link: what the other side sends is read
+// as it arrives, not once a frame, which keeps both the inputs and the ping prompt.
+class LinkTime final : public TimeSource {
+public:
+    std::function<void(int)> serviceFor;  // waits up to N ms on the link
+
+    std::chrono::nanoseconds Now() override { return steady_.Now(); }
+    void SleepUntil(std::chrono::nanoseconds when) override {
+        for (auto now = Now(); now < when && serviceFor; now = Now())
+            serviceFor(int(std::chrono::ceil<std::chrono::milliseconds>(when - now).count()));
+        steady_.SleepUntil(when);
+    }
+
+private:
+    SteadyTime steady_;
+};
+
+std::string Status(const EnetLink& link, const RollbackSession& session, long rerunPerSecond, int delay) {
+    std::ostringstream line;
+    line << "ping " << (link.PingMs() < 0 ? std::string("-") : std::to_string(link.PingMs())) << " ms   rollback "
+         << rerunPerSecond << " frames/s (deepest " << session.figures().DeepestRollback << ")   delay " << delay;
+    if (link.Dropped() > 0) line << "   dropped " << link.Dropped();
+    return line.str();
+}
+
+// The session's log, for a replay of it headless; false with a message when it cannot be written.
+bool WriteLog(const RollbackSession& session, const std::string& file) {
+    std::ofstream out(file);
+    if (out) WriteSessionScript(session, out);
+    if (!out) std::cerr << "kravolt: cannot write " << file << "\n";
+    return bool(out);
+}
+
+}  // namespace
+
+int RunOnline(const RunOptions& options) {
+    Script replay;
+    if (!options.replayFile.empty() && !LoadScript(options.replayFile, replay)) return 2;
+
+    const TForm shape;
+    std::string error;
+    std::unique_ptr<platform::Window> window = platform::Window::Open(shape, options.window, error);
+    if (!window) {
+        std::cerr << "kravolt: cannot open the window: " << error << "\n";
+        return 1;
+    }
+    std::unique_ptr<platform::MixerDevice> audio = platform::OpenMixerAudio(options.dataDir);
+    ScriptInput replayInput(replay);
+    FrameInputDevice input;
+    LinkTime time;
+    const int fps = options.window.uncapped ? 60 : options.window.fps;
+    FrameClock clock(time, options.window.uncapped ? 0 : fps);
+    platform::install(&input, audio.get(), &clock);
+    auto form = std::make_unique<TForm1>();
+
+    const LinkSimulation sim{options.simLatencyMs, options.simLossPercent};
+    std::unique_ptr<EnetLink> link = options.hosting ? EnetLink::Listen(options.port, sim, error)
+                                                     : EnetLink::Connect(options.joinHost, options.port, sim, error);
+    if (!link) {
+        std::cerr << "kravolt: " << error << "\n";
+        return 1;
+    }
+    const std::string version = kProgramVersion;
+    const std::string catalogue = CatalogueText(*form);
+    const Offer offer{TextHash(version.data(), version.size()), TextHash(catalogue.data(), catalogue.size()),
+                      options.delay, 1000.0 / fps};
+    window->SetOverlay(options.hosting ? "waiting for a player on UDP port " + std::to_string(options.port)
+                                       : "joining " + options.joinHost + ":" + std::to_string(options.port));
+    const auto waiting = [&] {
+        if (!window->PumpEvents()) return false;
+        window->Present(form->Yang.Canvas, form->Cursor);
+        return true;
+    };
+    int delay = 0;
+    std::string message;
+    if (!link->Handshake(offer, waiting, delay, message)) {
+        form->FormClose();
+        platform::install(nullptr, nullptr, nullptr);
+        if (message.empty()) return 0;  // the window was closed while waiting
+        std::cerr << "kravolt: cannot play online: " << message << "\n";
+        return 1;
+    }
+
+    const int localSeat = options.hosting ? 0 : 1;
+    auto session = std::make_unique<RollbackSession>(*form, localSeat, delay, &input, audio.get(), &clock);
+    const auto receive = [&](const InputPacket& p) { session->Receive(p); };
+    time.serviceFor = [&](int ms) {
+        if (link) link->Service(ms, receive);
+    };
+    std::cerr << "kravolt: playing online as player " << localSeat + 1 << ", input delay " << delay << "\n";
+
+    auto nextStatus = Clock::now();
+    long lastRerun = 0;
+    std::optional<Clock::time_point> noticeUntil;
+    int exitCode = 0;
+    // Ends the session with one message; the window goes back to the title and plays on at one keyboard.
+    const auto endSession = [&](const std::string& why) {
+        std::cerr << "kravolt: " << why << "\n";
+        if (!options.recordFile.empty() && !WriteLog(*session, options.recordFile)) exitCode = 1;
+        session.reset();
+        link.reset();
+        form->FormClose();
+        form = std::make_unique<TForm1>();
+        window->SetOverlay(why);
+        noticeUntil = Clock::now() + kNoticeFor;
+    };
+
+    for (int frame = 1; window->PumpEvents();) {
+        if (session) {
+            EnetLink::Event event = link->Service(0, receive);
+            // Too far ahead of the other side: wait a little for its inputs within this frame.
+            for (const auto until = Clock::now() + std::chrono::milliseconds(kStretchMs);
+                 event == EnetLink::Event::None && !session->CanAdvance() && Clock::now() < until;)
+                event = link->Service(1, receive);
+            if (event != EnetLink::Event::None) {
+                endSession(event == EnetLink::Event::Left ? "the other player left the game"
+                                                          : "the other player has not been heard from for 3 s");
+            } else if (session->Desynced()) {
+                const std::string log = "kravolt-desync-player" + std::to_string(localSeat + 1) + ".txt";
+                const bool written = WriteLog(*session, log);
+                std::ostringstream why;
+                why << "the two computers went out of step at frame " << session->DesyncFrame();
+                if (written)
+                    why << "; the session's inputs are in " << log << " (kravolt --headless --versus --script)";
+                link->Goodbye();
+                endSession(why.str());
+            }
+        }
+        bool ran = true;
+        if (session) {
+            if (session->CanAdvance()) {
+                if (frame <= replay.frames)
+                    replayInput.NextFrame(input.frame);
+                else
+                    SampleLive(window->Input(), input.frame);
+                session->Advance(ReadLocalSeat());
+            } else {
+                ran = false;  // shown again as it was: the other side is behind
+            }
+            link->Send(session->MakePacket());
+            if (Clock::now() >= nextStatus) {
+                const long rerun = session->figures().RerunFrames;
+                window->SetOverlay(Status(*link, *session, (rerun - lastRerun) * 1000 / kOverlayEvery.count(), delay));
+                lastRerun = rerun;
+                nextStatus = Clock::now() + kOverlayEvery;
+            }
+        } else {
+            if (frame <= replay.frames)
+                replayInput.NextFrame(input.frame);
+            else
+                SampleLive(window->Input(), input.frame);
+            RunFrame(*form, frame);
+            if (noticeUntil && Clock::now() >= *noticeUntil) {
+                window->SetOverlay("");
+                noticeUntil.reset();
+            }
+        }
+        window->Present(form->Yang.Canvas, form->Cursor);
+        if (ran && frame == options.exitAfter) break;
+        if (ran) ++frame;
+        clock.WaitForNextFrame();
+    }
+
+    if (session) {
+        link->Goodbye();
+        if (!options.recordFile.empty() && !WriteLog(*session, options.recordFile)) exitCode = 1;
+    }
+    const bool saved = SaveScreenshotIfAsked(form->Ying.Canvas, options.screenshotFile);
+    form->FormClose();
+    platform::install(nullptr, nullptr, nullptr);
+    return saved ? exitCode : 1;
+}

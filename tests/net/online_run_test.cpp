@@ -1,0 +1,192 @@
+// Online versus with the real program: two windows on a virtual display, one
+// hosting and one joining over this machine's loopback, driven by scripts.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <csignal>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <thread>
+#include <vector>
+
+#include "../app/run_helpers.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A UDP port nobody uses at the moment.
+int FreePort() {
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    bind(s, reinterpret_cast<sockaddr*>(&address), size);
+    getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
+    close(s);
+    return ntohs(address.sin_port);
+}
+
+// A virtual display of our own; Xvfb picks a free number and reports it on a pipe.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int report[2];
+        if (pipe(report) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(report[0]);
+            const std::string fd = std::to_string(report[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(report[1]);
+        std::string number;
+        char c;
+        while (read(report[0], &c, 1) == 1 && c != '\n') number += c;
+        close(report[0]);
+        if (!number.empty()) name_ = ":" + number;
+    }
+    ~VirtualDisplay() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+    pid_t pid_ = 0;
+};
+
+class Online : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("command -v Xvfb > /dev/null") != 0) GTEST_SKIP() << "Xvfb is not installed";
+        dir_ = TestDir();
+        display_ = std::make_unique<VirtualDisplay>();
+        ASSERT_FALSE(display_->name().empty()) << "no virtual display could be started";
+    }
+    void TearDown() override {
+        display_.reset();
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    // Host and joiner side by side; each result once both have ended.
+    std::pair<Result, Result> Play(const std::string& hostArgs, const std::string& joinArgs) {
+        // Opening a window loads the system's D-Bus library, which keeps a block until the process ends.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string env = "DISPLAY=" + display_->name() + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS='" +
+                                (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0' ";
+        const int port = FreePort();
+        Result joined;
+        std::thread joiner([&] {
+            std::this_thread::sleep_for(300ms);
+            joined = RunCommand(dir_, env + "timeout 120 " + KRAVOLT_BIN + " --join 127.0.0.1:" + std::to_string(port) +
+                                          " " + joinArgs + " 2> join.err > join.out; " + "echo $? > join.code; true");
+        });
+        const Result hosted =
+            RunCommand(dir_, env + "timeout 120 " + KRAVOLT_BIN + " --host " + std::to_string(port) + " " + hostArgs);
+        joiner.join();
+        joined = {std::stoi(ReadFile(dir_ / "join.code")), ReadFile(dir_ / "join.out"), ReadFile(dir_ / "join.err")};
+        return {hosted, joined};
+    }
+
+    Result Replay(const std::string& log, int frames, const std::string& out) {
+        return RunCommand(dir_, std::string(KRAVOLT_BIN) + " --headless --versus --script " + log + " --frames " +
+                                    std::to_string(frames) + " --trace " + out);
+    }
+
+    fs::path dir_;
+    std::unique_ptr<VirtualDisplay> display_;
+};
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+std::vector<nlohmann::json> Lines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+TEST_F(Online, TwoWindowsPlayAVersusFightToItsResultOver50MsEachWay) {
+    // The host confirms VS_Mode and both take LIZARD; player 1 fires weapon 4 every
+    // sixth frame, player 2 every other frame, each with its own player-1 keys.
+    std::string host = "1 D\n1 V\n1\n1 V\n1\n130\n", join = "4\n1 V\n130\n";
+    for (int n = 0; n < 100; ++n) host += "1 K\n5\n";
+    for (int n = 0; n < 300; ++n) join += "1 K\n1\n";
+    std::ofstream(dir_ / "host.txt") << host;
+    std::ofstream(dir_ / "join.txt") << join;
+    const std::string common = " --sim-latency 50 --exit-after 900";
+    const auto [hosted, joined] =
+        Play("--replay host.txt --record host.log" + common, "--replay join.txt --record join.log" + common);
+    ASSERT_EQ(hosted.exitCode, 0) << hosted.err;
+    ASSERT_EQ(joined.exitCode, 0) << joined.err;
+    // 50 ms each way is three frames, or four when a busy machine is slow to answer.
+    const std::regex settled("input delay ([34])\n");
+    std::smatch hostDelay, joinDelay;
+    ASSERT_TRUE(std::regex_search(hosted.err, hostDelay, settled)) << hosted.err;
+    ASSERT_TRUE(std::regex_search(joined.err, joinDelay, settled)) << joined.err;
+    EXPECT_EQ(hostDelay[1], joinDelay[1]);
+    for (const Result* side : {&hosted, &joined}) EXPECT_EQ(Count(side->err, "out of step"), 0u) << side->err;
+
+    // Both logs replay headless to the same frames, through the fight to its result.
+    constexpr int kFrames = 850;
+    ASSERT_EQ(Replay("host.log", kFrames, "host.trace").exitCode, 0);
+    ASSERT_EQ(Replay("join.log", kFrames, "join.trace").exitCode, 0);
+    const std::string trace = ReadFile(dir_ / "host.trace");
+    EXPECT_EQ(trace, ReadFile(dir_ / "join.trace"));
+    const std::vector<nlohmann::json> frames = Lines(trace);
+    ASSERT_EQ(frames.size(), std::size_t(kFrames));
+    int won = 0;
+    for (const nlohmann::json& f : frames)
+        if (!won && f.at("Winner") != 0) won = f.at("frame");
+    EXPECT_GT(won, 300) << "the fight came to its result";
+    EXPECT_EQ(frames.back().at("Stage"), 1) << "and versus went back to the select screen";
+}
+
+TEST_F(Online, AHandshakeMismatchEndsBothSidesWithOneMessage) {
+    const auto [hosted, joined] = Play("--delay 1", "--delay 2");
+    const std::string message =
+        "kravolt: cannot play online: the two computers asked for different input delays (--delay)\n";
+    for (const Result* side : {&hosted, &joined}) {
+        EXPECT_EQ(side->exitCode, 1);
+        EXPECT_EQ(Count(side->err, "kravolt:"), Count(side->err, "no audio device") + 1) << side->err;
+        EXPECT_EQ(Count(side->err, message), 1u) << side->err;
+    }
+}
+
+TEST(OnlineCommandLine, MisusedOptionsGiveOneMessageAndExitCode2) {
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--delay 2", "--delay needs --host or --join"},
+        {"--sim-latency 50", "--sim-latency needs --host or --join"},
+        {"--host 70000", "the port must be 1 to 65535: 70000"},
+        {"--join example.org:x", "the port must be 1 to 65535: x"},
+        {"--join :7447", "--join needs a host name or address"},
+        {"--host --join 127.0.0.1", "excludes"},
+        {"--host --headless --script x", "excludes"},
+        {"--host --delay 5", "--delay"},
+    };
+    const fs::path dir = fs::temp_directory_path();
+    for (const auto& c : cases) {
+        const Result r = RunCommand(dir, std::string(KRAVOLT_BIN) + " " + c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(Count(r.err, "\n"), 1u) << c.args << ": " << r.err;
+    }
+}
+
+}  // namespace
