@@ -135,6 +135,7 @@ int RunOnline(const RunOptions& options) {
     const auto endSession = [&](const std::string& why) {
         std::cerr << "kravolt: " << why << "\n";
         if (!options.recordFile.empty() && !WriteLog(*session, options.recordFile)) exitCode = 1;
+        time.serviceFor = nullptr;
         session.reset();
         link.reset();
         form->FormClose();

@@ -166,6 +166,21 @@ TEST_F(Online, AHandshakeMismatchEndsBothSidesWithOneMessage) {
     }
 }
 
+TEST_F(Online, APlayerWhoQuitsEndsTheSessionAndTheOtherWindowPlaysOnFromTheTitle) {
+    const auto [hosted, joined] = Play("--exit-after 60", "--exit-after 400 --record join.log");
+    EXPECT_EQ(hosted.exitCode, 0) << hosted.err;
+    EXPECT_EQ(joined.exitCode, 0) << joined.err;
+    EXPECT_EQ(Count(joined.err, "kravolt: the other player left the game\n"), 1u) << joined.err;
+    // The session's log ends where the session did, not at the window's last frame.
+    const std::string log = ReadFile(dir_ / "join.log");
+    long frames = 0;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) frames += std::stol(line);
+    EXPECT_GE(frames, 50);
+    EXPECT_LE(frames, 70);
+}
+
 TEST(OnlineCommandLine, MisusedOptionsGiveOneMessageAndExitCode2) {
     const struct {
         const char* args;
