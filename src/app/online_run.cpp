@@ -151,18 +151,20 @@ int RunOnline(const RunOptions& options) {
             for (const auto until = Clock::now() + std::chrono::milliseconds(kStretchMs);
                  event == EnetLink::Event::None && !session->CanAdvance() && Clock::now() < until;)
                 event = link->Service(1, receive);
-            if (event != EnetLink::Event::None) {
-                endSession(event == EnetLink::Event::Left ? "the other player left the game"
-                                                          : "the other player has not been heard from for 3 s");
-            } else if (session->Desynced()) {
+            // Whichever side sees the checksums differ first tells the other, so both write their logs.
+            if (event == EnetLink::Event::OutOfStep || (event == EnetLink::Event::None && session->Desynced())) {
+                const std::int64_t at = session->Desynced() ? session->DesyncFrame() : link->OutOfStepFrame();
                 const std::string log = "kravolt-desync-player" + std::to_string(localSeat + 1) + ".txt";
                 const bool written = WriteLog(*session, log);
                 std::ostringstream why;
-                why << "the two computers went out of step at frame " << session->DesyncFrame();
+                why << "the two computers went out of step at frame " << at;
                 if (written)
                     why << "; the session's inputs are in " << log << " (kravolt --headless --versus --script)";
-                link->Goodbye();
+                link->Goodbye(at);
                 endSession(why.str());
+            } else if (event != EnetLink::Event::None) {
+                endSession(event == EnetLink::Event::Left ? "the other player left the game"
+                                                          : "the other player has not been heard from for 3 s");
             }
         }
         bool ran = true;

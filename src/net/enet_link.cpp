@@ -330,23 +330,24 @@ EnetLink::Event EnetLink::Service(int waitMs, const std::function<void(const Inp
     Message m;
     for (;;) {
         const bool got = Next(Clock::now() < deadline ? MsUntil(deadline) : 0, m);
-        if (leaving_ || disconnected_) return Event::Left;
+        if (leaving_ || disconnected_) return outOfStepFrame_ ? Event::OutOfStep : Event::Left;
         if (!got) break;
         if (m.Kind == MessageKind::Inputs)
             receive(m.Inputs);
         else if (m.Kind == MessageKind::Goodbye)
-            leaving_ = true;
+            leaving_ = true, outOfStepFrame_ = m.OutOfStepFrame;
         else if (m.Kind != MessageKind::Echo)
             ++dropped_;  // a handshake message has no place in the game
     }
-    if (leaving_) return Event::Left;
+    if (leaving_) return outOfStepFrame_ ? Event::OutOfStep : Event::Left;
     return Clock::now() - lastHeard_ > kSilenceLimit ? Event::Silent : Event::None;
 }
 
-void EnetLink::Goodbye() {
+void EnetLink::Goodbye(std::int64_t outOfStepFrame) {
     if (!peer_ || disconnected_) return;
     Message bye;
     bye.Kind = MessageKind::Goodbye;
+    bye.OutOfStepFrame = outOfStepFrame;
     Queue(bye);
     SendDue(true);
     enet_peer_disconnect_later(peer_, 0);

@@ -36,7 +36,7 @@ struct Offer {
 // side is dropped and counted.
 class EnetLink {
 public:
-    enum class Event { None, Left, Silent };
+    enum class Event { None, Left, Silent, OutOfStep };
 
     ~EnetLink();
     // Null with `error` set when the port cannot be had or the host not found.
@@ -55,8 +55,11 @@ public:
     // Sends what is due and takes what has arrived, for up to `waitMs`; input
     // messages go to `receive`.
     Event Service(int waitMs, const std::function<void(const InputPacket&)>& receive);
-    // Tells the other side the player quit, and gives the message a moment to go.
-    void Goodbye();
+    // Tells the other side the session ends (the player quit, or at `outOfStepFrame`
+    // the checksums differed), and gives the message a moment to go.
+    void Goodbye(std::int64_t outOfStepFrame = 0);
+    // The frame the other side said the games went out of step at.
+    std::int64_t OutOfStepFrame() const { return outOfStepFrame_; }
 
     // The UDP port this side listens or sends on.
     int Port() const;
@@ -96,4 +99,5 @@ private:
     std::uint32_t probeId_ = 0;
     int pingMs_ = -1;
     long dropped_ = 0;
+    std::int64_t outOfStepFrame_ = 0;
 };

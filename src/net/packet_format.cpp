@@ -102,6 +102,7 @@ std::size_t EncodeMessage(const Message& m, MessageBytes& out) {
             break;
         }
         case MessageKind::Goodbye:
+            w.Put(m.OutOfStepFrame);
             break;
     }
     return w.Size();
@@ -138,7 +139,7 @@ bool DecodeMessage(const std::uint8_t* data, std::size_t size, Message& m) {
             read = ReadInputs(r, m.Inputs);
             break;
         case MessageKind::Goodbye:
-            read = true;
+            read = r.Get(m.OutOfStepFrame) && m.OutOfStepFrame >= 0 && m.OutOfStepFrame % kChecksumFrames == 0;
             break;
     }
     return read && r.AtEnd();

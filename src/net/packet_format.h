@@ -20,7 +20,7 @@ enum class MessageKind : std::uint8_t {
     Probe,      // either way: echo this back, to time the round trip
     Echo,
     Inputs,
-    Goodbye,  // the player quit
+    Goodbye,  // the session ends: the player quit, or the games went out of step
 };
 
 // Why a handshake ends without a game.
@@ -41,6 +41,8 @@ struct Message {
     std::uint64_t ProbeTime = 0;
     // Inputs
     InputPacket Inputs;
+    // Goodbye: the frame whose checksums differed; 0: the player quit
+    std::int64_t OutOfStepFrame = 0;
 };
 
 constexpr std::size_t kMaxMessageBytes = 6 + 8 + 8 + 1 + InputPacket::kMaxInputs * 8 + 8 + 8;

@@ -95,6 +95,14 @@ TEST(Packets, WhatCannotBeTrueIsNotRead) {
     EXPECT_TRUE(DecodeMessage(bytes.data(), bytes.size(), m));
     bytes.back() = kMaxDelay + 1;
     EXPECT_FALSE(DecodeMessage(bytes.data(), bytes.size(), m)) << "a delay past the longest";
+
+    Message bye;
+    bye.Kind = MessageKind::Goodbye;
+    bye.OutOfStepFrame = 120;
+    bytes = Bytes(bye);
+    EXPECT_TRUE(DecodeMessage(bytes.data(), bytes.size(), m));
+    bytes[6] = 121;
+    EXPECT_FALSE(DecodeMessage(bytes.data(), bytes.size(), m)) << "a goodbye's frame off the 60-frame beat";
 }
 
 Offer OfferOf(std::uint64_t catalogue, int delay) { return {TextHash("v", 1), catalogue, delay, 1000.0 / 60}; }
@@ -266,25 +274,25 @@ TEST(Link, BadAndForeignMessagesAreDroppedAndCounted) {
 }
 
 TEST(Link, APeerThatQuitsOrFallsSilentEndsTheGame) {
-    {
+    // A goodbye says whether the player quit or the games went out of step, and where.
+    for (const std::int64_t outOfStep : {0, 120}) {
         Outcome hosted, joined;
         std::string error;
         auto host = EnetLink::Listen(0, {}, error);
         ASSERT_TRUE(host) << error;
         std::thread hostSide([&] {
-            hosted.played = host->Handshake(
-                OfferOf(1, 0), [] { return true; }, hosted.delay, hosted.message);
+            hosted.played = host->Handshake(OfferOf(1, 0), [] { return true; }, hosted.delay, hosted.message);
         });
         auto joiner = EnetLink::Connect("127.0.0.1", host->Port(), {}, error);
-        ASSERT_TRUE(joiner->Handshake(
-            OfferOf(1, -1), [] { return true; }, joined.delay, joined.message));
+        ASSERT_TRUE(joiner->Handshake(OfferOf(1, -1), [] { return true; }, joined.delay, joined.message));
         hostSide.join();
         ASSERT_TRUE(hosted.played);
-        joiner->Goodbye();
+        joiner->Goodbye(outOfStep);
         EnetLink::Event event = EnetLink::Event::None;
         for (int i = 0; i < 100 && event == EnetLink::Event::None; ++i)
             event = host->Service(10, [](const InputPacket&) {});
-        EXPECT_EQ(event, EnetLink::Event::Left);
+        EXPECT_EQ(event, outOfStep ? EnetLink::Event::OutOfStep : EnetLink::Event::Left);
+        EXPECT_EQ(host->OutOfStepFrame(), outOfStep);
     }
     {
         std::string error;
