@@ -84,16 +84,19 @@ protected:
         const std::string env = "DISPLAY=" + display_->name() + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS='" +
                                 (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0' ";
         const int port = FreePort();
-        Result joined;
+        // The joiner writes files of its own: the host's run uses the folder's standard output files.
         std::thread joiner([&] {
             std::this_thread::sleep_for(300ms);
-            joined = RunCommand(dir_, env + "timeout 120 " + KRAVOLT_BIN + " --join 127.0.0.1:" + std::to_string(port) +
-                                          " " + joinArgs + " 2> join.err > join.out; " + "echo $? > join.code; true");
+            const std::string command = "cd '" + dir_.string() + "' && " + env + "timeout 120 " + KRAVOLT_BIN +
+                                        " --join 127.0.0.1:" + std::to_string(port) + " " + joinArgs +
+                                        " < /dev/null > join.out 2> join.err; echo $? > join.code";
+            EXPECT_EQ(std::system(command.c_str()), 0);
         });
         const Result hosted =
             RunCommand(dir_, env + "timeout 120 " + KRAVOLT_BIN + " --host " + std::to_string(port) + " " + hostArgs);
         joiner.join();
-        joined = {std::stoi(ReadFile(dir_ / "join.code")), ReadFile(dir_ / "join.out"), ReadFile(dir_ / "join.err")};
+        const Result joined = {std::stoi(ReadFile(dir_ / "join.code")), ReadFile(dir_ / "join.out"),
+                               ReadFile(dir_ / "join.err")};
         return {hosted, joined};
     }
 
