@@ -138,7 +138,7 @@ TEST_F(Online, TwoWindowsPlayAVersusFightToItsResultOver50MsEachWay) {
     // 50 ms each way is three frames, or four when a busy machine is slow to answer.
     const std::regex settled("input delay ([34])\n");
     std::smatch hostDelay, joinDelay;
-    ASSERT_TRUE(std::regex_search(hosted.err, hostDelay, settled)) << hosted.err;
+    ASSERT_TRUE(std::regex_search(hosted.err, hostDelay, settled)) << hosted.err << "joiner:\n" << joined.err;
     ASSERT_TRUE(std::regex_search(joined.err, joinDelay, settled)) << joined.err;
     EXPECT_EQ(hostDelay[1], joinDelay[1]);
     for (const Result* side : {&hosted, &joined}) EXPECT_EQ(Count(side->err, "out of step"), 0u) << side->err;
