@@ -202,8 +202,8 @@ TEST_F(StatusPanel, HideDataBlacksOutTheTextsButNotTheBarsAndNames) {
             ASSERT_TRUE(inside) << "lime left at " << x << ", " << y;
         }
     }
-    // Bar insides and names keep every pixel; the "Energy" label reaches into P2's bar.
-    const TRect untouched[] = {{73, 6, 371, 25}, {423, 6, 722, 25}, {70, 29, 368, 48}, {440, 29, 725, 48},
+    // Bar insides and names keep every pixel; the "Armor" and "Energy" labels reach into P2's bars.
+    const TRect untouched[] = {{73, 6, 371, 25}, {425, 6, 722, 25}, {70, 29, 368, 48}, {440, 29, 725, 48},
                                {60, 50, 140, 67}, {600, 50, 700, 67}};
     for (const TRect& r : untouched)
         for (int y = r.Top; y < r.Bottom; ++y)
