@@ -20,7 +20,7 @@ namespace {
 
 // A link that delays, jitters, drops, duplicates and reorders packets, from a
 // generator of its own.
-struct LinkSpec {
+struct LinkTrouble {
     const char* Name;
     int LatencyMs;
     int JitterMs;
@@ -30,14 +30,14 @@ struct LinkSpec {
 
 class SimulatedLink {
 public:
-    explicit SimulatedLink(const LinkSpec& spec, unsigned seed) : spec_(spec), state_(seed) {}
+    explicit SimulatedLink(const LinkTrouble& trouble, unsigned seed) : trouble_(trouble), state_(seed) {}
 
     void Send(int nowMs, const InputPacket& p) {
-        if (Next(100) < spec_.LossPercent) return;
-        const int copies = Next(100) < spec_.DuplicatePercent ? 2 : 1;
+        if (Next(100) < trouble_.LossPercent) return;
+        const int copies = Next(100) < trouble_.DuplicatePercent ? 2 : 1;
         for (int i = 0; i < copies; ++i) {
             // Jitter lets a later packet overtake an earlier one.
-            const int at = nowMs + spec_.LatencyMs + (spec_.JitterMs ? Next(spec_.JitterMs + 1) : 0);
+            const int at = nowMs + trouble_.LatencyMs + (trouble_.JitterMs ? Next(trouble_.JitterMs + 1) : 0);
             queue_.push_back({at, p});
         }
     }
@@ -56,7 +56,7 @@ private:
         state_ = state_ * 1103515245u + 12345u;
         return int((state_ >> 8) % unsigned(limit));
     }
-    LinkSpec spec_;
+    LinkTrouble trouble_;
     unsigned state_;
     std::deque<std::pair<int, InputPacket>> queue_;
 };
@@ -102,8 +102,8 @@ void Start(Side (&sides)[2]) {
 
 // Plays the round over the link until both sides ran kFrames frames and have
 // every input of them; `corruptAt` spoils side 2's state once.
-void Play(Side (&sides)[2], const LinkSpec& spec, std::int64_t corruptAt = -1) {
-    SimulatedLink links[2] = {SimulatedLink(spec, 7), SimulatedLink(spec, 11)};  // [s] carries s -> 1 - s
+void Play(Side (&sides)[2], const LinkTrouble& trouble, std::int64_t corruptAt = -1) {
+    SimulatedLink links[2] = {SimulatedLink(trouble, 7), SimulatedLink(trouble, 11)};  // [s] carries s -> 1 - s
     for (int now = 0; now < 120000; ++now) {
         for (int s = 0; s < 2; ++s)
             links[s].Deliver(now, [&](const InputPacket& p) { sides[1 - s].session->Receive(p); });
@@ -155,13 +155,13 @@ std::vector<std::uint32_t> Pixels(const TForm1& form) {
 }
 
 TEST(Rollback, BothSidesEndInTheStateOfTheSameRoundPlayedAtOneKeyboard) {
-    const LinkSpec links[] = {
+    const LinkTrouble links[] = {
         {"local", 0, 0, 0, 0},
         {"50 ms", 50, 0, 0, 0},
         {"80 ms, jitter 40, 5% loss, 5% duplicates", 80, 40, 5, 5},
         {"150 ms, jitter 30, 5% loss, 5% duplicates", 150, 30, 5, 5},
     };
-    for (const LinkSpec& link : links) {
+    for (const LinkTrouble& link : links) {
         SCOPED_TRACE(link.Name);
         Side sides[2];
         Start(sides);
