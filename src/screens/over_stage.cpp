@@ -1,3 +1,4 @@
+#include "screens/screen_rules.h"
 #include "shell/form.h"
 #include "sound/sound_calls.h"
 #include "sound/sound_names.h"
@@ -25,14 +26,7 @@ void TForm1::OVERSTAGE() {
         StageTimer = 0;
         c.Brush.Color = clBlack;
         c.FillRect({0, 0, 795, 580});
-        for (PlayerState& player : Player) {
-            player.CanAct = 1;
-            player.Decided = 0;
-        }
-        SelectSide[0] = 1;
-        SelectRow[0] = 1;
-        SelectSide[1] = 2;
-        SelectRow[1] = 1;
+        ResetChoices(Player, SelectSide, SelectRow);
         if (MusicOn == 1) StartPiece(Oto, kOpeningMusic);
         Cursor = crArrow;
     }
