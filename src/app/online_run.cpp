@@ -13,6 +13,7 @@
 #include "app/frame_clock.h"
 #include "app/run_files.h"
 #include "app/version.h"
+#include "app/game_window.h"
 #include "net/enet_link.h"
 #include "net/rollback_session.h"
 #include "net/session_script.h"
@@ -28,13 +29,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kStretchMs = 8;
 constexpr auto kOverlayEvery = std::chrono::milliseconds(500);
 constexpr auto kNoticeFor = std::chrono::seconds(6);
-
-void SampleLive(platform::InputDevice& live, InputFrame& frame) {
-    std::uint8_t keyState[256] = {};
-    live.keyboard(keyState);
-    for (unsigned code = 0; code < 256; ++code) frame.keys[code] = (keyState[code] & 0x80) != 0;
-    for (unsigned id = 0; id < 2; ++id) frame.joyPresent[id] = live.joystick(id, frame.joySample[id]);
-}
 
 // The wait between frames goes to the link: what the other side sends is read
 // as it arrives, not once a frame, which keeps both the inputs and the ping prompt.
@@ -72,18 +66,12 @@ bool WriteLog(const RollbackSession& session, const std::string& file) {
 }  // namespace
 
 int RunOnline(const RunOptions& options) {
-    Script replay;
-    if (!options.replayFile.empty() && !LoadScript(options.replayFile, replay)) return 2;
+    WindowInput replay;
+    if (!replay.Load(options.replayFile)) return 2;
 
-    const TForm shape;
-    std::string error;
-    std::unique_ptr<platform::Window> window = platform::Window::Open(shape, options.window, error);
-    if (!window) {
-        std::cerr << "kravolt: cannot open the window: " << error << "\n";
-        return 1;
-    }
+    std::unique_ptr<platform::Window> window = OpenGameWindow(options);
+    if (!window) return 1;
     std::unique_ptr<platform::MixerDevice> audio = platform::OpenMixerAudio(options.dataDir);
-    ScriptInput replayInput(replay);
     FrameInputDevice input;
     LinkTime time;
     const int fps = options.window.uncapped ? 60 : options.window.fps;
@@ -91,6 +79,7 @@ int RunOnline(const RunOptions& options) {
     platform::install(&input, audio.get(), &clock);
     auto form = std::make_unique<TForm1>();
 
+    std::string error;
     const LinkSimulation sim{options.simLatencyMs, options.simLossPercent};
     std::unique_ptr<EnetLink> link = options.hosting ? EnetLink::Listen(options.port, sim, error)
                                                      : EnetLink::Connect(options.joinHost, options.port, sim, error);
@@ -170,10 +159,7 @@ int RunOnline(const RunOptions& options) {
         bool ran = true;
         if (session) {
             if (session->CanAdvance()) {
-                if (frame <= replay.frames)
-                    replayInput.NextFrame(input.frame);
-                else
-                    SampleLive(window->Input(), input.frame);
+                replay.Next(frame, *window, input.frame);
                 session->Advance(ReadLocalSeat());
             } else {
                 ran = false;  // shown again as it was: the other side is behind
@@ -186,10 +172,7 @@ int RunOnline(const RunOptions& options) {
                 nextStatus = Clock::now() + kOverlayEvery;
             }
         } else {
-            if (frame <= replay.frames)
-                replayInput.NextFrame(input.frame);
-            else
-                SampleLive(window->Input(), input.frame);
+            replay.Next(frame, *window, input.frame);
             RunFrame(*form, frame);
             if (noticeUntil && Clock::now() >= *noticeUntil) {
                 window->SetOverlay("");

@@ -1,6 +1,5 @@
 #include "app/windowed_run.h"
 
-#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -8,37 +7,19 @@
 #include "app/frame_clock.h"
 #include "app/run_files.h"
 #include "app/script_recorder.h"
+#include "app/game_window.h"
 #include "platform/audio_mixer.h"
 #include "shell/form.h"
 
-namespace {
-
-// What the live devices report now.
-void SampleLive(platform::InputDevice& live, InputFrame& frame) {
-    std::uint8_t keyState[256] = {};
-    live.keyboard(keyState);
-    for (unsigned code = 0; code < 256; ++code) frame.keys[code] = (keyState[code] & 0x80) != 0;
-    for (unsigned id = 0; id < 2; ++id) frame.joyPresent[id] = live.joystick(id, frame.joySample[id]);
-}
-
-}  // namespace
-
 int RunWindowed(const RunOptions& options) {
-    Script replay;
-    if (!options.replayFile.empty() && !LoadScript(options.replayFile, replay)) return 2;
+    WindowInput replay;
+    if (!replay.Load(options.replayFile)) return 2;
     OutputFile record;
     if (!record.Open(options.recordFile)) return 2;
 
-    // The window takes the form's shape from the form resource, before the game is built.
-    const TForm shape;
-    std::string error;
-    std::unique_ptr<platform::Window> window = platform::Window::Open(shape, options.window, error);
-    if (!window) {
-        std::cerr << "kravolt: cannot open the window: " << error << "\n";
-        return 1;
-    }
+    std::unique_ptr<platform::Window> window = OpenGameWindow(options);
+    if (!window) return 1;
     std::unique_ptr<platform::MixerDevice> audio = platform::OpenMixerAudio(options.dataDir);
-    ScriptInput replayInput(replay);
     FrameInputDevice input;
     SteadyTime time;
     FrameClock clock(time, options.window.uncapped ? 0 : options.window.fps);
@@ -63,10 +44,7 @@ int RunWindowed(const RunOptions& options) {
             continue;
         }
 
-        if (frame <= replay.frames)
-            replayInput.NextFrame(input.frame);
-        else
-            SampleLive(window->Input(), input.frame);
+        replay.Next(frame, *window, input.frame);
         if (recorder) recorder->Frame(input.frame);
         RunFrame(*form, frame);
         window->Present(form->Yang.Canvas, form->Cursor);

@@ -14,90 +14,22 @@
 #include <vector>
 
 #include "display_client.h"
-#include "run_helpers.h"
+#include "game_process.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
 
-// Opening a window loads the system's D-Bus library, which keeps a block until the
-// process ends; a sanitized game run in a window leaves the leak check to the headless tests.
-std::string WithoutLeakCheck() {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    return (options && *options ? std::string(options) + ":" : "") + "detect_leaks=0";
+// The game in a window on `display`, its leak check left to the headless runs.
+pid_t SpawnGame(const std::vector<std::string>& args, const std::string& display, const fs::path& dir) {
+    return Spawn(args, {"DISPLAY=" + display, "ASAN_OPTIONS=" + WithoutLeakCheck()}, dir);
 }
-
-pid_t Spawn(const std::vector<std::string>& args, const std::string& display, const fs::path& dir) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-        setenv("ASAN_OPTIONS", WithoutLeakCheck().c_str(), 1);
-        if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
-        std::vector<char*> argv;
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-// Exit code of a child, waiting at most `limit`; nullopt when it still runs.
-std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds limit) {
-    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(20ms);
-    }
-    return std::nullopt;
-}
-
-// A virtual display of our own when the test runs without one.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        if (const char* display = std::getenv("DISPLAY"); display && *display) {
-            name_ = display;
-            return;
-        }
-        // Xvfb picks a free display number itself and reports it on a pipe, so tests
-        // running side by side never share (and then shut down) each other's display.
-        int report[2];
-        if (pipe(report) != 0) return;
-        pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(report[1]), "-screen", "0", "1024x768x24", "-nolisten",
-                      "tcp"},
-                     "", {});
-        close(report[1]);
-        std::string number;
-        char c;
-        while (read(report[0], &c, 1) == 1 && c != '\n') number += c;
-        close(report[0]);
-        if (number.empty())
-            Stop();
-        else
-            name_ = ":" + number;
-    }
-    ~VirtualDisplay() { Stop(); }
-    const std::string& name() const { return name_; }
-
-private:
-    void Stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        pid_ = 0;
-    }
-
-    std::string name_;
-    pid_t pid_ = 0;
-};
 
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && std::system("command -v Xvfb > /dev/null") != 0)
-            GTEST_SKIP() << "Xvfb is not installed";
+        if (!VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
         dir_ = TestDir();
         display_.emplace();
         ASSERT_FALSE(display_->name().empty()) << "no virtual display could be started";
@@ -129,7 +61,7 @@ void TakeFocusAway(DisplayClient& x, unsigned long window) {
 TEST_F(Window, PausesWhileUnfocusedAndGoesOnWhereItWas) {
     DisplayClient x(display_->name());
     ASSERT_TRUE(x.Connected());
-    pid_t game = Spawn({KRAVOLT_BIN, "--fps", "20", "--exit-after", "60", "--record", "rec.txt"}, display_->name(), dir_);
+    pid_t game = SpawnGame({KRAVOLT_BIN, "--fps", "20", "--exit-after", "60", "--record", "rec.txt"}, display_->name(), dir_);
     const unsigned long window = x.WaitForWindow("Kravolt_ProtoType2", 20);
     if (!window) Reap(game, std::nullopt);
     ASSERT_NE(window, 0u) << "the game's window did not appear";
@@ -165,7 +97,7 @@ TEST_F(Window, PausesWhileUnfocusedAndGoesOnWhereItWas) {
 TEST_F(Window, NoPauseKeepsPlayingUnfocused) {
     DisplayClient x(display_->name());
     ASSERT_TRUE(x.Connected());
-    pid_t game = Spawn({KRAVOLT_BIN, "--no-pause", "--fps", "20", "--exit-after", "40"}, display_->name(), dir_);
+    pid_t game = SpawnGame({KRAVOLT_BIN, "--no-pause", "--fps", "20", "--exit-after", "40"}, display_->name(), dir_);
     const unsigned long window = x.WaitForWindow("Kravolt_ProtoType2", 20);
     if (window) TakeFocusAway(x, window);
     const std::optional<int> exitCode = WaitExit(game, 20s);
@@ -176,8 +108,7 @@ TEST_F(Window, NoPauseKeepsPlayingUnfocused) {
 
 TEST_F(Window, ReplaysRecordsAndSavesTheLastFrame) {
     std::ofstream(dir_ / "replay.txt") << "5 A D\njoy 0 100 200 1\n3\n";
-    Result result = RunCommand(dir_, "DISPLAY=" + display_->name() + " ASAN_OPTIONS='" + WithoutLeakCheck() + "' " +
-                                         KRAVOLT_BIN +
+    Result result = RunCommand(dir_, WindowEnv(display_->name()) + KRAVOLT_BIN +
                                          " --replay replay.txt --record rec.txt --exit-after 30 --screenshot out.png");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(PngSize(dir_ / "out.png"), (std::pair<int, int>(795, 580)));
@@ -189,15 +120,14 @@ TEST_F(Window, FramesKeepTheAskedPace) {
     // 20 frames a second: the 30 frames of the run cannot take less than 29 steps of 50 ms,
     // however fast the machine.
     const auto start = std::chrono::steady_clock::now();
-    Result result = RunCommand(dir_, "DISPLAY=" + display_->name() + " ASAN_OPTIONS='" + WithoutLeakCheck() + "' " +
-                                         KRAVOLT_BIN + " --fps 20 --exit-after 30");
+    Result result = RunCommand(dir_, WindowEnv(display_->name()) + KRAVOLT_BIN + " --fps 20 --exit-after 30");
     const auto elapsed = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_GE(elapsed, 1450ms);
 }
 
 TEST_F(Window, OpensTheGameWindowAndClosesCleanly) {
-    pid_t game = Spawn({KRAVOLT_BIN, "--screenshot", "closed.png"}, display_->name(), dir_);
+    pid_t game = SpawnGame({KRAVOLT_BIN, "--screenshot", "closed.png"}, display_->name(), dir_);
     std::string info;
     std::optional<int> exitCode;
     for (int tries = 0; tries < 200 && !exitCode; ++tries) {

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "../app/run_helpers.h"
+#include "../app/game_process.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -31,43 +31,10 @@ int FreePort() {
     return ntohs(address.sin_port);
 }
 
-// A virtual display of our own; Xvfb picks a free number and reports it on a pipe.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int report[2];
-        if (pipe(report) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(report[0]);
-            const std::string fd = std::to_string(report[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(report[1]);
-        std::string number;
-        char c;
-        while (read(report[0], &c, 1) == 1 && c != '\n') number += c;
-        close(report[0]);
-        if (!number.empty()) name_ = ":" + number;
-    }
-    ~VirtualDisplay() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    const std::string& name() const { return name_; }
-
-private:
-    std::string name_;
-    pid_t pid_ = 0;
-};
-
 class Online : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("command -v Xvfb > /dev/null") != 0) GTEST_SKIP() << "Xvfb is not installed";
+        if (!VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
         dir_ = TestDir();
         display_ = std::make_unique<VirtualDisplay>();
         ASSERT_FALSE(display_->name().empty()) << "no virtual display could be started";
@@ -79,10 +46,7 @@ protected:
 
     // Host and joiner side by side; each result once both have ended.
     std::pair<Result, Result> Play(const std::string& hostArgs, const std::string& joinArgs) {
-        // Opening a window loads the system's D-Bus library, which keeps a block until the process ends.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string env = "DISPLAY=" + display_->name() + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS='" +
-                                (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0' ";
+        const std::string env = WindowEnv(display_->name());
         const int port = FreePort();
         // The joiner writes files of its own: the host's run uses the folder's standard output files.
         std::thread joiner([&] {

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "game_process.h"
+#include "../app/game_process.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "game_process.h"
+#include "../app/game_process.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "../app/run_helpers.h"
+#include "run_helpers.h"
 
 // Opening a window loads the system's D-Bus library, which keeps a block until the
 // process ends; a sanitized game run in a window leaves the leak check to the headless runs.

@@ -1,0 +1,30 @@
+#include "app/game_window.h"
+
+#include <iostream>
+
+#include "app/run_files.h"
+#include "shell/form.h"
+
+std::unique_ptr<platform::Window> OpenGameWindow(const RunOptions& options) {
+    // The window takes the form's shape from the form resource, before the game is built.
+    const TForm shape;
+    std::string error;
+    std::unique_ptr<platform::Window> window = platform::Window::Open(shape, options.window, error);
+    if (!window) std::cerr << "kravolt: cannot open the window: " << error << "\n";
+    return window;
+}
+
+bool WindowInput::Load(const std::string& replayFile) {
+    return replayFile.empty() || LoadScript(replayFile, replay_);
+}
+
+void WindowInput::Next(int frame, platform::Window& window, InputFrame& into) {
+    if (frame <= replay_.frames) {
+        replayInput_.NextFrame(into);
+        return;
+    }
+    std::uint8_t keyState[256] = {};
+    window.Input().keyboard(keyState);
+    for (unsigned code = 0; code < 256; ++code) into.keys[code] = (keyState[code] & 0x80) != 0;
+    for (unsigned id = 0; id < 2; ++id) into.joyPresent[id] = window.Input().joystick(id, into.joySample[id]);
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "app/script.h"
+#include "platform/window.h"
+
+// Opens the game's window as the options ask; null after one message on standard error.
+std::unique_ptr<platform::Window> OpenGameWindow(const RunOptions& options);
+
+// A window's input, frame by frame: the frames of --replay while they last, then
+// what the live keyboard and joysticks report.
+class WindowInput {
+public:
+    // False after one message on standard error when the replay cannot be read.
+    bool Load(const std::string& replayFile);
+    void Next(int frame, platform::Window& window, InputFrame& into);
+
+private:
+    Script replay_;
+    ScriptInput replayInput_{replay_};
+};
