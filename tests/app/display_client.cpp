@@ -57,6 +57,25 @@ void DisplayClient::Focus(unsigned long window) {
     XSync(X(display_), False);
 }
 
+void DisplayClient::PressKey(unsigned long window, const std::string& key) {
+    Display* display = X(display_);
+    XKeyEvent event{};
+    event.display = display;
+    event.window = window;
+    event.root = DefaultRootWindow(display);
+    event.same_screen = True;
+    event.keycode = XKeysymToKeycode(display, XStringToKeysym(key.c_str()));
+    // Press and release a moment apart, so the release is not read as a key repeat.
+    for (const int type : {KeyPress, KeyRelease}) {
+        event.type = type;
+        event.time += 50;
+        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+                   reinterpret_cast<XEvent*>(&event));
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 std::vector<std::uint32_t> DisplayClient::Grab(unsigned long window, int& width, int& height) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(X(display_), window, &attributes)) return {};

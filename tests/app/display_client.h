@@ -19,6 +19,8 @@ public:
     unsigned long WaitForWindow(const std::string& title, double seconds);
     // 0 gives the focus to the root window, as a click on the desktop does.
     void Focus(unsigned long window);
+    // A press and release of the key named as X names it ("F10"), sent to the window.
+    void PressKey(unsigned long window, const std::string& key);
     // What the window shows, 0x00RRGGBB row by row; empty when it cannot be read.
     std::vector<std::uint32_t> Grab(unsigned long window, int& width, int& height);
 

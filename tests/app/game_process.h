@@ -1,4 +1,8 @@
 #pragma once
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -83,6 +87,19 @@ private:
     std::string name_;
     pid_t pid_ = 0;
 };
+
+// A UDP port nobody uses at the moment.
+inline int FreePort() {
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    bind(s, reinterpret_cast<sockaddr*>(&address), size);
+    getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
+    close(s);
+    return ntohs(address.sin_port);
+}
 
 // Settings for a game window on `display` with a silent audio device that works.
 inline std::string WindowEnv(const std::string& display) {

@@ -106,6 +106,45 @@ TEST_F(Window, NoPauseKeepsPlayingUnfocused) {
     EXPECT_EQ(exitCode, std::optional<int>(0));
 }
 
+TEST_F(Window, F10HidesAndShowsTheOnlineStatusLine) {
+    DisplayClient x(display_->name());
+    ASSERT_TRUE(x.Connected());
+    // A host waiting for a player shows the status line over the title.
+    pid_t game = SpawnGame({KRAVOLT_BIN, "--host", std::to_string(FreePort())}, display_->name(), dir_);
+    const unsigned long window = x.WaitForWindow("Kravolt_ProtoType2", 20);
+    if (!window) Reap(game, std::nullopt);
+    ASSERT_NE(window, 0u) << "the game's window did not appear";
+    // The white text pixels in the corner, once they meet `expected` (a busy machine
+    // may take a while to draw), or as they are after five seconds.
+    const auto whiteInCorner = [&](auto expected) {
+        int white = 0;
+        for (const auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
+            int width = 0, height = 0;
+            const std::vector<std::uint32_t> shown = x.Grab(window, width, height);
+            white = 0;
+            for (int y = 0; y < std::min(height, 20); ++y)
+                for (int px = 0; px < std::min(width, 300); ++px)
+                    white += shown[std::size_t(y) * width + px] == 0xFFFFFF;
+            if (expected(white)) break;
+            std::this_thread::sleep_for(100ms);
+        }
+        return white;
+    };
+    const int before = whiteInCorner([](int white) { return white > 100; });
+    x.PressKey(window, "F10");
+    const int hidden = whiteInCorner([](int white) { return white == 0; });
+    x.PressKey(window, "F10");
+    const int again = whiteInCorner([&](int white) { return white == before; });
+    kill(game, SIGTERM);
+    const std::optional<int> exitCode = WaitExit(game, 10s);
+    Reap(game, exitCode);
+
+    EXPECT_GT(before, 100) << "the line shows from the start";
+    EXPECT_EQ(hidden, 0) << "F10 hides it";
+    EXPECT_EQ(again, before) << "and F10 shows it again";
+    EXPECT_EQ(exitCode, std::optional<int>(0)) << "closing a waiting host is no error";
+}
+
 TEST_F(Window, ReplaysRecordsAndSavesTheLastFrame) {
     std::ofstream(dir_ / "replay.txt") << "5 A D\njoy 0 100 200 1\n3\n";
     Result result = RunCommand(dir_, WindowEnv(display_->name()) + KRAVOLT_BIN +

@@ -1,34 +1,42 @@
 // Online versus with the real program: two windows on a virtual display, one
 // hosting and one joining over this machine's loopback, driven by scripts.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <csignal>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <thread>
 #include <vector>
 
 #include "../app/game_process.h"
+#include "app/catalogue_json.h"
+#include "app/version.h"
+#include "net/enet_link.h"
+#include "net/rollback_session.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
 
-// A UDP port nobody uses at the moment.
-int FreePort() {
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof(address);
-    bind(s, reinterpret_cast<sockaddr*>(&address), size);
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-    close(s);
-    return ntohs(address.sin_port);
+// Waits until a program on this machine listens on the UDP port, as the host does
+// once its window is open; read from the kernel's table, so the port is never touched.
+bool WaitForListener(int port, std::chrono::seconds limit) {
+    char local[8];
+    std::snprintf(local, sizeof local, ":%04X ", port);
+    for (const auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+        for (const char* table : {"/proc/net/udp", "/proc/net/udp6"}) {
+            std::ifstream in(table);
+            for (std::string line; std::getline(in, line);) {
+                std::istringstream fields(line);
+                std::string slot, address;
+                if (fields >> slot >> address && (address + " ").find(local) != std::string::npos) return true;
+            }
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
 }
 
 class Online : public ::testing::Test {
@@ -49,8 +57,9 @@ protected:
         const std::string env = WindowEnv(display_->name());
         const int port = FreePort();
         // The joiner writes files of its own: the host's run uses the folder's standard output files.
+        // A busy machine may take seconds to open the host's window; the joiner comes once it listens.
         std::thread joiner([&] {
-            std::this_thread::sleep_for(300ms);
+            EXPECT_TRUE(WaitForListener(port, 60s)) << "the host never listened";
             const std::string command = "cd '" + dir_.string() + "' && " + env + "timeout 120 " + KRAVOLT_BIN +
                                         " --join 127.0.0.1:" + std::to_string(port) + " " + joinArgs +
                                         " < /dev/null > join.out 2> join.err; echo $? > join.code";
@@ -146,6 +155,111 @@ TEST_F(Online, APlayerWhoQuitsEndsTheSessionAndTheOtherWindowPlaysOnFromTheTitle
         if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) frames += std::stol(line);
     EXPECT_GE(frames, 50);
     EXPECT_LE(frames, 70);
+}
+
+// This test as the joining computer: the program's own handshake, then a
+// session of its own at the game's pace with no key held.
+class TestJoiner {
+public:
+    bool Join(int port) {
+        std::string error, message;
+        link_ = EnetLink::Connect("127.0.0.1", port, {}, error);
+        if (!link_) return false;
+        ResetRandom();
+        form_ = std::make_unique<TForm1>();
+        const std::string version = kProgramVersion, catalogue = CatalogueText(*form_);
+        const Offer offer{TextHash(version.data(), version.size()), TextHash(catalogue.data(), catalogue.size())};
+        int delay = 0;
+        if (!link_->Handshake(offer, [] { return true; }, delay, message)) return false;
+        session_ = std::make_unique<RollbackSession>(*form_, 1, delay, nullptr, nullptr, nullptr);
+        return true;
+    }
+
+    // Plays to frame `until` unless the link ends the session first; `spoilAt`
+    // moves player 1 a pixel on this side only, as a fault in one computer would.
+    EnetLink::Event Play(std::int64_t until, std::int64_t spoilAt = -1) {
+        const auto receive = [&](const InputPacket& p) { session_->Receive(p); };
+        auto next = std::chrono::steady_clock::now();
+        while (session_->Frame() < until) {
+            if (const EnetLink::Event e = link_->Service(1, receive); e != EnetLink::Event::None) return e;
+            if (std::chrono::steady_clock::now() < next) continue;
+            next += std::chrono::microseconds(16667);
+            if (session_->Advance(SeatInput{}) && session_->Frame() == spoilAt) form_->Player[0].PosY += 1;
+            link_->Send(session_->MakePacket());
+        }
+        return EnetLink::Event::None;
+    }
+    // Says nothing and hears nothing for a while, as a computer that hangs.
+    void FallSilent(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
+    void Leave() { link_.reset(); }
+    const RollbackSession& session() const { return *session_; }
+
+private:
+    std::unique_ptr<EnetLink> link_;
+    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<RollbackSession> session_;
+};
+
+class OnlineWithTestJoiner : public Online {
+protected:
+    // The real program hosts for `frames` frames in a window while `join` plays the other side.
+    template <class Join>
+    Result Host(int frames, Join&& join) {
+        const int port = FreePort();
+        Result hosted{};
+        std::thread host([&] {
+            hosted = RunCommand(dir_, WindowEnv(display_->name()) + "timeout 120 " + KRAVOLT_BIN + " --host " +
+                                          std::to_string(port) + " --exit-after " + std::to_string(frames));
+        });
+        if (WaitForListener(port, 60s)) {
+            TestJoiner joiner;
+            const bool joined = joiner.Join(port);
+            EXPECT_TRUE(joined) << "the handshake with the program failed";
+            if (joined) join(joiner);
+        } else {
+            ADD_FAILURE() << "the host never listened";
+        }
+        host.join();
+        return hosted;
+    }
+};
+
+TEST_F(OnlineWithTestJoiner, DifferingChecksumsEndTheSessionOnBothSidesAndTheHostWritesItsLog) {
+    EnetLink::Event seen = EnetLink::Event::None;
+    std::int64_t joinerSaw = 0;
+    const Result hosted = Host(400, [&](TestJoiner& joiner) {
+        seen = joiner.Play(600, 100);
+        joinerSaw = joiner.session().DesyncFrame();
+    });
+    ASSERT_EQ(hosted.exitCode, 0) << hosted.err;
+    // Spoiled in frame 100, caught at the next comparison, frame 120, on both sides.
+    EXPECT_EQ(seen, EnetLink::Event::OutOfStep);
+    EXPECT_EQ(joinerSaw, 120);
+    EXPECT_EQ(Count(hosted.err,
+                    "kravolt: the two computers went out of step at frame 120; the session's inputs are in "
+                    "kravolt-desync-player1.txt (kravolt --headless --versus --script)\n"),
+              1u)
+        << hosted.err;
+    // The log replays headless past the frame where the two went apart.
+    const Result replayed = Replay("kravolt-desync-player1.txt", 120, "host.trace");
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(Lines(ReadFile(dir_ / "host.trace")).size(), 120u);
+}
+
+TEST_F(OnlineWithTestJoiner, APeerSilentFor3SecondsEndsTheSessionAndTheWindowPlaysOn) {
+    std::chrono::steady_clock::duration silentFor{};
+    const Result hosted = Host(300, [&](TestJoiner& joiner) {
+        EXPECT_EQ(joiner.Play(60), EnetLink::Event::None);
+        const auto start = std::chrono::steady_clock::now();
+        joiner.FallSilent(4s);
+        silentFor = std::chrono::steady_clock::now() - start;
+        joiner.Leave();
+    });
+    // The host's 300 frames came to an end: the session ended and the title played on.
+    ASSERT_EQ(hosted.exitCode, 0) << hosted.err;
+    EXPECT_GE(silentFor, 4s);
+    EXPECT_EQ(Count(hosted.err, "kravolt: the other player has not been heard from for 3 s\n"), 1u) << hosted.err;
+    EXPECT_EQ(Count(hosted.err, "left the game"), 0u) << hosted.err;
 }
 
 TEST(OnlineCommandLine, MisusedOptionsGiveOneMessageAndExitCode2) {
