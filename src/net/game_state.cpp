@@ -1,6 +1,7 @@
 #include "net/game_state.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/backend.h"
 
@@ -39,7 +40,8 @@ void SaveState(const TForm1& form, GameState& state) {
     const TCanvas& c = form.Ying.Canvas;
     const std::size_t size = std::size_t(c.Width()) * c.Height();
     state.Pixels.resize(size);
-    std::copy_n(c.Pixels(), size, state.Pixels.data());
+    // memcpy rather than a copy that may overlap: under AddressSanitizer the latter goes byte by byte.
+    std::memcpy(state.Pixels.data(), c.Pixels(), size * sizeof(TColor));
     state.Pen = c.Pen;
     state.Brush = c.Brush;
     state.Font = c.Font;
@@ -51,7 +53,8 @@ void LoadState(TForm1& form, const GameState& state) {
     CopyMembers(state, form);
     platform::setRandomState(state.RandomState);
     TCanvas& c = form.Ying.Canvas;
-    std::copy_n(state.Pixels.data(), std::min(state.Pixels.size(), std::size_t(c.Width()) * c.Height()), c.Pixels());
+    const std::size_t size = std::min(state.Pixels.size(), std::size_t(c.Width()) * c.Height());
+    std::memcpy(c.Pixels(), state.Pixels.data(), size * sizeof(TColor));
     c.Pen = state.Pen;
     c.Brush = state.Brush;
     c.Font = state.Font;

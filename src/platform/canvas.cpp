@@ -271,10 +271,18 @@ bool BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, std::
     if (col0 >= col1 || row0 >= row1) return true;
     // Copying within one canvas downwards must start from the bottom row.
     const bool upwards = dest == src && y > sy;
+    const std::size_t bytes = std::size_t(col1 - col0) * 4;
     for (i64 i = 0; i < row1 - row0; ++i) {
         const i64 row = upwards ? row1 - 1 - i : row0 + i;
-        std::memmove(dest->Pixels() + (y + row) * dest->Width() + x + col0,
-                     src->Pixels() + (sy + row) * src->Width() + sx + col0, std::size_t(col1 - col0) * 4);
+        std::uint32_t* to = dest->Pixels() + (y + row) * dest->Width() + x + col0;
+        const std::uint32_t* from = src->Pixels() + (sy + row) * src->Width() + sx + col0;
+        // Two canvases never overlap. The plain copy matters under AddressSanitizer,
+        // whose own memmove goes byte by byte: the whole-frame copies took most of a
+        // sanitized frame.
+        if (dest == src)
+            std::memmove(to, from, bytes);
+        else
+            std::memcpy(to, from, bytes);
     }
     return true;
 }
