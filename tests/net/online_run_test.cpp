@@ -276,13 +276,15 @@ TEST(OnlineCommandLine, MisusedOptionsGiveOneMessageAndExitCode2) {
         {"--host --headless --script x", "excludes"},
         {"--host --delay 5", "--delay"},
     };
-    const fs::path dir = fs::temp_directory_path();
+    // A folder of its own: the runs' output files must not meet another test's.
+    const fs::path dir = TestDir();
     for (const auto& c : cases) {
         const Result r = RunCommand(dir, std::string(KRAVOLT_BIN) + " " + c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
         EXPECT_EQ(Count(r.err, "\n"), 1u) << c.args << ": " << r.err;
     }
+    fs::remove_all(dir);
 }
 
 }  // namespace
