@@ -57,9 +57,8 @@ void Return(Shot& shot, const ArmsStep& step, const PlayerState& owner) {
     else if (shot.PosY > owner.PosY + kCatchReach)
         shot.PosY -= step.SpeedY;
     const Box catcher = BoxAround(owner.PosX, owner.PosY, kCatchReach, kCatchReach);
-    if (Overlap(BoxAround(shot.PosX, shot.PosY, step.HalfW, step.HalfH), catcher)) {
-        EndShot(shot);
-    }
+    // Caught: the next launch sets Row and Tick again.
+    if (Overlap(BoxAround(shot.PosX, shot.PosY, step.HalfW, step.HalfH), catcher)) FreeShot(shot);
 }
 
 // Raises the knock-back toward the push direction to at least k, never lowers it.

@@ -160,7 +160,9 @@ void ArmsLife(Shot& shot, const ArmsData& arms, std::int32_t j) {
     const ArmsStep& step = ProgrammeStep(arms, row, shot.Step);
     if (step.StepFrames <= shot.Tick) {
         if (step.StepNext == 0) {
-            EndShot(shot);
+            // Tick is left as it was: the next launch sets it.
+            FreeShot(shot);
+            shot.Row = 0;
         } else {
             shot.Step += 1;
             shot.Tick = 0;

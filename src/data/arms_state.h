@@ -23,13 +23,19 @@ struct ArmsState {
     Shot Grid[kArmsRanks][kArmsCols];
 };
 
-// Frees a shot where it is, for the next launch or press, which sets its
-// position, step and row again.
-inline void EndShot(Shot& shot) {
-    shot.Tick = 0;
+// Frees a shot where it is: nothing reads its position until the next launch,
+// which sets it again with the step, row and tick. The operations that end a
+// shot differ in whether they also clear Row and Tick, so each says so itself.
+inline void FreeShot(Shot& shot) {
     shot.Active = 0;
     shot.Visible = 0;
     shot.Launched = 0;
     shot.Step = 0;
+}
+
+// Ends a shot and clears its programme row and tick too.
+inline void EndShot(Shot& shot) {
+    FreeShot(shot);
     shot.Row = 0;
+    shot.Tick = 0;
 }

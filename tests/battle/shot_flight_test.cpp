@@ -181,6 +181,8 @@ TEST(ShotFlight, ABoomerangFliesBackAndIsCaughtByItsOwnersSquare) {
     for (const Case& c : cases) {
         for (std::int32_t dir : {0, 1}) {
             Shot shot = Flying(c.x, c.y, dir);
+            shot.Row = 3;  // a row of no strike: the column's row still steers it
+            shot.Tick = 4;
             ArmsMove(shot, arms, owner, Standing(500, 300), TestMachine(), kColumn);
             const std::string where = "from " + std::to_string(c.x) + "," + std::to_string(c.y) + " dir " +
                                       std::to_string(dir);
@@ -189,6 +191,9 @@ TEST(ShotFlight, ABoomerangFliesBackAndIsCaughtByItsOwnersSquare) {
             EXPECT_EQ(shot.Active, c.caught ? 0 : 1) << where;
             EXPECT_EQ(shot.Visible, c.caught ? 0 : 1) << where;
             EXPECT_EQ(shot.Launched, c.caught ? 0 : 1) << where;
+            // A catch leaves the row and the tick for the next launch to set.
+            EXPECT_EQ(shot.Row, 3) << where;
+            EXPECT_EQ(shot.Tick, 4) << where;
         }
     }
 }

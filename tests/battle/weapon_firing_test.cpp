@@ -379,6 +379,7 @@ TEST_F(WeaponFiring, AShotThatPicksItsOwnRowAgesAlongIt) {
         }
         EXPECT_EQ(calls, c.calls) << "own MoveType " << c.ownMoveType;
         EXPECT_EQ(shot.Row, 0) << "own MoveType " << c.ownMoveType;
+        EXPECT_EQ(shot.Tick, c.calls) << "the ending leaves Tick for the next launch to set";
     }
 }
 
