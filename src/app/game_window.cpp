@@ -19,12 +19,8 @@ bool WindowInput::Load(const std::string& replayFile) {
 }
 
 void WindowInput::Next(int frame, platform::Window& window, InputFrame& into) {
-    if (frame <= replay_.frames) {
+    if (frame <= replay_.frames)
         replayInput_.NextFrame(into);
-        return;
-    }
-    std::uint8_t keyState[256] = {};
-    window.Input().keyboard(keyState);
-    for (unsigned code = 0; code < 256; ++code) into.keys[code] = (keyState[code] & 0x80) != 0;
-    for (unsigned id = 0; id < 2; ++id) into.joyPresent[id] = window.Input().joystick(id, into.joySample[id]);
+    else
+        ReadDevice(window.Input(), into);
 }

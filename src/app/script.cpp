@@ -135,6 +135,21 @@ Script ParseScript(std::istream& in, const std::string& name) {
     return script;
 }
 
+void WriteHold(std::ostream& out, int frames, const KeySet& keys) {
+    out << frames;
+    for (unsigned code = 0; code < 256; ++code)
+        if (keys[code]) out << ' ' << KeyName(code);
+    out << '\n';
+}
+
+void WriteJoystick(std::ostream& out, unsigned id, bool present, const JOYINFO& sample) {
+    out << "joy " << id;
+    if (present)
+        out << ' ' << sample.wXpos << ' ' << sample.wYpos << ' ' << sample.wButtons << '\n';
+    else
+        out << " off\n";
+}
+
 void ScriptInput::NextFrame(InputFrame& frame) {
     while (left_ == 0 && next_ < script_.steps.size()) {
         const ScriptStep& step = script_.steps[next_++];
@@ -162,4 +177,11 @@ bool FrameInputDevice::joystick(unsigned id, JOYINFO& sample) {
     if (id > 1 || !frame.joyPresent[id]) return false;
     sample = frame.joySample[id];
     return true;
+}
+
+void ReadDevice(platform::InputDevice& device, InputFrame& frame) {
+    std::uint8_t keyState[256] = {};
+    device.keyboard(keyState);
+    for (unsigned code = 0; code < 256; ++code) frame.keys[code] = (keyState[code] & 0x80) != 0;
+    for (unsigned id = 0; id < 2; ++id) frame.joyPresent[id] = device.joystick(id, frame.joySample[id]);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <istream>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ struct InputFrame {
     JOYINFO joySample[2]{};
 };
 
+// The two kinds of line, as ParseScript reads them back.
+void WriteHold(std::ostream& out, int frames, const KeySet& keys);
+void WriteJoystick(std::ostream& out, unsigned id, bool present, const JOYINFO& sample);
+
 // Plays a script frame by frame. Past its end no key is held and the
 // joysticks keep what the script last said about them.
 class ScriptInput {
@@ -75,3 +80,6 @@ public:
     void keyboard(std::uint8_t keyState[256]) override;
     bool joystick(unsigned id, JOYINFO& sample) override;
 };
+
+// What `device` reports now, as one frame.
+void ReadDevice(platform::InputDevice& device, InputFrame& frame);

@@ -14,10 +14,7 @@ bool SameJoystick(const InputFrame& a, const InputFrame& b, unsigned id) {
 
 void ScriptRecorder::FlushHold() {
     if (holdFrames_ == 0) return;
-    out_ << holdFrames_;
-    for (unsigned code = 0; code < 256; ++code)
-        if (last_.keys[code]) out_ << ' ' << KeyName(code);
-    out_ << '\n';
+    WriteHold(out_, holdFrames_, last_.keys);
     holdFrames_ = 0;
 }
 
@@ -25,13 +22,7 @@ void ScriptRecorder::Frame(const InputFrame& frame) {
     for (unsigned id = 0; id < 2; ++id) {
         if (SameJoystick(frame, last_, id)) continue;
         FlushHold();
-        out_ << "joy " << id;
-        if (frame.joyPresent[id]) {
-            const JOYINFO& s = frame.joySample[id];
-            out_ << ' ' << s.wXpos << ' ' << s.wYpos << ' ' << s.wButtons << '\n';
-        } else {
-            out_ << " off\n";
-        }
+        WriteJoystick(out_, id, frame.joyPresent[id], frame.joySample[id]);
         last_.joyPresent[id] = frame.joyPresent[id];
         last_.joySample[id] = frame.joySample[id];
     }

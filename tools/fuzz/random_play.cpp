@@ -1,18 +1,10 @@
 #include "tools/fuzz/random_play.h"
 
+#include "control/seat_keys.h"
+
 namespace {
 
-// Virtual-key codes of one seat: left, right, up, down, then the button keys
-// in the order of buttons 1, 4, 7, 2, 3, 5, 6 (guard, boost, turn, weapons 1..4).
-struct SeatKeyCodes {
-    unsigned left, right, up, down;
-    unsigned buttons[7];
-};
-
-constexpr SeatKeyCodes kSeats[2] = {
-    {0x41, 0x44, 0x57, 0x53, {0x56, 0x42, 0x4E, 0x47, 0x48, 0x4A, 0x4B}},
-    {0x25, 0x27, 0x26, 0x28, {0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67}},
-};
+// Indexes into a seat's button keys (buttons 1, 4, 7, 2, 3, 5, 6: guard, boost, turn, weapons 1..4).
 constexpr int kGuardKey = 0;  // also the confirm button of the menus
 constexpr int kWeaponKeys[4] = {3, 4, 5, 6};
 
@@ -55,8 +47,8 @@ JOYINFO RandomPlay::JoySample() {
     return JOYINFO{Axis(), Axis(), 0, Buttons()};  // a script has no third axis
 }
 
-void RandomPlay::SeatKeys(int seat, const PlayView& view) {
-    const SeatKeyCodes& keys = kSeats[seat];
+void RandomPlay::HoldSeatKeys(int seat, const PlayView& view) {
+    const SeatKeys& keys = kSeatKeys[seat];
     KeySet& held = current_.keys;
 
     // In a fight, now and then play like someone who means it: line up with the
@@ -104,28 +96,19 @@ void RandomPlay::StartBurst(const PlayView& view) {
             changed = true;
         }
         if (!changed) continue;
-        script_ << "joy " << id;
-        if (current_.joyPresent[id]) {
-            const JOYINFO& s = current_.joySample[id];
-            script_ << ' ' << s.wXpos << ' ' << s.wYpos << ' ' << s.wButtons << '\n';
-        } else {
-            script_ << " off\n";
-        }
+        WriteJoystick(script_, id, current_.joyPresent[id], current_.joySample[id]);
     }
 
     current_.keys.reset();
-    SeatKeys(0, view);
-    SeatKeys(1, view);
+    HoldSeatKeys(0, view);
+    HoldSeatKeys(1, view);
     if (random_.OneIn(10))
         for (std::uint32_t n = 1 + random_.Below(3); n > 0; --n) current_.keys.set(random_.Below(256));
 
     const std::uint32_t kind = random_.Below(20);
     left_ = 1 + int(kind < 14 ? random_.Below(6) : kind < 19 ? random_.Below(40) : random_.Below(300));
 
-    script_ << left_;
-    for (unsigned code = 0; code < 256; ++code)
-        if (current_.keys[code]) script_ << ' ' << KeyName(code);
-    script_ << '\n';
+    WriteHold(script_, left_, current_.keys);
     script_.flush();
 }
 

@@ -42,7 +42,7 @@ public:
 
 private:
     void StartBurst(const PlayView& view);
-    void SeatKeys(int seat, const PlayView& view);
+    void HoldSeatKeys(int seat, const PlayView& view);
     JOYINFO JoySample();
     std::uint32_t Axis();
     std::uint32_t Buttons();
