@@ -13,3 +13,9 @@ void RunFrame(TForm1& form, int frame) {
         std::cerr << "kravolt: frame " << frame << ": unknown exception\n";
     }
 }
+
+void RunVersusFrame(TForm1& form, int frame) {
+    form.Mode = 1;
+    RunFrame(form, frame);
+    form.Mode = 1;
+}

@@ -39,10 +39,10 @@ int RunHeadless(const RunOptions& options) {
     for (long long n = 1; n <= frames; ++n) {
         frame = int(n);
         scriptInput.NextFrame(input.frame);
-        // An online session holds the mode row at VS_Mode around every frame; its log replays the same way.
-        if (options.versus) form->Mode = 1;
-        RunFrame(*form, frame);
-        if (options.versus) form->Mode = 1;
+        if (options.versus)
+            RunVersusFrame(*form, frame);
+        else
+            RunFrame(*form, frame);
         if (trace.stream()) *trace.stream() << StateJson(*form, frame).dump() << '\n';
     }
 

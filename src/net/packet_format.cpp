@@ -1,5 +1,7 @@
 #include "net/packet_format.h"
 
+#include "net/fnv_hash.h"
+
 namespace {
 
 // Bits a seat's key mask can hold: its eleven keys.
@@ -145,8 +147,4 @@ bool DecodeMessage(const std::uint8_t* data, std::size_t size, Message& m) {
     return read && r.AtEnd();
 }
 
-std::uint64_t TextHash(const char* text, std::size_t size) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (std::size_t i = 0; i < size; ++i) h = (h ^ static_cast<unsigned char>(text[i])) * 0x100000001b3ull;
-    return h;
-}
+std::uint64_t TextHash(const char* text, std::size_t size) { return Fnv1a(text, size); }

@@ -3,32 +3,22 @@
 #include <algorithm>
 
 #include "app/frame.h"
-
-namespace {
-
-void Hash(std::uint64_t& h, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
-}
-
-}  // namespace
+#include "net/fnv_hash.h"
 
 // The records are hashed whole, padding included: every record starts zeroed
 // and is only written field by field or copied whole, so both sides' padding
 // stays zero.
 std::uint64_t StateChecksum(const GameState& s) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    Hash(h, s.Input, sizeof(s.Input));
-    Hash(h, s.Player, sizeof(s.Player));
-    Hash(h, s.Machine, sizeof(s.Machine));
-    Hash(h, s.Shots, sizeof(s.Shots));
-    Hash(h, s.Arms, sizeof(s.Arms));
+    std::uint64_t h = Fnv1a(s.Input, sizeof(s.Input));
+    h = Fnv1a(s.Player, sizeof(s.Player), h);
+    h = Fnv1a(s.Machine, sizeof(s.Machine), h);
+    h = Fnv1a(s.Shots, sizeof(s.Shots), h);
+    h = Fnv1a(s.Arms, sizeof(s.Arms), h);
     const std::int32_t scalars[] = {s.Stage,         s.StageTimer,    s.Winner,       s.KnockOut,     s.CpuState,
                                     s.CpuTick,       s.CpuPattern,    s.CpuStep,      s.SelectSide[0], s.SelectSide[1],
                                     s.SelectRow[0],  s.SelectRow[1],  s.Mode,         s.FrameDelay,   s.MusicOn,
                                     s.TitleCursor,   std::int32_t(s.Cursor), std::int32_t(s.RandomState)};
-    Hash(h, scalars, sizeof(scalars));
-    return h;
+    return Fnv1a(scalars, sizeof(scalars), h);
 }
 
 RollbackSession::RollbackSession(TForm1& form, int localSeat, int delay, platform::InputDevice* input,
@@ -57,8 +47,6 @@ SeatInput RollbackSession::RemoteFor(std::int64_t f) const {
 }
 
 void RollbackSession::RunOne(std::int64_t f, bool shown) {
-    // The session is a versus game: the title's mode row stays on VS_Mode.
-    form_.Mode = 1;
     const SeatInput remote = RemoteFor(f);
     usedRemote_[f % kInputRing] = remote;
     shared_.Seats[local_] = localInputs_[f % kInputRing];
@@ -67,9 +55,8 @@ void RollbackSession::RunOne(std::int64_t f, bool shown) {
     states_[f % kStateRing].RandomState = random_;
     platform::install(&shared_, shown ? audio_ : &silence_, shown ? clock_ : nullptr);
     platform::setRandomState(random_);
-    RunFrame(form_, int(f + 1));
+    RunVersusFrame(form_, int(f + 1));
     random_ = platform::randomState();
-    form_.Mode = 1;
     platform::install(input_, audio_, clock_);
 }
 
