@@ -286,3 +286,16 @@ bool BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, std::
     }
     return true;
 }
+
+TRect InkBox(const TCanvas& canvas, TColor background) {
+    TRect box{canvas.Width(), canvas.Height(), 0, 0};
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x)
+            if (canvas.Pixel(x, y) != background) {
+                box.Left = std::min(box.Left, x);
+                box.Top = std::min(box.Top, y);
+                box.Right = std::max(box.Right, x + 1);
+                box.Bottom = std::max(box.Bottom, y + 1);
+            }
+    return box.Right == 0 ? TRect{0, 0, 0, 0} : box;
+}

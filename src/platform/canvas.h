@@ -183,3 +183,7 @@ constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 
 // Block copy of a w x h rectangle between two canvases (SRCCOPY only), clipped to both.
 bool BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, std::uint32_t rop);
+
+// The smallest box (right and bottom exclusive) holding every pixel that is not
+// `background`; all zero when there is none. For cutting drawn text to its ink.
+TRect InkBox(const TCanvas& canvas, TColor background);

@@ -24,11 +24,7 @@ void OverlayLine::Set(const std::string& text) {
     scratch.Font.Charset = ANSI_CHARSET;
     scratch.TextOut(kMargin, kMargin, text_.c_str());
     // The band ends a margin past the text's last ink.
-    int right = 0;
-    for (int y = 0; y < scratch.Height(); ++y)
-        for (int x = 0; x < scratch.Width(); ++x)
-            if (scratch.Pixel(x, y) != kBand) right = std::max(right, x + 1);
-    band_.Resize(std::max(right + kMargin, 1), scratch.Height());
+    band_.Resize(std::max(InkBox(scratch, kBand).Right + kMargin, 1), scratch.Height());
     BitBlt(&band_, 0, 0, band_.Width(), band_.Height(), &scratch, 0, 0, SRCCOPY);
 }
 

@@ -47,18 +47,10 @@ void PausedView::drawWord() {
     scratch.Font.Style = fsBold;
     scratch.TextOut(0, 0, kWord);
 
-    int left = scratch.Width(), top = scratch.Height(), right = 0, bottom = 0;
-    for (int y = 0; y < scratch.Height(); ++y)
-        for (int x = 0; x < scratch.Width(); ++x)
-            if (scratch.Pixel(x, y) != clBlack) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-                right = std::max(right, x + 1);
-                bottom = std::max(bottom, y + 1);
-            }
     // Without the font there is no ink: the view is the dimmed frame alone.
-    word_.Resize(std::max(right - left, 1), std::max(bottom - top, 1));
-    BitBlt(&word_, 0, 0, word_.Width(), word_.Height(), &scratch, left, top, SRCCOPY);
+    const TRect ink = InkBox(scratch, clBlack);
+    word_.Resize(std::max(ink.Right - ink.Left, 1), std::max(ink.Bottom - ink.Top, 1));
+    BitBlt(&word_, 0, 0, word_.Width(), word_.Height(), &scratch, ink.Left, ink.Top, SRCCOPY);
 }
 
 }  // namespace platform
