@@ -192,7 +192,11 @@ public:
     // Says nothing and hears nothing for a while, as a computer that hangs.
     void FallSilent(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
     void Leave() { link_.reset(); }
-    const RollbackSession& session() const { return *session_; }
+    // Where the two went apart, as this side knows it: from its own comparison, or
+    // from the host's goodbye when the host compared first.
+    std::int64_t OutOfStepAt() const {
+        return session_->Desynced() ? session_->DesyncFrame() : link_->OutOfStepFrame();
+    }
 
 private:
     std::unique_ptr<EnetLink> link_;
@@ -229,7 +233,7 @@ TEST_F(OnlineWithTestJoiner, DifferingChecksumsEndTheSessionOnBothSidesAndTheHos
     std::int64_t joinerSaw = 0;
     const Result hosted = Host(400, [&](TestJoiner& joiner) {
         seen = joiner.Play(600, 100);
-        joinerSaw = joiner.session().DesyncFrame();
+        joinerSaw = joiner.OutOfStepAt();
     });
     ASSERT_EQ(hosted.exitCode, 0) << hosted.err;
     // Spoiled in frame 100, caught at the next comparison, frame 120, on both sides.
