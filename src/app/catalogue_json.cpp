@@ -3,16 +3,17 @@
 #include "app/record_json.h"
 #include "data/catalogue.h"
 
-nlohmann::json CatalogueJson(const TForm1& form) {
+nlohmann::json CatalogueJson() {
     nlohmann::json machines = nlohmann::json::array();
     for (int id = 1; id <= kCatalogueMachines; ++id) {
-        nlohmann::json machine = form.Machine[kCatalogue[id].MachineEntry];
-        machine["Loadout"] = kCatalogue[id].Loadout;
+        nlohmann::json machine = *CatalogueMachine(id);
+        const std::int32_t* loadout = CatalogueLoadout(id);
+        machine["Loadout"] = {loadout[0], loadout[1], loadout[2], loadout[3]};
         machines.push_back(std::move(machine));
     }
     nlohmann::json weapons = nlohmann::json::array();
-    for (int n = 0; n < kCatalogueWeapons; ++n) weapons.push_back(form.Arms[kFirstCatalogueArms + n]);
+    for (int n = 0; n < kCatalogueWeapons; ++n) weapons.push_back(*CatalogueWeapon(n));
     return {{"machines", std::move(machines)}, {"weapons", std::move(weapons)}};
 }
 
-std::string CatalogueText(const TForm1& form) { return CatalogueJson(form).dump(2) + "\n"; }
+std::string CatalogueText() { return CatalogueJson().dump(2) + "\n"; }

@@ -3,10 +3,11 @@
 #include <exception>
 #include <iostream>
 
-void RunFrame(TForm1& form, int frame) {
-    bool done = true;
+#include "game/frame_step.h"
+
+void RunFrame(Game& game, View& view, int frame) {
     try {
-        form.AppIdle(done);
+        StepFrame(game, view);
     } catch (const std::exception& e) {
         std::cerr << "kravolt: frame " << frame << ": " << e.what() << "\n";
     } catch (...) {
@@ -14,8 +15,8 @@ void RunFrame(TForm1& form, int frame) {
     }
 }
 
-void RunVersusFrame(TForm1& form, int frame) {
-    form.Mode = 1;
-    RunFrame(form, frame);
-    form.Mode = 1;
+void RunVersusFrame(Game& game, View& view, int frame) {
+    game.Settings.Mode = kVersus;
+    RunFrame(game, view, frame);
+    game.Settings.Mode = kVersus;
 }

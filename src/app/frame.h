@@ -1,10 +1,11 @@
 #pragma once
-#include "shell/form.h"
+#include "data/game.h"
+#include "platform/view.h"
 
 // Runs one frame of the game. An exception that escapes it is reported on
 // standard error and the run goes on with the next frame.
-void RunFrame(TForm1& form, int frame);
+void RunFrame(Game& game, View& view, int frame);
 
 // One frame of an online session, or of its log played again: the title's mode
 // row is held at VS_Mode around it, since the session is a versus game.
-void RunVersusFrame(TForm1& form, int frame);
+void RunVersusFrame(Game& game, View& view, int frame);

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "app/run_files.h"
-#include "shell/form.h"
+#include "platform/controls.h"
 
 std::unique_ptr<platform::Window> OpenGameWindow(const RunOptions& options) {
     // The window takes the form's shape from the form resource, before the game is built.

@@ -8,7 +8,7 @@
 #include "app/run_files.h"
 #include "app/state_json.h"
 #include "platform/audio_recorder.h"
-#include "shell/form.h"
+#include "game/frame_step.h"
 
 namespace {
 
@@ -34,20 +34,22 @@ int RunHeadless(const RunOptions& options) {
     NoSleep clock;
     platform::install(&input, &audio, &clock);
 
-    auto form = std::make_unique<TForm1>();
+    auto game = std::make_unique<Game>();
+    auto view = std::make_unique<View>();
+    StartGame(*game, *view);
     const long long frames = options.frames > 0 ? options.frames : std::min<long long>(script.frames, INT_MAX);
     for (long long n = 1; n <= frames; ++n) {
         frame = int(n);
         scriptInput.NextFrame(input.frame);
         if (options.versus)
-            RunVersusFrame(*form, frame);
+            RunVersusFrame(*game, *view, frame);
         else
-            RunFrame(*form, frame);
-        if (trace.stream()) *trace.stream() << StateJson(*form, frame).dump() << '\n';
+            RunFrame(*game, *view, frame);
+        if (trace.stream()) *trace.stream() << StateJson(*game, *view, frame).dump() << '\n';
     }
 
-    if (dump.stream()) *dump.stream() << StateJson(*form, frame).dump(2) << '\n';
-    const bool saved = SaveScreenshotIfAsked(form->Ying.Canvas, options.screenshotFile);
+    if (dump.stream()) *dump.stream() << StateJson(*game, *view, frame).dump(2) << '\n';
+    const bool saved = SaveScreenshotIfAsked(view->BackBuffer, options.screenshotFile);
     platform::install(nullptr, nullptr, nullptr);
     return saved ? 0 : 1;
 }

@@ -16,9 +16,9 @@
 #include "app/game_window.h"
 #include "net/enet_link.h"
 #include "net/rollback_session.h"
-#include "net/session_script.h"
+#include "app/session_script.h"
 #include "platform/audio_mixer.h"
-#include "shell/form.h"
+#include "game/frame_step.h"
 
 namespace {
 
@@ -77,7 +77,9 @@ int RunOnline(const RunOptions& options) {
     const int fps = options.window.uncapped ? 60 : options.window.fps;
     FrameClock clock(time, options.window.uncapped ? 0 : fps);
     platform::install(&input, audio.get(), &clock);
-    auto form = std::make_unique<TForm1>();
+    auto game = std::make_unique<Game>();
+    auto view = std::make_unique<View>();
+    StartGame(*game, *view);
 
     std::string error;
     const LinkSimulation sim{options.simLatencyMs, options.simLossPercent};
@@ -88,20 +90,20 @@ int RunOnline(const RunOptions& options) {
         return 1;
     }
     const std::string version = kProgramVersion;
-    const std::string catalogue = CatalogueText(*form);
+    const std::string catalogue = CatalogueText();
     const Offer offer{TextHash(version.data(), version.size()), TextHash(catalogue.data(), catalogue.size()),
                       options.delay, 1000.0 / fps};
     window->SetOverlay(options.hosting ? "waiting for a player on UDP port " + std::to_string(options.port)
                                        : "joining " + options.joinHost + ":" + std::to_string(options.port));
     const auto waiting = [&] {
         if (!window->PumpEvents()) return false;
-        window->Present(form->Yang.Canvas, form->Cursor);
+        window->Present(view->Surface, game->Cursor);
         return true;
     };
     int delay = 0;
     std::string message;
     if (!link->Handshake(offer, waiting, delay, message)) {
-        form->FormClose();
+        StopGame(*view);
         platform::install(nullptr, nullptr, nullptr);
         if (message.empty()) return 0;  // the window was closed while waiting
         std::cerr << "kravolt: cannot play online: " << message << "\n";
@@ -109,7 +111,8 @@ int RunOnline(const RunOptions& options) {
     }
 
     const int localSeat = options.hosting ? 0 : 1;
-    auto session = std::make_unique<RollbackSession>(*form, localSeat, delay, &input, audio.get(), &clock);
+    auto session =
+        std::make_unique<RollbackSession>(*game, *view, RunVersusFrame, localSeat, delay, &input, audio.get(), &clock);
     const auto receive = [&](const InputPacket& p) { session->Receive(p); };
     time.serviceFor = [&](int ms) {
         if (link) link->Service(ms, receive);
@@ -127,8 +130,9 @@ int RunOnline(const RunOptions& options) {
         time.serviceFor = nullptr;
         session.reset();
         link.reset();
-        form->FormClose();
-        form = std::make_unique<TForm1>();
+        StopGame(*view);
+        view = std::make_unique<View>();
+        StartGame(*game, *view);
         window->SetOverlay(why);
         noticeUntil = Clock::now() + kNoticeFor;
     };
@@ -173,13 +177,13 @@ int RunOnline(const RunOptions& options) {
             }
         } else {
             replay.Next(frame, *window, input.frame);
-            RunFrame(*form, frame);
+            RunFrame(*game, *view, frame);
             if (noticeUntil && Clock::now() >= *noticeUntil) {
                 window->SetOverlay("");
                 noticeUntil.reset();
             }
         }
-        window->Present(form->Yang.Canvas, form->Cursor);
+        window->Present(view->Surface, game->Cursor);
         if (ran && frame == options.exitAfter) break;
         if (ran) ++frame;
         clock.WaitForNextFrame();
@@ -189,8 +193,8 @@ int RunOnline(const RunOptions& options) {
         link->Goodbye();
         if (!options.recordFile.empty() && !WriteLog(*session, options.recordFile)) exitCode = 1;
     }
-    const bool saved = SaveScreenshotIfAsked(form->Ying.Canvas, options.screenshotFile);
-    form->FormClose();
+    const bool saved = SaveScreenshotIfAsked(view->BackBuffer, options.screenshotFile);
+    StopGame(*view);
     platform::install(nullptr, nullptr, nullptr);
     return saved ? exitCode : 1;
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
-#include "control/input_state.h"
+#include "data/input_state.h"
 #include "data/arms_data.h"
 #include "data/arms_state.h"
 #include "data/machine_data.h"

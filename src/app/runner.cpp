@@ -9,14 +9,11 @@
 #include "app/online_run.h"
 #include "app/options.h"
 #include "app/windowed_run.h"
-#include "shell/form.h"
 
 namespace {
 
-// The catalogue is what start-up builds; no device is installed, so start-up is silent.
 int PrintCatalogue() {
-    auto form = std::make_unique<TForm1>();
-    std::cout << CatalogueText(*form);
+    std::cout << CatalogueText();
     return 0;
 }
 

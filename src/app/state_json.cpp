@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int kEquippedSlots = 8;  // four weapons for each seat
-
 nlohmann::json EquippedMachine(const MachineData& machine) {
     nlohmann::json j = machine;
     j.erase("CpuPatterns");
@@ -34,35 +32,46 @@ nlohmann::json ActiveShots(const ArmsState& state) {
 
 }  // namespace
 
-nlohmann::json StateJson(const TForm1& form, int frame) {
+nlohmann::json StateJson(const Game& game, const View& view, int frame) {
+    const ScreenState& screen = game.Screen;
+    const ComputerState& cpu = game.Cpu;
+    const GameSettings& settings = game.Settings;
+    nlohmann::json inputs = nlohmann::json::array();
+    nlohmann::json players = nlohmann::json::array();
+    nlohmann::json machines = nlohmann::json::array();
     nlohmann::json arms = nlohmann::json::array();
     nlohmann::json shots = nlohmann::json::array();
-    for (int slot = 0; slot < kEquippedSlots; ++slot) {
-        arms.push_back(EquippedArms(form.Arms[slot]));
-        shots.push_back(ActiveShots(form.Shots[slot]));
+    for (const Seat& seat : game.Seats) {
+        inputs.push_back(seat.Input);
+        players.push_back(seat.Player);
+        machines.push_back(EquippedMachine(seat.Machine));
+        for (int w = 0; w < 4; ++w) {
+            arms.push_back(EquippedArms(seat.Arms[w]));
+            shots.push_back(ActiveShots(seat.Shots[w]));
+        }
     }
     return {
         {"frame", frame},
-        {"Stage", form.Stage},
-        {"StageTimer", form.StageTimer},
-        {"Winner", form.Winner},
-        {"KnockOut", form.KnockOut},
-        {"CpuState", form.CpuState},
-        {"CpuTick", form.CpuTick},
-        {"CpuPattern", form.CpuPattern},
-        {"CpuStep", form.CpuStep},
-        {"SelectSide", form.SelectSide},
-        {"SelectRow", form.SelectRow},
-        {"Mode", form.Mode},
-        {"FrameDelay", form.FrameDelay},
-        {"MusicOn", form.MusicOn},
-        {"TitleCursor", form.TitleCursor},
-        {"Input", form.Input},
-        {"Player", form.Player},
-        {"Machine", {EquippedMachine(form.Machine[0]), EquippedMachine(form.Machine[1])}},
+        {"Stage", screen.Stage},
+        {"StageTimer", screen.StageTimer},
+        {"Winner", screen.Winner},
+        {"KnockOut", screen.KnockOut},
+        {"CpuState", cpu.CpuState},
+        {"CpuTick", cpu.CpuTick},
+        {"CpuPattern", cpu.CpuPattern},
+        {"CpuStep", cpu.CpuStep},
+        {"SelectSide", screen.SelectSide},
+        {"SelectRow", screen.SelectRow},
+        {"Mode", settings.Mode},
+        {"FrameDelay", settings.FrameDelay},
+        {"MusicOn", settings.MusicOn},
+        {"TitleCursor", screen.TitleCursor},
+        {"Input", std::move(inputs)},
+        {"Player", std::move(players)},
+        {"Machine", std::move(machines)},
         {"Arms", std::move(arms)},
         {"Shots", std::move(shots)},
-        {"Cursor", form.Cursor == crArrow ? "arrow" : "none"},
-        {"Music", {{"file", form.Oto.FileName}, {"mode", int(form.Oto.Mode())}}},
+        {"Cursor", game.Cursor == crArrow ? "arrow" : "none"},
+        {"Music", {{"file", view.Music.FileName}, {"mode", int(view.Music.Mode())}}},
     };
 }

@@ -1,7 +1,8 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
-#include "shell/form.h"
+#include "data/game.h"
+#include "platform/view.h"
 
 // The game state after `frame` frames, as the headless run's dump and trace show it.
-nlohmann::json StateJson(const TForm1& form, int frame);
+nlohmann::json StateJson(const Game& game, const View& view, int frame);

@@ -9,7 +9,7 @@
 #include "app/script_recorder.h"
 #include "app/game_window.h"
 #include "platform/audio_mixer.h"
-#include "shell/form.h"
+#include "game/frame_step.h"
 
 int RunWindowed(const RunOptions& options) {
     WindowInput replay;
@@ -25,7 +25,9 @@ int RunWindowed(const RunOptions& options) {
     FrameClock clock(time, options.window.uncapped ? 0 : options.window.fps);
     platform::install(&input, audio.get(), &clock);
 
-    auto form = std::make_unique<TForm1>();
+    auto game = std::make_unique<Game>();
+    auto view = std::make_unique<View>();
+    StartGame(*game, *view);
     std::optional<ScriptRecorder> recorder;
     if (record.stream()) recorder.emplace(*record.stream());
 
@@ -39,22 +41,22 @@ int RunWindowed(const RunOptions& options) {
             if (!paused) clock.Restart();
         }
         if (paused) {
-            window->PresentPaused(form->Yang.Canvas);
+            window->PresentPaused(view->Surface);
             window->AwaitEvent(100);
             continue;
         }
 
         replay.Next(frame, *window, input.frame);
         if (recorder) recorder->Frame(input.frame);
-        RunFrame(*form, frame);
-        window->Present(form->Yang.Canvas, form->Cursor);
+        RunFrame(*game, *view, frame);
+        window->Present(view->Surface, game->Cursor);
         if (frame == options.exitAfter) break;
         ++frame;
         clock.WaitForNextFrame();
     }
 
-    const bool saved = SaveScreenshotIfAsked(form->Ying.Canvas, options.screenshotFile);
-    form->FormClose();
+    const bool saved = SaveScreenshotIfAsked(view->BackBuffer, options.screenshotFile);
+    StopGame(*view);
     if (recorder) recorder->Finish();
     platform::install(nullptr, nullptr, nullptr);
     return saved ? 0 : 1;

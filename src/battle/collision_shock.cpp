@@ -58,9 +58,9 @@ bool CollideMachines(PlayerState& p1, PlayerState& p2, const MachineData& m1, co
     if (!Overlap(body1, body2)) return false;
 
     PlayEffect(kBombSound);
-    p1.Condition = 2;
+    p1.Condition = kHit;
     p1.CanAct = 0;
-    p2.Condition = 2;
+    p2.Condition = kHit;
     p2.CanAct = 0;
     if (p1.PosX == p2.PosX) return true;
 

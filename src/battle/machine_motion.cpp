@@ -138,12 +138,12 @@ void PlayerMove(PlayerState& player, std::int32_t fieldShift) {
 }
 
 void PlayerRecover(PlayerState& player, const MachineData& machine) {
-    if (player.Condition != 2 && player.Condition != 4 && player.Condition != 5) return;
+    if (player.Condition != kHit && player.Condition != kRecoil && player.Condition != kLunge) return;
     player.RecoverCount += machine.Balance;
     if (player.RecoverCount >= player.RecoverTime) {
         player.KnockVelX = 0;
         player.CanAct = 1;
-        player.Condition = 3;
+        player.Condition = kNormal;
         player.RecoverCount = 0;
         player.RecoverTime = 0;
     }

@@ -11,8 +11,6 @@ constexpr std::int32_t kCatchReach = 20;
 // Attached shots hurt this far above and below the target's own square.
 constexpr std::int32_t kAttachedReach = 10;
 
-constexpr std::uint8_t kHit = 2;
-
 void FlyStraight(Shot& shot, const ArmsStep& step) {
     shot.PosX += shot.Dir == 1 ? step.SpeedX : -step.SpeedX;
     shot.PosY += step.SpeedY;

@@ -7,11 +7,6 @@ namespace {
 // A charge held for more than this many frames launches the stronger row.
 constexpr std::int32_t kFullCharge = 20;
 
-// The shooter's stun while it fires: 5 for a lunge (the weapon carries the
-// machine forward), 4 for a recoil.
-constexpr std::uint8_t kLunge = 5;
-constexpr std::uint8_t kRecoil = 4;
-
 bool Carried(std::int32_t moveType) { return moveType == kCarried || moveType == kCarriedRow; }
 
 // Puts the shot at the muzzle of programme row r on the side the owner faces,

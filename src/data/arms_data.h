@@ -9,25 +9,31 @@ constexpr int kArmsCols = 8;
 constexpr int kArmsRanks = 9;
 
 // Shot shapes (ArmsStep::Attach).
-constexpr std::int32_t kBox = 1;
-constexpr std::int32_t kBall = 2;
-constexpr std::int32_t kBar = 3;
+enum ShotShape : std::int32_t {
+    kBox = 1,
+    kBall = 2,
+    kBar = 3,
+};
 
 // Shot movements (ArmsStep::MoveType).
-constexpr std::int32_t kStraight = 0;
-constexpr std::int32_t kHoming = 1;      // straight, steering to the target's height
-constexpr std::int32_t kCarried = 2;     // rebuilt at the shooter's muzzle every frame
-constexpr std::int32_t kStrike = 3;      // placed at the target, offset by a random row
-constexpr std::int32_t kRowStraight = 4; // straight along the shot's own row
-constexpr std::int32_t kReturn = 5;      // flies back to the shooter on its chain
-constexpr std::int32_t kTethered = 6;    // straight, drawn on its chain
-constexpr std::int32_t kCarriedRow = 7;  // carried, along the shot's own row
+enum ShotMove : std::int32_t {
+    kStraight = 0,
+    kHoming = 1,      // straight, steering to the target's height
+    kCarried = 2,     // rebuilt at the shooter's muzzle every frame
+    kStrike = 3,      // placed at the target, offset by a random row
+    kRowStraight = 4, // straight along the shot's own row
+    kReturn = 5,      // flies back to the shooter on its chain
+    kTethered = 6,    // straight, drawn on its chain
+    kCarriedRow = 7,  // carried, along the shot's own row
+};
 
 // How a weapon fires (ArmsData::FireMode).
-constexpr std::int32_t kFireSingle = 0;  // one shot per press
-constexpr std::int32_t kFireCharge = 1;  // charged while held, launched on release
-constexpr std::int32_t kFireVolley = 2;  // every column of a rank at once
-constexpr std::int32_t kFireEnergy = 3;  // paid for with energy, not ammunition
+enum FiringMode : std::int32_t {
+    kFireSingle = 0,  // one shot per press
+    kFireCharge = 1,  // charged while held, launched on release
+    kFireVolley = 2,  // every column of a rank at once
+    kFireEnergy = 3,  // paid for with energy, not ammunition
+};
 
 // An Ammo of this value never runs out; each shot costs energy instead.
 constexpr std::int32_t kUnlimitedAmmo = 256;
@@ -38,9 +44,9 @@ constexpr std::int32_t kUntilReleased = 256;
 struct ArmsStep {
     std::int32_t HalfW;
     std::int32_t HalfH;
-    std::int32_t Attach;     // 1 box, 2 ellipse, 3 line
+    std::int32_t Attach;     // a ShotShape
     std::int32_t Colour;     // 0..16; 16 = the owner's colour
-    std::int32_t MoveType;   // 0..7
+    std::int32_t MoveType;   // a ShotMove
     std::int32_t SpeedX;
     std::int32_t SpeedY;
     std::int32_t StepFrames; // 256 on a charge weapon: until released
@@ -49,6 +55,7 @@ struct ArmsStep {
     std::int32_t Stun;
     std::uint8_t StepNext;
     std::uint8_t CanHit;
+    std::uint8_t Padding[2];  // spelled out and zero, so records hash alike everywhere
 };
 
 // The constant description of one weapon.
@@ -61,7 +68,7 @@ struct ArmsData {
     std::int32_t MuzzleY[kArmsCols];
     std::int32_t Ammo;        // 256 = unlimited
     std::int32_t EnergyCost;
-    std::int32_t FireMode;    // 0 single, 1 charge, 2 volley, 3 energy
+    std::int32_t FireMode;    // a FiringMode
     std::int32_t DashSpeed;
     std::int32_t SoundCode;
     std::int32_t HitSound;
@@ -69,6 +76,7 @@ struct ArmsData {
     ArmsStep Steps[kArmsRows][kArmsSteps];
     std::uint8_t HideOnHit;
     std::uint8_t DisarmOnHit;
+    std::uint8_t Padding[2];
     std::int32_t KnockMode;
 };
 

@@ -14,6 +14,7 @@ struct Shot {
     std::uint8_t Active;
     std::uint8_t Visible;
     std::uint8_t Launched;
+    std::uint8_t Padding;  // spelled out and zero, so records hash alike everywhere
     std::int32_t Step;
     std::int32_t Row;
 };
@@ -22,6 +23,12 @@ struct Shot {
 struct ArmsState {
     Shot Grid[kArmsRanks][kArmsCols];
 };
+
+// A free shot as a fight starts it: nothing in flight, facing right.
+inline void ResetShot(Shot& shot) {
+    shot = Shot{};
+    shot.Dir = 1;
+}
 
 // Frees a shot where it is: nothing reads its position until the next launch,
 // which sets it again with the step, row and tick. The operations that end a

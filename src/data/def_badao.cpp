@@ -1,5 +1,5 @@
-#include "data/catalogue.h"
-#include "shell/form.h"
+#include "data/catalogue_defs.h"
+#include "data/catalogue_records.h"
 
 namespace {
 
@@ -7,7 +7,7 @@ namespace {
 constexpr MachineDef kTanlanBahao = {
     .Stats = {.Speed = 8, .BackSpeed = 4, .LiftSpeed = 6, .BoostSpeed = 12, .BoostBackSpeed = 6,
               .BoostLiftSpeed = 10, .Armor = 720, .Weight = 32, .Balance = 18, .Energy = 320, .HalfWidth = 35,
-              .HalfHeight = 35, .HitSize = 25, .MachineId = 5, .Faction = 2, .CpuPatterns = {}},
+              .HalfHeight = 35, .HitSize = 25, .MachineId = 5, .Faction = kPetS, .CpuPatterns = {}},
     .Patterns = {
         // close, above: shotgun, back off, swing the ball
         {{kFire1, 0, kDown, 4}, {kIdle, kAway, kDown, 8}, {kFire3, 0, kStay, 6}},
@@ -34,7 +34,7 @@ constexpr MachineDef kTanlanBahao = {
 
 // Three heavy balls side by side.
 constexpr WeaponDef kCannon = {
-    .NameCode = 14, .FireMode = 2, .Rows = 3, .Cols = 3, .FireLag = 40, .Ammo = 45, .EnergyCost = 0,
+    .NameCode = 14, .FireMode = kFireVolley, .Rows = 3, .Cols = 3, .FireLag = 40, .Ammo = 45, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 2, .HitSound = 2, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{35, -30}, {35, 0}, {35, 30}},
@@ -47,7 +47,7 @@ constexpr WeaponDef kCannon = {
 
 // A wide, short-lived spray.
 constexpr WeaponDef kShotGun = {
-    .NameCode = 19, .FireMode = 2, .Rows = 2, .Cols = 5, .FireLag = 40, .Ammo = 80, .EnergyCost = 0,
+    .NameCode = 19, .FireMode = kFireVolley, .Rows = 2, .Cols = 5, .FireLag = 40, .Ammo = 80, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 2, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{35, 0}, {35, 0}, {35, 0}, {35, 0}, {35, 0}},
@@ -62,7 +62,7 @@ constexpr WeaponDef kShotGun = {
 
 // An iron ball on a chain: thrown out, slowing, then hauled back.
 constexpr WeaponDef kChainBall = {
-    .NameCode = 16, .FireMode = 0, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0,
+    .NameCode = 16, .FireMode = kFireSingle, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 3, .HitSound = 2, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 0,
     .RandomRows = 0,
     .Muzzles = {{30, 0}},
@@ -76,7 +76,7 @@ constexpr WeaponDef kChainBall = {
 // Five missiles from the back that fan out, turn forwards and speed up, then
 // burn out harmlessly.
 constexpr WeaponDef kMisile = {
-    .NameCode = 4, .FireMode = 2, .Rows = 1, .Cols = 5, .FireLag = 50, .Ammo = 70, .EnergyCost = 0,
+    .NameCode = 4, .FireMode = kFireVolley, .Rows = 1, .Cols = 5, .FireLag = 50, .Ammo = 70, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 4, .HitSound = 3, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{-40, -50}, {-50, -40}, {-55, 0}, {-50, 40}, {-40, 50}},
@@ -111,10 +111,5 @@ constexpr WeaponDef kMisile = {
 
 }  // namespace
 
-void TForm1::DefBadao() {
-    WriteMachine(Machine[5], kTanlanBahao);
-    WriteWeapon(Arms[8 + 12], kCannon);
-    WriteWeapon(Arms[8 + 13], kShotGun);
-    WriteWeapon(Arms[8 + 14], kChainBall);
-    WriteWeapon(Arms[8 + 15], kMisile);
-}
+constexpr MachineData kTanlanBahaoMachine = MakeMachine(kTanlanBahao);
+constexpr ArmsData kTanlanBahaoWeapons[4] = {MakeWeapon(kCannon), MakeWeapon(kShotGun), MakeWeapon(kChainBall), MakeWeapon(kMisile)};

@@ -1,5 +1,5 @@
-#include "data/catalogue.h"
-#include "shell/form.h"
+#include "data/catalogue_defs.h"
+#include "data/catalogue_records.h"
 
 namespace {
 
@@ -8,7 +8,7 @@ namespace {
 constexpr MachineDef kBy2Lizard = {
     .Stats = {.Speed = 12, .BackSpeed = 8, .LiftSpeed = 10, .BoostSpeed = 16, .BoostBackSpeed = 10,
               .BoostLiftSpeed = 14, .Armor = 500, .Weight = 24, .Balance = 14, .Energy = 200, .HalfWidth = 25,
-              .HalfHeight = 25, .HitSize = 15, .MachineId = 9, .Faction = 1, .CpuPatterns = {}},
+              .HalfHeight = 25, .HitSize = 15, .MachineId = 9, .Faction = kAps, .CpuPatterns = {}},
     .Patterns = {
         // close, above: dive with the chainsaw running
         {{kBoostFire3, 0, kDown, 1}, {kBoost, 0, kDown, 10}, {kBoostFire3, 0, kDown, 2}, {kBoost, 0, kDown, 10}},
@@ -36,7 +36,7 @@ constexpr MachineDef kBy2Lizard = {
 
 // A slow, heavy shell.
 constexpr WeaponDef kBazooka = {
-    .NameCode = 15, .FireMode = 0, .Rows = 2, .Cols = 1, .FireLag = 60, .Ammo = 32, .EnergyCost = 0,
+    .NameCode = 15, .FireMode = kFireSingle, .Rows = 2, .Cols = 1, .FireLag = 60, .Ammo = 32, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 11, .HitSound = 2, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{25, 0}},
@@ -48,7 +48,7 @@ constexpr WeaponDef kBazooka = {
 // Eight segments that leave one after another from low at the front, then
 // crawl forwards in a wave.
 constexpr WeaponDef kSnakeMine = {
-    .NameCode = 26, .FireMode = 2, .Rows = 1, .Cols = 8, .FireLag = 60, .Ammo = 32, .EnergyCost = 0,
+    .NameCode = 26, .FireMode = kFireVolley, .Rows = 1, .Cols = 8, .FireLag = 60, .Ammo = 32, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 7, .HitSound = 3, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 0,
     .RandomRows = 0,
     .Muzzles = {{25, 25}, {25, 0}, {25, 0}, {25, 0}, {25, 0}, {25, 0}, {25, 0}, {25, 0}},
@@ -90,7 +90,7 @@ constexpr WeaponDef kSnakeMine = {
 
 // A running blade held out in front; it keeps biting while it touches.
 constexpr WeaponDef kChainSaw = {
-    .NameCode = 25, .FireMode = 0, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0,
+    .NameCode = 25, .FireMode = kFireSingle, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 5, .HitSound = 1, .HideOnHit = 0, .DisarmOnHit = 0, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{30, 0}},
@@ -104,9 +104,5 @@ constexpr WeaponDef kChainSaw = {
 }  // namespace
 
 // BY2_LIZARD's second weapon is Lizard's Misile; only three weapons are its own.
-void TForm1::DefBy2() {
-    WriteMachine(Machine[10], kBy2Lizard);
-    WriteWeapon(Arms[8 + 32], kBazooka);
-    WriteWeapon(Arms[8 + 33], kSnakeMine);
-    WriteWeapon(Arms[8 + 34], kChainSaw);
-}
+constexpr MachineData kBy2LizardMachine = MakeMachine(kBy2Lizard);
+constexpr ArmsData kBy2LizardWeapons[3] = {MakeWeapon(kBazooka), MakeWeapon(kSnakeMine), MakeWeapon(kChainSaw)};

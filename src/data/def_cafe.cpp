@@ -1,5 +1,5 @@
-#include "data/catalogue.h"
-#include "shell/form.h"
+#include "data/catalogue_defs.h"
+#include "data/catalogue_records.h"
 
 namespace {
 
@@ -7,7 +7,7 @@ namespace {
 constexpr MachineDef kCafeJankey = {
     .Stats = {.Speed = 12, .BackSpeed = 8, .LiftSpeed = 10, .BoostSpeed = 16, .BoostBackSpeed = 10,
               .BoostLiftSpeed = 14, .Armor = 400, .Weight = 20, .Balance = 14, .Energy = 240, .HalfWidth = 20,
-              .HalfHeight = 20, .HitSize = 10, .MachineId = 8, .Faction = 2, .CpuPatterns = {}},
+              .HalfHeight = 20, .HitSize = 10, .MachineId = 8, .Faction = kPetS, .CpuPatterns = {}},
     .Patterns = {
         // close, above: rip and get out
         {{kBoostFire3, kToward, kDown, 2}, {kBoost, kAway, kUp, 8}, {kFire1, 0, kStay, 4}},
@@ -34,7 +34,7 @@ constexpr MachineDef kCafeJankey = {
 
 // A burst from three barrels: light, fast and short-lived.
 constexpr WeaponDef kBarcan = {
-    .NameCode = 23, .FireMode = 2, .Rows = 4, .Cols = 3, .FireLag = 30, .Ammo = 150, .EnergyCost = 0,
+    .NameCode = 23, .FireMode = kFireVolley, .Rows = 4, .Cols = 3, .FireLag = 30, .Ammo = 150, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 1, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{20, -15}, {20, 0}, {20, 15}},
@@ -48,7 +48,7 @@ constexpr WeaponDef kBarcan = {
 // A pod of five: one rocket from the muzzle flies straight, four from the
 // body fan out; all pick up speed.
 constexpr WeaponDef kRocket = {
-    .NameCode = 7, .FireMode = 2, .Rows = 2, .Cols = 5, .FireLag = 40, .Ammo = 80, .EnergyCost = 0,
+    .NameCode = 7, .FireMode = kFireVolley, .Rows = 2, .Cols = 5, .FireLag = 40, .Ammo = 80, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 4, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{20, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
@@ -74,7 +74,7 @@ constexpr WeaponDef kRocket = {
 // An upward slash, from below the machine to above it; the last frame is the
 // blade's recovery and cannot hit.
 constexpr WeaponDef kIronRipper = {
-    .NameCode = 24, .FireMode = 0, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0,
+    .NameCode = 24, .FireMode = kFireSingle, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0,
     .DashSpeed = 12, .SoundCode = 3, .HitSound = 2, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{20, 0}},
@@ -93,7 +93,7 @@ constexpr WeaponDef kIronRipper = {
 
 // A short, cheap beam.
 constexpr WeaponDef kLazer = {
-    .NameCode = 20, .FireMode = 3, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 100,
+    .NameCode = 20, .FireMode = kFireEnergy, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 100,
     .DashSpeed = 0, .SoundCode = 8, .HitSound = 1, .HideOnHit = 0, .DisarmOnHit = 0, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{20, 0}},
@@ -106,10 +106,5 @@ constexpr WeaponDef kLazer = {
 
 }  // namespace
 
-void TForm1::DefCafe() {
-    WriteMachine(Machine[9], kCafeJankey);
-    WriteWeapon(Arms[8 + 28], kBarcan);
-    WriteWeapon(Arms[8 + 29], kRocket);
-    WriteWeapon(Arms[8 + 30], kIronRipper);
-    WriteWeapon(Arms[8 + 31], kLazer);
-}
+constexpr MachineData kCafeJankeyMachine = MakeMachine(kCafeJankey);
+constexpr ArmsData kCafeJankeyWeapons[4] = {MakeWeapon(kBarcan), MakeWeapon(kRocket), MakeWeapon(kIronRipper), MakeWeapon(kLazer)};

@@ -1,5 +1,5 @@
-#include "data/catalogue.h"
-#include "shell/form.h"
+#include "data/catalogue_defs.h"
+#include "data/catalogue_records.h"
 
 namespace {
 
@@ -7,7 +7,7 @@ namespace {
 constexpr MachineDef kDoFu = {
     .Stats = {.Speed = 12, .BackSpeed = 8, .LiftSpeed = 8, .BoostSpeed = 16, .BoostBackSpeed = 10,
               .BoostLiftSpeed = 12, .Armor = 560, .Weight = 24, .Balance = 16, .Energy = 200, .HalfWidth = 25,
-              .HalfHeight = 25, .HitSize = 15, .MachineId = 6, .Faction = 2, .CpuPatterns = {}},
+              .HalfHeight = 25, .HitSize = 15, .MachineId = 6, .Faction = kPetS, .CpuPatterns = {}},
     .Patterns = {
         // close, above: come down swinging, then gas
         {{kIdle, kToward, kDown, 6}, {kFire3, kToward, kDown, 4}, {kFire2, 0, kStay, 4}},
@@ -33,7 +33,7 @@ constexpr MachineDef kDoFu = {
 // Columns of a step: HalfW, HalfH, Attach, Colour, MoveType, SpeedX, SpeedY, StepFrames, Damage, Knock, Stun, CanHit.
 
 constexpr WeaponDef kAsultRifle = {
-    .NameCode = 11, .FireMode = 0, .Rows = 4, .Cols = 1, .FireLag = 40, .Ammo = 40, .EnergyCost = 0,
+    .NameCode = 11, .FireMode = kFireSingle, .Rows = 4, .Cols = 1, .FireLag = 40, .Ammo = 40, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 2, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{25, 0}},
@@ -44,7 +44,7 @@ constexpr WeaponDef kAsultRifle = {
 
 // A cloud of acid that swells and slows; it reaches only a little way.
 constexpr WeaponDef kAcidGas = {
-    .NameCode = 17, .FireMode = 0, .Rows = 3, .Cols = 1, .FireLag = 30, .Ammo = 24, .EnergyCost = 0,
+    .NameCode = 17, .FireMode = kFireSingle, .Rows = 3, .Cols = 1, .FireLag = 30, .Ammo = 24, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 10, .HitSound = 4, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 0,
     .RandomRows = 0,
     .Muzzles = {{25, 0}},
@@ -59,7 +59,7 @@ constexpr WeaponDef kAcidGas = {
 
 // A tonfa spun round in front of the machine.
 constexpr WeaponDef kTonfer = {
-    .NameCode = 18, .FireMode = 0, .Rows = 1, .Cols = 1, .FireLag = 60, .Ammo = 256, .EnergyCost = 0,
+    .NameCode = 18, .FireMode = kFireSingle, .Rows = 1, .Cols = 1, .FireLag = 60, .Ammo = 256, .EnergyCost = 0,
     .DashSpeed = 14, .SoundCode = 3, .HitSound = 2, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{25, -10}},
@@ -76,7 +76,7 @@ constexpr WeaponDef kTonfer = {
 
 // Three shells that leave slowly, then fan out at speed.
 constexpr WeaponDef kSpreadBazooka = {
-    .NameCode = 9, .FireMode = 2, .Rows = 2, .Cols = 3, .FireLag = 50, .Ammo = 54, .EnergyCost = 0,
+    .NameCode = 9, .FireMode = kFireVolley, .Rows = 2, .Cols = 3, .FireLag = 50, .Ammo = 54, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 6, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{25, -10}, {25, 0}, {25, 10}},
@@ -92,10 +92,5 @@ constexpr WeaponDef kSpreadBazooka = {
 
 }  // namespace
 
-void TForm1::DefDofu() {
-    WriteMachine(Machine[7], kDoFu);
-    WriteWeapon(Arms[8 + 20], kAsultRifle);
-    WriteWeapon(Arms[8 + 21], kAcidGas);
-    WriteWeapon(Arms[8 + 22], kTonfer);
-    WriteWeapon(Arms[8 + 23], kSpreadBazooka);
-}
+constexpr MachineData kDoFuMachine = MakeMachine(kDoFu);
+constexpr ArmsData kDoFuWeapons[4] = {MakeWeapon(kAsultRifle), MakeWeapon(kAcidGas), MakeWeapon(kTonfer), MakeWeapon(kSpreadBazooka)};

@@ -1,5 +1,5 @@
-#include "data/catalogue.h"
-#include "shell/form.h"
+#include "data/catalogue_defs.h"
+#include "data/catalogue_records.h"
 
 namespace {
 
@@ -7,7 +7,7 @@ namespace {
 constexpr MachineDef kFireDog = {
     .Stats = {.Speed = 12, .BackSpeed = 8, .LiftSpeed = 12, .BoostSpeed = 16, .BoostBackSpeed = 10,
               .BoostLiftSpeed = 16, .Armor = 480, .Weight = 24, .Balance = 12, .Energy = 200, .HalfWidth = 25,
-              .HalfHeight = 25, .HitSize = 15, .MachineId = 13, .Faction = 2, .CpuPatterns = {}},
+              .HalfHeight = 25, .HitSize = 15, .MachineId = 13, .Faction = kPetS, .CpuPatterns = {}},
     .Patterns = {
         // close, above: pounce
         {{kBoost, kToward, kDown, 4}, {kFire3, kToward, kDown, 4}, {kFire1, 0, kStay, 4}},
@@ -34,7 +34,7 @@ constexpr MachineDef kFireDog = {
 
 // Five pellets in a tight fan, plenty of shells.
 constexpr WeaponDef kShotGun = {
-    .NameCode = 19, .FireMode = 2, .Rows = 2, .Cols = 5, .FireLag = 30, .Ammo = 170, .EnergyCost = 0,
+    .NameCode = 19, .FireMode = kFireVolley, .Rows = 2, .Cols = 5, .FireLag = 30, .Ammo = 170, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 7, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{25, 0}, {25, 0}, {25, 0}, {25, 0}, {25, 0}},
@@ -49,7 +49,7 @@ constexpr WeaponDef kShotGun = {
 
 // A bomb thrown in an arc that bursts where it comes down.
 constexpr WeaponDef kPineappleBomb = {
-    .NameCode = 28, .FireMode = 0, .Rows = 4, .Cols = 1, .FireLag = 50, .Ammo = 20, .EnergyCost = 0,
+    .NameCode = 28, .FireMode = kFireSingle, .Rows = 4, .Cols = 1, .FireLag = 50, .Ammo = 20, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 3, .HitSound = 3, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 0,
     .RandomRows = 0,
     .Muzzles = {{25, 0}},
@@ -66,7 +66,7 @@ constexpr WeaponDef kPineappleBomb = {
 
 // The tonfa swung round and back again.
 constexpr WeaponDef kTonfer = {
-    .NameCode = 18, .FireMode = 0, .Rows = 1, .Cols = 1, .FireLag = 60, .Ammo = 256, .EnergyCost = 0,
+    .NameCode = 18, .FireMode = kFireSingle, .Rows = 1, .Cols = 1, .FireLag = 60, .Ammo = 256, .EnergyCost = 0,
     .DashSpeed = 14, .SoundCode = 3, .HitSound = 2, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{25, -10}},
@@ -85,7 +85,7 @@ constexpr WeaponDef kTonfer = {
 
 // Four rockets that spread a little, then race ahead.
 constexpr WeaponDef kRocket = {
-    .NameCode = 7, .FireMode = 2, .Rows = 2, .Cols = 4, .FireLag = 40, .Ammo = 60, .EnergyCost = 0,
+    .NameCode = 7, .FireMode = kFireVolley, .Rows = 2, .Cols = 4, .FireLag = 40, .Ammo = 60, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 6, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{25, -20}, {25, -10}, {25, 10}, {25, 20}},
@@ -103,10 +103,5 @@ constexpr WeaponDef kRocket = {
 
 }  // namespace
 
-void TForm1::DefDog() {
-    WriteMachine(Machine[12], kFireDog);
-    WriteWeapon(Arms[8 + 39], kShotGun);
-    WriteWeapon(Arms[8 + 40], kPineappleBomb);
-    WriteWeapon(Arms[8 + 41], kTonfer);
-    WriteWeapon(Arms[8 + 42], kRocket);
-}
+constexpr MachineData kFireDogMachine = MakeMachine(kFireDog);
+constexpr ArmsData kFireDogWeapons[4] = {MakeWeapon(kShotGun), MakeWeapon(kPineappleBomb), MakeWeapon(kTonfer), MakeWeapon(kRocket)};

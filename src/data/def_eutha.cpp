@@ -1,6 +1,6 @@
-#include "data/catalogue.h"
+#include "data/catalogue_defs.h"
+#include "data/catalogue_records.h"
 #include "data/fire_mosquito.h"
-#include "shell/form.h"
 
 namespace {
 
@@ -8,7 +8,7 @@ namespace {
 constexpr MachineDef kEuthanasia = {
     .Stats = {.Speed = 14, .BackSpeed = 10, .LiftSpeed = 12, .BoostSpeed = 18, .BoostBackSpeed = 12,
               .BoostLiftSpeed = 16, .Armor = 390, .Weight = 20, .Balance = 12, .Energy = 200, .HalfWidth = 20,
-              .HalfHeight = 20, .HitSize = 10, .MachineId = 4, .Faction = 1, .CpuPatterns = {}},
+              .HalfHeight = 20, .HitSize = 10, .MachineId = 4, .Faction = kAps, .CpuPatterns = {}},
     .Patterns = {
         // close, above: stab on the way past, then out
         {{kBoostFire3, kToward, kDown, 2}, {kBoost, kToward, kDown, 6}, {kBoost, kAway, kUp, 8}},
@@ -35,7 +35,7 @@ constexpr MachineDef kEuthanasia = {
 // Columns of a step: HalfW, HalfH, Attach, Colour, MoveType, SpeedX, SpeedY, StepFrames, Damage, Knock, Stun, CanHit.
 
 constexpr WeaponDef kAsultRifle = {
-    .NameCode = 11, .FireMode = 0, .Rows = 4, .Cols = 1, .FireLag = 30, .Ammo = 80, .EnergyCost = 0,
+    .NameCode = 11, .FireMode = kFireSingle, .Rows = 4, .Cols = 1, .FireLag = 30, .Ammo = 80, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 2, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{25, 0}},
@@ -46,7 +46,7 @@ constexpr WeaponDef kAsultRifle = {
 
 // Six small rockets from the back: they rise in a fan, then shoot forwards.
 constexpr WeaponDef kRocket = {
-    .NameCode = 7, .FireMode = 2, .Rows = 2, .Cols = 6, .FireLag = 40, .Ammo = 72, .EnergyCost = 0,
+    .NameCode = 7, .FireMode = kFireVolley, .Rows = 2, .Cols = 6, .FireLag = 40, .Ammo = 72, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 6, .HitSound = 3, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{-25, -15}, {-25, -10}, {-25, -5}, {-25, 5}, {-25, 10}, {-25, 15}},
@@ -68,7 +68,7 @@ constexpr WeaponDef kRocket = {
 
 // A lance thrust straight ahead and drawn back.
 constexpr WeaponDef kSpike = {
-    .NameCode = 12, .FireMode = 0, .Rows = 1, .Cols = 1, .FireLag = 40, .Ammo = 256, .EnergyCost = 0,
+    .NameCode = 12, .FireMode = kFireSingle, .Rows = 1, .Cols = 1, .FireLag = 40, .Ammo = 256, .EnergyCost = 0,
     .DashSpeed = 20, .SoundCode = 3, .HitSound = 2, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{25, 0}},
@@ -87,10 +87,5 @@ constexpr WeaponDef kSpike = {
 
 }  // namespace
 
-void TForm1::DefEutha() {
-    WriteMachine(Machine[6], kEuthanasia);
-    WriteWeapon(Arms[8 + 16], kAsultRifle);
-    WriteWeapon(Arms[8 + 17], kRocket);
-    WriteWeapon(Arms[8 + 18], kSpike);
-    WriteWeapon(Arms[8 + 19], kFireMosquito);
-}
+constexpr MachineData kEuthanasiaMachine = MakeMachine(kEuthanasia);
+constexpr ArmsData kEuthanasiaWeapons[4] = {MakeWeapon(kAsultRifle), MakeWeapon(kRocket), MakeWeapon(kSpike), MakeWeapon(kFireMosquito)};

@@ -1,6 +1,6 @@
-#include "data/catalogue.h"
+#include "data/catalogue_defs.h"
+#include "data/catalogue_records.h"
 #include "data/fire_mosquito.h"
-#include "shell/form.h"
 
 namespace {
 
@@ -8,7 +8,7 @@ namespace {
 constexpr MachineDef kBuzzBee = {
     .Stats = {.Speed = 12, .BackSpeed = 8, .LiftSpeed = 12, .BoostSpeed = 16, .BoostBackSpeed = 10,
               .BoostLiftSpeed = 16, .Armor = 460, .Weight = 20, .Balance = 18, .Energy = 280, .HalfWidth = 20,
-              .HalfHeight = 20, .HitSize = 10, .MachineId = 11, .Faction = 1, .CpuPatterns = {}},
+              .HalfHeight = 20, .HitSize = 10, .MachineId = 11, .Faction = kAps, .CpuPatterns = {}},
     .Patterns = {
         // close, above: hook and flee
         {{kBoostFire3, 0, kDown, 2}, {kBoost, kAway, kUp, 8}, {kFire1, 0, kStay, 4}},
@@ -35,7 +35,7 @@ constexpr MachineDef kBuzzBee = {
 
 // Quick to fire again, five rounds in flight.
 constexpr WeaponDef kAsultRifle = {
-    .NameCode = 11, .FireMode = 0, .Rows = 5, .Cols = 1, .FireLag = 20, .Ammo = 80, .EnergyCost = 0,
+    .NameCode = 11, .FireMode = kFireSingle, .Rows = 5, .Cols = 1, .FireLag = 20, .Ammo = 80, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 1, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{20, 0}},
@@ -47,7 +47,7 @@ constexpr WeaponDef kAsultRifle = {
 // Two missiles climb and dive away, turn, then home in; the third is a flare
 // that draws the eye and does no harm.
 constexpr WeaponDef kMisile = {
-    .NameCode = 4, .FireMode = 2, .Rows = 1, .Cols = 3, .FireLag = 50, .Ammo = 42, .EnergyCost = 0,
+    .NameCode = 4, .FireMode = kFireVolley, .Rows = 1, .Cols = 3, .FireLag = 50, .Ammo = 42, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 6, .HitSound = 2, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 0,
     .RandomRows = 0,
     .Muzzles = {{20, 0}, {20, 0}, {20, 0}},
@@ -66,7 +66,7 @@ constexpr WeaponDef kMisile = {
 
 // A claw shot out on its chain; reeling it in does not shove the target away.
 constexpr WeaponDef kChainClaw = {
-    .NameCode = 27, .FireMode = 0, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0,
+    .NameCode = 27, .FireMode = kFireSingle, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 3, .HitSound = 1, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 0,
     .RandomRows = 0,
     .Muzzles = {{30, 0}},
@@ -79,10 +79,5 @@ constexpr WeaponDef kChainClaw = {
 
 }  // namespace
 
-void TForm1::DefFire() {
-    WriteMachine(Machine[13], kBuzzBee);
-    WriteWeapon(Arms[8 + 43], kAsultRifle);
-    WriteWeapon(Arms[8 + 44], kMisile);
-    WriteWeapon(Arms[8 + 45], kChainClaw);
-    WriteWeapon(Arms[8 + 46], kFireMosquito);
-}
+constexpr MachineData kBuzzBeeMachine = MakeMachine(kBuzzBee);
+constexpr ArmsData kBuzzBeeWeapons[4] = {MakeWeapon(kAsultRifle), MakeWeapon(kMisile), MakeWeapon(kChainClaw), MakeWeapon(kFireMosquito)};

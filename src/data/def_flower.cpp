@@ -1,5 +1,5 @@
-#include "data/catalogue.h"
-#include "shell/form.h"
+#include "data/catalogue_defs.h"
+#include "data/catalogue_records.h"
 
 namespace {
 
@@ -7,7 +7,7 @@ namespace {
 constexpr MachineDef kFlowerBomb = {
     .Stats = {.Speed = 10, .BackSpeed = 8, .LiftSpeed = 6, .BoostSpeed = 14, .BoostBackSpeed = 8,
               .BoostLiftSpeed = 10, .Armor = 680, .Weight = 32, .Balance = 16, .Energy = 280, .HalfWidth = 35,
-              .HalfHeight = 35, .HitSize = 25, .MachineId = 12, .Faction = 2, .CpuPatterns = {}},
+              .HalfHeight = 35, .HitSize = 25, .MachineId = 12, .Faction = kPetS, .CpuPatterns = {}},
     .Patterns = {
         // close, above: a spike, then guard and back off
         {{kFire3, kToward, kDown, 6}, {kGuard, 0, kStay, 8}, {kIdle, kAway, kUp, 6}},
@@ -34,7 +34,7 @@ constexpr MachineDef kFlowerBomb = {
 
 // Three widely spaced barrels in a slight spread.
 constexpr WeaponDef kBarcan = {
-    .NameCode = 23, .FireMode = 2, .Rows = 5, .Cols = 3, .FireLag = 30, .Ammo = 81, .EnergyCost = 0,
+    .NameCode = 23, .FireMode = kFireVolley, .Rows = 5, .Cols = 3, .FireLag = 30, .Ammo = 81, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 1, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{35, -25}, {35, 0}, {35, 25}},
@@ -47,7 +47,7 @@ constexpr WeaponDef kBarcan = {
 
 // Six missiles that burst out in a fan, then straighten and speed up.
 constexpr WeaponDef kMisile = {
-    .NameCode = 4, .FireMode = 2, .Rows = 1, .Cols = 6, .FireLag = 50, .Ammo = 48, .EnergyCost = 0,
+    .NameCode = 4, .FireMode = kFireVolley, .Rows = 1, .Cols = 6, .FireLag = 50, .Ammo = 48, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 4, .HitSound = 3, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{35, 0}, {35, 0}, {35, 0}, {35, 0}, {35, 0}, {35, 0}},
@@ -69,7 +69,7 @@ constexpr WeaponDef kMisile = {
 
 // A heavy ram thrust forwards and pulled back, without a lunge.
 constexpr WeaponDef kSpike = {
-    .NameCode = 12, .FireMode = 0, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0,
+    .NameCode = 12, .FireMode = kFireSingle, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 3, .HitSound = 2, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{35, 0}},
@@ -86,7 +86,7 @@ constexpr WeaponDef kSpike = {
 
 // Six grenades lobbed forwards that land in a tight ring round the target.
 constexpr WeaponDef kGranade = {
-    .NameCode = 22, .FireMode = 2, .Rows = 2, .Cols = 6, .FireLag = 50, .Ammo = 66, .EnergyCost = 0,
+    .NameCode = 22, .FireMode = kFireVolley, .Rows = 2, .Cols = 6, .FireLag = 50, .Ammo = 66, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 6, .HitSound = 3, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 0,
     .RandomRows = 5,
     .Muzzles = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
@@ -126,10 +126,5 @@ constexpr WeaponDef kGranade = {
 
 }  // namespace
 
-void TForm1::DefFlower() {
-    WriteMachine(Machine[14], kFlowerBomb);
-    WriteWeapon(Arms[8 + 47], kBarcan);
-    WriteWeapon(Arms[8 + 48], kMisile);
-    WriteWeapon(Arms[8 + 49], kSpike);
-    WriteWeapon(Arms[8 + 50], kGranade);
-}
+constexpr MachineData kFlowerBombMachine = MakeMachine(kFlowerBomb);
+constexpr ArmsData kFlowerBombWeapons[4] = {MakeWeapon(kBarcan), MakeWeapon(kMisile), MakeWeapon(kSpike), MakeWeapon(kGranade)};

@@ -1,5 +1,5 @@
-#include "data/catalogue.h"
-#include "shell/form.h"
+#include "data/catalogue_defs.h"
+#include "data/catalogue_records.h"
 
 namespace {
 
@@ -7,7 +7,7 @@ namespace {
 constexpr MachineDef kHunchBack = {
     .Stats = {.Speed = 10, .BackSpeed = 6, .LiftSpeed = 10, .BoostSpeed = 14, .BoostBackSpeed = 8,
               .BoostLiftSpeed = 14, .Armor = 480, .Weight = 28, .Balance = 14, .Energy = 280, .HalfWidth = 30,
-              .HalfHeight = 30, .HitSize = 20, .MachineId = 7, .Faction = 2, .CpuPatterns = {}},
+              .HalfHeight = 30, .HitSize = 20, .MachineId = 7, .Faction = kPetS, .CpuPatterns = {}},
     .Patterns = {
         // close, above: drop onto the enemy with the claw
         {{kBoost, kToward, kDown, 6}, {kFire3, kToward, kDown, 8}, {kGuard, 0, kStay, 6}},
@@ -34,7 +34,7 @@ constexpr MachineDef kHunchBack = {
 
 // Five pellets fanned out.
 constexpr WeaponDef kShotGun = {
-    .NameCode = 19, .FireMode = 2, .Rows = 2, .Cols = 5, .FireLag = 30, .Ammo = 125, .EnergyCost = 0,
+    .NameCode = 19, .FireMode = kFireVolley, .Rows = 2, .Cols = 5, .FireLag = 30, .Ammo = 125, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 7, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{30, 0}, {30, 0}, {30, 0}, {30, 0}, {30, 0}},
@@ -50,7 +50,7 @@ constexpr WeaponDef kShotGun = {
 // A beam that glows at the muzzle, then reaches across the field; it burns
 // every frame it touches.
 constexpr WeaponDef kLazer = {
-    .NameCode = 20, .FireMode = 3, .Rows = 1, .Cols = 1, .FireLag = 100, .Ammo = 256, .EnergyCost = 150,
+    .NameCode = 20, .FireMode = kFireEnergy, .Rows = 1, .Cols = 1, .FireLag = 100, .Ammo = 256, .EnergyCost = 150,
     .DashSpeed = 0, .SoundCode = 8, .HitSound = 1, .HideOnHit = 0, .DisarmOnHit = 0, .KnockMode = 1,
     .RandomRows = 1,
     .Muzzles = {{30, 0}},
@@ -64,7 +64,7 @@ constexpr WeaponDef kLazer = {
 
 // A short slash from above to below.
 constexpr WeaponDef kClaw = {
-    .NameCode = 21, .FireMode = 0, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0,
+    .NameCode = 21, .FireMode = kFireSingle, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0,
     .DashSpeed = 10, .SoundCode = 3, .HitSound = 2, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{30, 0}},
@@ -81,7 +81,7 @@ constexpr WeaponDef kClaw = {
 // Six grenades lobbed forward, each a little longer than the last; each lands
 // at one of five points around the target, waits and bursts.
 constexpr WeaponDef kGranade = {
-    .NameCode = 22, .FireMode = 2, .Rows = 2, .Cols = 6, .FireLag = 40, .Ammo = 72, .EnergyCost = 0,
+    .NameCode = 22, .FireMode = kFireVolley, .Rows = 2, .Cols = 6, .FireLag = 40, .Ammo = 72, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 6, .HitSound = 3, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 0,
     .RandomRows = 5,
     .Muzzles = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
@@ -121,10 +121,5 @@ constexpr WeaponDef kGranade = {
 
 }  // namespace
 
-void TForm1::DefHunch() {
-    WriteMachine(Machine[4], kHunchBack);
-    WriteWeapon(Arms[8 + 8], kShotGun);
-    WriteWeapon(Arms[8 + 9], kLazer);
-    WriteWeapon(Arms[8 + 10], kClaw);
-    WriteWeapon(Arms[8 + 11], kGranade);
-}
+constexpr MachineData kHunchBackMachine = MakeMachine(kHunchBack);
+constexpr ArmsData kHunchBackWeapons[4] = {MakeWeapon(kShotGun), MakeWeapon(kLazer), MakeWeapon(kClaw), MakeWeapon(kGranade)};

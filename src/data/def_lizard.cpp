@@ -1,5 +1,5 @@
-#include "data/catalogue.h"
-#include "shell/form.h"
+#include "data/catalogue_defs.h"
+#include "data/catalogue_records.h"
 
 namespace {
 
@@ -7,7 +7,7 @@ namespace {
 constexpr MachineDef kLizard = {
     .Stats = {.Speed = 12, .BackSpeed = 8, .LiftSpeed = 10, .BoostSpeed = 16, .BoostBackSpeed = 10,
               .BoostLiftSpeed = 14, .Armor = 450, .Weight = 24, .Balance = 16, .Energy = 240, .HalfWidth = 25,
-              .HalfHeight = 25, .HitSize = 15, .MachineId = 1, .Faction = 1, .CpuPatterns = {}},
+              .HalfHeight = 25, .HitSize = 15, .MachineId = 1, .Faction = kAps, .CpuPatterns = {}},
     .Patterns = {
         // close, above: dive with the stick
         {{kBoostFire3, 0, kDown, 1}, {kBoost, 0, kDown, 10}, {kBoostFire3, 0, kDown, 1}, {kBoost, 0, kDown, 10},
@@ -41,7 +41,7 @@ constexpr MachineDef kLizard = {
 // Columns of a step: HalfW, HalfH, Attach, Colour, MoveType, SpeedX, SpeedY, StepFrames, Damage, Knock, Stun, CanHit.
 
 constexpr WeaponDef kMachineGun = {
-    .NameCode = 2, .FireMode = 0, .Rows = 6, .Cols = 1, .FireLag = 30, .Ammo = 80, .EnergyCost = 0, .DashSpeed = 0,
+    .NameCode = 2, .FireMode = kFireSingle, .Rows = 6, .Cols = 1, .FireLag = 30, .Ammo = 80, .EnergyCost = 0, .DashSpeed = 0,
     .SoundCode = 1, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1, .RandomRows = 0,
     .Muzzles = {{30, 0}},
     .Programme = {
@@ -50,7 +50,7 @@ constexpr WeaponDef kMachineGun = {
 };
 
 constexpr WeaponDef kRifle = {
-    .NameCode = 1, .FireMode = 0, .Rows = 4, .Cols = 1, .FireLag = 50, .Ammo = 40, .EnergyCost = 0, .DashSpeed = 0,
+    .NameCode = 1, .FireMode = kFireSingle, .Rows = 4, .Cols = 1, .FireLag = 50, .Ammo = 40, .EnergyCost = 0, .DashSpeed = 0,
     .SoundCode = 2, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1, .RandomRows = 0,
     .Muzzles = {{30, 0}},
     .Programme = {
@@ -60,7 +60,7 @@ constexpr WeaponDef kRifle = {
 
 // A bar swept from above to below in front of the machine.
 constexpr WeaponDef kStick = {
-    .NameCode = 3, .FireMode = 0, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0, .DashSpeed = 18,
+    .NameCode = 3, .FireMode = kFireSingle, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0, .DashSpeed = 18,
     .SoundCode = 3, .HitSound = 2, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 1, .RandomRows = 0,
     .Muzzles = {{30, 0}},
     .Programme = {
@@ -79,7 +79,7 @@ constexpr WeaponDef kStick = {
 // Two missiles launched backwards, one above and one below; they drift back,
 // turn forwards and home in on the target's height.
 constexpr WeaponDef kMisile = {
-    .NameCode = 4, .FireMode = 2, .Rows = 3, .Cols = 2, .FireLag = 50, .Ammo = 32, .EnergyCost = 0, .DashSpeed = 0,
+    .NameCode = 4, .FireMode = kFireVolley, .Rows = 3, .Cols = 2, .FireLag = 50, .Ammo = 32, .EnergyCost = 0, .DashSpeed = 0,
     .SoundCode = 4, .HitSound = 3, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1, .RandomRows = 0,
     .Muzzles = {{-30, -20}, {-30, 20}},
     .Programme = {
@@ -96,10 +96,5 @@ constexpr WeaponDef kMisile = {
 
 }  // namespace
 
-void TForm1::DefLizard() {
-    WriteMachine(Machine[2], kLizard);
-    WriteWeapon(Arms[8 + 0], kMachineGun);
-    WriteWeapon(Arms[8 + 1], kRifle);
-    WriteWeapon(Arms[8 + 2], kStick);
-    WriteWeapon(Arms[8 + 3], kMisile);
-}
+constexpr MachineData kLizardMachine = MakeMachine(kLizard);
+constexpr ArmsData kLizardWeapons[4] = {MakeWeapon(kMachineGun), MakeWeapon(kRifle), MakeWeapon(kStick), MakeWeapon(kMisile)};

@@ -1,5 +1,5 @@
-#include "data/catalogue.h"
-#include "shell/form.h"
+#include "data/catalogue_defs.h"
+#include "data/catalogue_records.h"
 
 namespace {
 
@@ -7,7 +7,7 @@ namespace {
 constexpr MachineDef kBigMaple = {
     .Stats = {.Speed = 10, .BackSpeed = 6, .LiftSpeed = 8, .BoostSpeed = 14, .BoostBackSpeed = 8,
               .BoostLiftSpeed = 12, .Armor = 560, .Weight = 28, .Balance = 16, .Energy = 280, .HalfWidth = 30,
-              .HalfHeight = 30, .HitSize = 20, .MachineId = 2, .Faction = 1, .CpuPatterns = {}},
+              .HalfHeight = 30, .HitSize = 20, .MachineId = 2, .Faction = kAps, .CpuPatterns = {}},
     .Patterns = {
         // close, above: drop in and swing a full charge
         {{kBoost, kToward, kDown, 6}, {kFire3, kToward, kDown, 21}, {kIdle, 0, kDown, 2}},
@@ -36,7 +36,7 @@ constexpr MachineDef kBigMaple = {
 
 // Three barrels, one after another.
 constexpr WeaponDef kGatringGun = {
-    .NameCode = 5, .FireMode = 0, .Rows = 2, .Cols = 3, .FireLag = 40, .Ammo = 80, .EnergyCost = 0, .DashSpeed = 0,
+    .NameCode = 5, .FireMode = kFireSingle, .Rows = 2, .Cols = 3, .FireLag = 40, .Ammo = 80, .EnergyCost = 0, .DashSpeed = 0,
     .SoundCode = 1, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1, .RandomRows = 0,
     .Muzzles = {{30, -6}, {30, 0}, {30, 6}},
     .Programme = {
@@ -48,7 +48,7 @@ constexpr WeaponDef kGatringGun = {
 
 // A ground runner: leaves slowly, hunts the target's height, then runs on.
 constexpr WeaponDef kJibasiri = {
-    .NameCode = 6, .FireMode = 0, .Rows = 3, .Cols = 1, .FireLag = 50, .Ammo = 36, .EnergyCost = 0, .DashSpeed = 0,
+    .NameCode = 6, .FireMode = kFireSingle, .Rows = 3, .Cols = 1, .FireLag = 50, .Ammo = 36, .EnergyCost = 0, .DashSpeed = 0,
     .SoundCode = 5, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 0, .RandomRows = 0,
     .Muzzles = {{28, 0}},
     .Programme = {
@@ -61,7 +61,7 @@ constexpr WeaponDef kJibasiri = {
 // Hold to raise the blade; released early it sweeps the front, after a full
 // charge it sweeps longer and hits three times as hard.
 constexpr WeaponDef kHeavyRipper = {
-    .NameCode = 8, .FireMode = 1, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0,
+    .NameCode = 8, .FireMode = kFireCharge, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 0,
     .DashSpeed = 20, .SoundCode = 3, .HitSound = 2, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{30, 0}},
@@ -91,7 +91,7 @@ constexpr WeaponDef kHeavyRipper = {
 
 // Four rockets that spread as they leave and pick up speed.
 constexpr WeaponDef kRocket = {
-    .NameCode = 7, .FireMode = 2, .Rows = 2, .Cols = 4, .FireLag = 50, .Ammo = 80, .EnergyCost = 0, .DashSpeed = 0,
+    .NameCode = 7, .FireMode = kFireVolley, .Rows = 2, .Cols = 4, .FireLag = 50, .Ammo = 80, .EnergyCost = 0, .DashSpeed = 0,
     .SoundCode = 6, .HitSound = 3, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1, .RandomRows = 0,
     .Muzzles = {{25, -35}, {25, -25}, {25, 25}, {25, 35}},
     .Programme = {
@@ -116,10 +116,5 @@ constexpr WeaponDef kRocket = {
 
 }  // namespace
 
-void TForm1::DefMaple() {
-    WriteMachine(Machine[3], kBigMaple);
-    WriteWeapon(Arms[8 + 4], kGatringGun);
-    WriteWeapon(Arms[8 + 5], kJibasiri);
-    WriteWeapon(Arms[8 + 6], kHeavyRipper);
-    WriteWeapon(Arms[8 + 7], kRocket);
-}
+constexpr MachineData kBigMapleMachine = MakeMachine(kBigMaple);
+constexpr ArmsData kBigMapleWeapons[4] = {MakeWeapon(kGatringGun), MakeWeapon(kJibasiri), MakeWeapon(kHeavyRipper), MakeWeapon(kRocket)};

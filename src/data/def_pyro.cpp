@@ -1,5 +1,5 @@
-#include "data/catalogue.h"
-#include "shell/form.h"
+#include "data/catalogue_defs.h"
+#include "data/catalogue_records.h"
 
 namespace {
 
@@ -7,7 +7,7 @@ namespace {
 constexpr MachineDef kPyroPhylia = {
     .Stats = {.Speed = 8, .BackSpeed = 4, .LiftSpeed = 8, .BoostSpeed = 12, .BoostBackSpeed = 6,
               .BoostLiftSpeed = 12, .Armor = 680, .Weight = 32, .Balance = 16, .Energy = 320, .HalfWidth = 35,
-              .HalfHeight = 35, .HitSize = 25, .MachineId = 3, .Faction = 1, .CpuPatterns = {}},
+              .HalfHeight = 35, .HitSize = 25, .MachineId = 3, .Faction = kAps, .CpuPatterns = {}},
     .Patterns = {
         // close, above: flame, then back off
         {{kFire2, 0, kDown, 4}, {kIdle, 0, kDown, 4}, {kFire2, kAway, kStay, 4}, {kIdle, kAway, kUp, 6}},
@@ -34,7 +34,7 @@ constexpr MachineDef kPyroPhylia = {
 // Columns of a step: HalfW, HalfH, Attach, Colour, MoveType, SpeedX, SpeedY, StepFrames, Damage, Knock, Stun, CanHit.
 
 constexpr WeaponDef kGatringGun = {
-    .NameCode = 5, .FireMode = 0, .Rows = 2, .Cols = 3, .FireLag = 30, .Ammo = 90, .EnergyCost = 0,
+    .NameCode = 5, .FireMode = kFireSingle, .Rows = 2, .Cols = 3, .FireLag = 30, .Ammo = 90, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 1, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{35, -8}, {35, 0}, {35, 8}},
@@ -48,7 +48,7 @@ constexpr WeaponDef kGatringGun = {
 // Puffs of flame that swell and die within a short reach; the fourth nozzle
 // only coughs.
 constexpr WeaponDef kFireGun = {
-    .NameCode = 10, .FireMode = 3, .Rows = 1, .Cols = 4, .FireLag = 50, .Ammo = 256, .EnergyCost = 20,
+    .NameCode = 10, .FireMode = kFireEnergy, .Rows = 1, .Cols = 4, .FireLag = 50, .Ammo = 256, .EnergyCost = 20,
     .DashSpeed = 0, .SoundCode = 10, .HitSound = 5, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{30, -10}, {0, 0}, {0, 0}, {0, 0}},
@@ -70,7 +70,7 @@ constexpr WeaponDef kFireGun = {
 
 // Seven shells in a wide fan that narrows as they speed up.
 constexpr WeaponDef kSpreadBazooka = {
-    .NameCode = 9, .FireMode = 2, .Rows = 1, .Cols = 7, .FireLag = 20, .Ammo = 70, .EnergyCost = 0,
+    .NameCode = 9, .FireMode = kFireVolley, .Rows = 1, .Cols = 7, .FireLag = 20, .Ammo = 70, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 11, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 0,
     .RandomRows = 0,
     .Muzzles = {{35, 0}, {35, 0}, {35, 0}, {35, 0}, {35, 0}, {35, 0}, {35, 0}},
@@ -95,7 +95,7 @@ constexpr WeaponDef kSpreadBazooka = {
 // Two missiles launched backwards, one climbing and one diving, that turn and
 // home in on the target's height.
 constexpr WeaponDef kMisile = {
-    .NameCode = 4, .FireMode = 2, .Rows = 3, .Cols = 2, .FireLag = 60, .Ammo = 48, .EnergyCost = 0,
+    .NameCode = 4, .FireMode = kFireVolley, .Rows = 3, .Cols = 2, .FireLag = 60, .Ammo = 48, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 4, .HitSound = 3, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{-20, 0}, {-20, 0}},
@@ -111,10 +111,5 @@ constexpr WeaponDef kMisile = {
 
 }  // namespace
 
-void TForm1::DefPyro() {
-    WriteMachine(Machine[8], kPyroPhylia);
-    WriteWeapon(Arms[8 + 24], kGatringGun);
-    WriteWeapon(Arms[8 + 25], kFireGun);
-    WriteWeapon(Arms[8 + 26], kSpreadBazooka);
-    WriteWeapon(Arms[8 + 27], kMisile);
-}
+constexpr MachineData kPyroPhyliaMachine = MakeMachine(kPyroPhylia);
+constexpr ArmsData kPyroPhyliaWeapons[4] = {MakeWeapon(kGatringGun), MakeWeapon(kFireGun), MakeWeapon(kSpreadBazooka), MakeWeapon(kMisile)};

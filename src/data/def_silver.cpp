@@ -1,5 +1,5 @@
-#include "data/catalogue.h"
-#include "shell/form.h"
+#include "data/catalogue_defs.h"
+#include "data/catalogue_records.h"
 
 namespace {
 
@@ -8,7 +8,7 @@ namespace {
 constexpr MachineDef kSilverHead = {
     .Stats = {.Speed = 12, .BackSpeed = 8, .LiftSpeed = 10, .BoostSpeed = 16, .BoostBackSpeed = 10,
               .BoostLiftSpeed = 14, .Armor = 540, .Weight = 28, .Balance = 14, .Energy = 320, .HalfWidth = 30,
-              .HalfHeight = 30, .HitSize = 20, .MachineId = 10, .Faction = 0, .CpuPatterns = {}},
+              .HalfHeight = 30, .HitSize = 20, .MachineId = 10, .Faction = kThirdForce, .CpuPatterns = {}},
     .Patterns = {},
 };
 
@@ -16,7 +16,7 @@ constexpr MachineDef kSilverHead = {
 
 // Up to eight light rounds in flight.
 constexpr WeaponDef kMachineGun = {
-    .NameCode = 2, .FireMode = 0, .Rows = 8, .Cols = 1, .FireLag = 30, .Ammo = 120, .EnergyCost = 0,
+    .NameCode = 2, .FireMode = kFireSingle, .Rows = 8, .Cols = 1, .FireLag = 30, .Ammo = 120, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 1, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{30, 0}},
@@ -28,7 +28,7 @@ constexpr WeaponDef kMachineGun = {
 // A ball on a chain, thrown out and hauled back; the second link has no
 // throw of its own.
 constexpr WeaponDef kChainBall = {
-    .NameCode = 16, .FireMode = 0, .Rows = 1, .Cols = 2, .FireLag = 60, .Ammo = 256, .EnergyCost = 0,
+    .NameCode = 16, .FireMode = kFireSingle, .Rows = 1, .Cols = 2, .FireLag = 60, .Ammo = 256, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 3, .HitSound = 2, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 0,
     .RandomRows = 0,
     .Muzzles = {{30, 0}, {0, 0}},
@@ -40,7 +40,7 @@ constexpr WeaponDef kChainBall = {
 
 // A wide sweep from above to below, no lunge.
 constexpr WeaponDef kMiddleRipper = {
-    .NameCode = 29, .FireMode = 0, .Rows = 1, .Cols = 1, .FireLag = 60, .Ammo = 256, .EnergyCost = 0,
+    .NameCode = 29, .FireMode = kFireSingle, .Rows = 1, .Cols = 1, .FireLag = 60, .Ammo = 256, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 3, .HitSound = 2, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{30, 0}},
@@ -58,7 +58,7 @@ constexpr WeaponDef kMiddleRipper = {
 
 // The long beam at its most expensive.
 constexpr WeaponDef kLazer = {
-    .NameCode = 20, .FireMode = 3, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 180,
+    .NameCode = 20, .FireMode = kFireEnergy, .Rows = 1, .Cols = 1, .FireLag = 80, .Ammo = 256, .EnergyCost = 180,
     .DashSpeed = 0, .SoundCode = 8, .HitSound = 1, .HideOnHit = 0, .DisarmOnHit = 0, .KnockMode = 1,
     .RandomRows = 0,
     .Muzzles = {{30, 0}},
@@ -72,10 +72,5 @@ constexpr WeaponDef kLazer = {
 
 }  // namespace
 
-void TForm1::DefSilver() {
-    WriteMachine(Machine[11], kSilverHead);
-    WriteWeapon(Arms[8 + 35], kMachineGun);
-    WriteWeapon(Arms[8 + 36], kChainBall);
-    WriteWeapon(Arms[8 + 37], kMiddleRipper);
-    WriteWeapon(Arms[8 + 38], kLazer);
-}
+constexpr MachineData kSilverHeadMachine = MakeMachine(kSilverHead);
+constexpr ArmsData kSilverHeadWeapons[4] = {MakeWeapon(kMachineGun), MakeWeapon(kChainBall), MakeWeapon(kMiddleRipper), MakeWeapon(kLazer)};

@@ -1,4 +1,4 @@
-#include "shell/form.h"
+#include "data/game.h"
 
 namespace {
 
@@ -16,18 +16,17 @@ constexpr SeatStart kSeatStart[2] = {
 
 }  // namespace
 
-// The fight reset: both seats, every shot and the computer opponent back to
-// their starting values; armor, energy and ammunition from the equipped records.
-void TForm1::STARTINGDATA() {
+void ResetFight(Game& game) {
     for (int p = 0; p < 2; ++p) {
-        PlayerState& pl = Player[p];
+        Seat& seat = game.Seats[p];
+        PlayerState& pl = seat.Player;
         pl.PosX = kSeatStart[p].PosX;
         pl.PosY = kSeatStart[p].PosY;
         pl.VelX = 0;
         pl.VelY = 0;
         pl.Facing = kSeatStart[p].Facing;
         pl.RecoverCount = 0;
-        pl.Condition = 3;
+        pl.Condition = kNormal;
         pl.TurnFlag = 0;
         pl.BoostFlag = 0;
         pl.GuardFlag = 0;
@@ -39,16 +38,11 @@ void TForm1::STARTINGDATA() {
         pl.DashSpeed = 0;
         pl.Decided = 0;
         pl.PlayerNo = p + 1;
-        pl.Armor = Machine[p].Armor;
-        pl.Energy = Machine[p].Energy;
+        pl.Armor = seat.Machine.Armor;
+        pl.Energy = seat.Machine.Energy;
         pl.ChargeCount = 0;
-        for (int k = 0; k < 4; ++k) pl.Ammo[k] = Arms[4 * p + k].Ammo;
+        for (int k = 0; k < 4; ++k) pl.Ammo[k] = seat.Arms[k].Ammo;
+        ResetShots(seat);
     }
-    for (ArmsState& grid : Shots)
-        for (auto& rank : grid.Grid)
-            for (Shot& shot : rank) DefaultArms(shot);
-    CpuState = 0;
-    CpuStep = 0;
-    CpuPattern = 0;
-    CpuTick = 0;
+    game.Cpu = ComputerState{};
 }

@@ -1,11 +1,11 @@
 #pragma once
-#include "data/catalogue.h"
+#include "data/catalogue_defs.h"
 
 // FireMosquito, carried by EUTHANASIA and by BuzzBee with one design.
 // A swarm of eight: they scatter, blink around the target (each picks one of
 // eight points at random), then dive at it from where they ended up.
 inline constexpr WeaponDef kFireMosquito = {
-    .NameCode = 13, .FireMode = 2, .Rows = 1, .Cols = 8, .FireLag = 40, .Ammo = 48, .EnergyCost = 0,
+    .NameCode = 13, .FireMode = kFireVolley, .Rows = 1, .Cols = 8, .FireLag = 40, .Ammo = 48, .EnergyCost = 0,
     .DashSpeed = 0, .SoundCode = 9, .HitSound = 2, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 0,
     .RandomRows = 8,
     .Muzzles = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},

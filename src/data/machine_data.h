@@ -4,6 +4,13 @@
 constexpr int kCpuPatterns = 9;
 constexpr int kCpuPatternSteps = 10;
 
+// The side a machine fights for.
+enum Faction : std::int32_t {
+    kThirdForce = 0,
+    kAps = 1,
+    kPetS = 2,
+};
+
 // One step of a computer-opponent movement pattern.
 struct PatternStep {
     std::int32_t Button;
@@ -11,6 +18,7 @@ struct PatternStep {
     std::int32_t DirY;    // 1 up, 2 down, 3 none
     std::int32_t Frames;
     std::uint8_t Next;    // 0: the pattern ends after this step
+    std::uint8_t Padding[3];  // spelled out and zero, so records hash alike everywhere
 };
 
 // The constant description of one machine type.
@@ -29,6 +37,6 @@ struct MachineData {
     std::int32_t HalfHeight;
     std::int32_t HitSize;
     std::int32_t MachineId;
-    std::int32_t Faction;  // 1 Aps, 2 PetS, 0 third force
+    std::int32_t Faction;  // a Faction
     PatternStep CpuPatterns[kCpuPatterns][kCpuPatternSteps];
 };

@@ -2,28 +2,10 @@
 
 #include <algorithm>
 
-#include "app/frame.h"
-#include "net/fnv_hash.h"
 
-// The records are hashed whole, padding included: every record starts zeroed
-// and is only written field by field or copied whole, so both sides' padding
-// stays zero.
-std::uint64_t StateChecksum(const GameState& s) {
-    std::uint64_t h = Fnv1a(s.Input, sizeof(s.Input));
-    h = Fnv1a(s.Player, sizeof(s.Player), h);
-    h = Fnv1a(s.Machine, sizeof(s.Machine), h);
-    h = Fnv1a(s.Shots, sizeof(s.Shots), h);
-    h = Fnv1a(s.Arms, sizeof(s.Arms), h);
-    const std::int32_t scalars[] = {s.Stage,         s.StageTimer,    s.Winner,       s.KnockOut,     s.CpuState,
-                                    s.CpuTick,       s.CpuPattern,    s.CpuStep,      s.SelectSide[0], s.SelectSide[1],
-                                    s.SelectRow[0],  s.SelectRow[1],  s.Mode,         s.FrameDelay,   s.MusicOn,
-                                    s.TitleCursor,   std::int32_t(s.Cursor), std::int32_t(s.RandomState)};
-    return Fnv1a(scalars, sizeof(scalars), h);
-}
-
-RollbackSession::RollbackSession(TForm1& form, int localSeat, int delay, platform::InputDevice* input,
-                                 platform::AudioDevice* audio, platform::Clock* clock)
-    : form_(form), local_(localSeat), input_(input), audio_(audio), clock_(clock), random_(platform::randomState()) {
+RollbackSession::RollbackSession(Game& game, View& view, FrameRunner runFrame, int localSeat, int delay,
+                                 platform::InputDevice* input, platform::AudioDevice* audio, platform::Clock* clock)
+    : game_(game), view_(view), runFrame_(runFrame), local_(localSeat), input_(input), audio_(audio), clock_(clock), random_(platform::randomState()) {
     silence_.real = audio;
     delay = std::clamp(delay, 0, 4);
     // The first frames run before any input can have been read: nothing is held.
@@ -51,11 +33,11 @@ void RollbackSession::RunOne(std::int64_t f, bool shown) {
     usedRemote_[f % kInputRing] = remote;
     shared_.Seats[local_] = localInputs_[f % kInputRing];
     shared_.Seats[1 - local_] = remote;
-    SaveState(form_, states_[f % kStateRing]);
+    SaveState(game_, view_, states_[f % kStateRing]);
     states_[f % kStateRing].RandomState = random_;
     platform::install(&shared_, shown ? audio_ : &silence_, shown ? clock_ : nullptr);
     platform::setRandomState(random_);
-    RunVersusFrame(form_, int(f + 1));
+    runFrame_(game_, view_, int(f + 1));
     random_ = platform::randomState();
     platform::install(input_, audio_, clock_);
 }
@@ -75,7 +57,7 @@ bool RollbackSession::Advance(const SeatInput& local) {
 void RollbackSession::Correct() {
     if (rollbackFrom_ < frame_) {
         const std::int64_t from = rollbackFrom_;
-        LoadState(form_, states_[from % kStateRing]);
+        LoadState(game_, view_, states_[from % kStateRing]);
         random_ = states_[from % kStateRing].RandomState;
         for (std::int64_t f = from; f < frame_; ++f) RunOne(f, false);
         ++figures_.Rollbacks;
@@ -89,7 +71,7 @@ void RollbackSession::Correct() {
 void RollbackSession::CheckConfirmed() {
     while (nextCheck_ <= std::min(remoteConfirmed_ + 1, frame_)) {
         if (nextCheck_ == frame_) {  // the state this frame starts from is not kept yet
-            SaveState(form_, states_[frame_ % kStateRing]);
+            SaveState(game_, view_, states_[frame_ % kStateRing]);
             states_[frame_ % kStateRing].RandomState = random_;
         }
         ownChecks_[(nextCheck_ / kChecksumFrames) % 8] = StateChecksum(states_[nextCheck_ % kStateRing]);

@@ -3,10 +3,11 @@
 #include <limits>
 #include <vector>
 
-#include "net/game_state.h"
+#include "data/game.h"
+#include "net/rollback_state.h"
 #include "net/seat_input.h"
 #include "platform/backend.h"
-#include "shell/form.h"
+#include "platform/view.h"
 
 // Frames kept to go back to: further than any input can arrive late, since the
 // local side waits before it runs kMaxAhead frames past the other side's inputs.
@@ -28,9 +29,6 @@ struct InputPacket {
     std::uint64_t Checksum = 0;
 };
 
-// A checksum of a state's game members (not its pixels).
-std::uint64_t StateChecksum(const GameState& state);
-
 // One side of an online game played with rollback: it runs the frames of the
 // shared game with this computer's seat as read and the other seat as last
 // heard (predicted to hold what it last held), and when the real input of a
@@ -44,9 +42,12 @@ public:
         int DeepestRollback = 0;
     };
 
+    // Runs frame `frame` (counted from 1) of the shared versus game.
+    using FrameRunner = void (*)(Game& game, View& view, int frame);
+
     // `devices` are restored after every frame; re-run frames get no sound.
-    RollbackSession(TForm1& form, int localSeat, int delay, platform::InputDevice* input,
-                    platform::AudioDevice* audio, platform::Clock* clock);
+    RollbackSession(Game& game, View& view, FrameRunner runFrame, int localSeat, int delay,
+                    platform::InputDevice* input, platform::AudioDevice* audio, platform::Clock* clock);
 
     // False while the next frame would run too far ahead of the other side.
     bool CanAdvance() const { return frame_ - remoteConfirmed_ <= kMaxAhead; }
@@ -88,7 +89,9 @@ private:
         TMPModes musicMode() const override { return real ? real->musicMode() : mpNotReady; }
     };
 
-    TForm1& form_;
+    Game& game_;
+    View& view_;
+    FrameRunner runFrame_;
     int local_;
     platform::InputDevice* input_;
     platform::AudioDevice* audio_;
@@ -105,7 +108,7 @@ private:
     SeatInput localInputs_[kInputRing];
     SeatInput remoteInputs_[kInputRing];
     SeatInput usedRemote_[kInputRing];
-    GameState states_[kStateRing];
+    RollbackState states_[kStateRing];
     std::vector<SeatInput> log_;  // both seats' inputs of every frame so far, seat 1 first
 
     std::int64_t nextCheck_ = kChecksumFrames;

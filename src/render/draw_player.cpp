@@ -1,11 +1,11 @@
 #include <cstdint>
 
 #include "render/draw_rules.h"
-#include "shell/form.h"
+#include "render/draw.h"
 
 bool MachineColour(std::uint8_t erase, std::uint8_t condition, std::int32_t playerNo, TColor& colour) {
     if (erase == 1) colour = clBlack;
-    else if (condition == 2) colour = clWhite;  // hit or collided
+    else if (condition == kHit) colour = clWhite;
     else if (playerNo == 1) colour = clBlue;
     else if (playerNo == 2) colour = clRed;
     else return false;
@@ -14,11 +14,10 @@ bool MachineColour(std::uint8_t erase, std::uint8_t condition, std::int32_t play
 
 // A machine is an arrow as wide and high as its collision box: a spine through
 // the centre, a head the way it faces and, while guarding, a bar across the tip.
-void TForm1::DrawPlayer(std::uint8_t erase, const PlayerState& state, const MachineData& machine) {
+void DrawPlayer(TCanvas& c, std::uint8_t erase, const PlayerState& state, const MachineData& machine) {
     // The condition byte reads as signed: 128 and above are not a machine either.
-    if (std::int8_t(state.Condition) < 2) return;
+    if (std::int8_t(state.Condition) < kHit) return;
 
-    TCanvas& c = Ying.Canvas;
     c.Pen.Width = 4;
     TColor colour;
     if (MachineColour(erase, state.Condition, state.PlayerNo, colour)) {

@@ -1,7 +1,7 @@
 #include <cstdint>
 
 #include "render/draw_rules.h"
-#include "shell/form.h"
+#include "render/draw.h"
 
 namespace {
 
@@ -18,14 +18,14 @@ constexpr std::int32_t kOwnerColour = 16;
 void DrawFreeShape(TCanvas& c, const ArmsStep& shape, int x, int y) {
     const int hw = shape.HalfW, hh = shape.HalfH;
     switch (shape.Attach) {
-    case 1:
+    case kBox:
         c.FillRect(TRect{x - hw, y - hh, x + hw, y + hh});
         break;
-    case 2:
+    case kBall:
         c.Pen.Width = 1;
         c.Ellipse(x - hw, y - hh, x + hw, y + hh);
         break;
-    case 3:
+    case kBar:
         c.MoveTo(x, y);
         c.LineTo(x, y);
         break;
@@ -45,13 +45,12 @@ bool ShotColour(std::int32_t code, std::int32_t ownerPlayerNo, TColor& colour) {
 
 // The colour follows the shot's column (every shot of a volley keeps its own
 // colour), while how it moves, and so what figure it is, follows its own row.
-void TForm1::DrawWeapon(std::int32_t j, std::uint8_t erase, const Shot& shot, const ArmsData& arms,
-                        const PlayerState& owner) {
+void DrawWeapon(TCanvas& c, std::int32_t j, std::uint8_t erase, const Shot& shot, const ArmsData& arms,
+                const PlayerState& owner) {
     if (shot.Active != 1 || shot.Visible == 0) return;
     const ArmsStep& column = ProgrammeStep(arms, j, shot.Step);
     const ArmsStep& row = ProgrammeStep(arms, shot.Row, shot.Step);
 
-    TCanvas& c = Ying.Canvas;
     TColor colour = clBlack;
     if (erase == 1 || ShotColour(column.Colour, owner.PlayerNo, colour)) {
         c.Pen.Color = colour;
@@ -62,28 +61,28 @@ void TForm1::DrawWeapon(std::int32_t j, std::uint8_t erase, const Shot& shot, co
 
     const int x = shot.PosX, y = shot.PosY;
     switch (row.MoveType) {
-    case 0:
-    case 1:
+    case kStraight:
+    case kHoming:
         DrawFreeShape(c, column, x, y);
         break;
-    case 4:
+    case kRowStraight:
         DrawFreeShape(c, row, x, y);
         break;
-    case 2:
-    case 7:
+    case kCarried:
+    case kCarriedRow:
         // Carried with the machine: a blob or a beam between the shot's two corners.
         c.Pen.Width = row.HalfW;
-        if (row.Attach == 2) {
+        if (row.Attach == kBall) {
             c.Ellipse(x, y, shot.PosX2, shot.PosY2);
-        } else if (row.Attach == 3) {
+        } else if (row.Attach == kBar) {
             c.MoveTo(x, y);
             c.LineTo(shot.PosX2, shot.PosY2);
         }
         break;
-    case 5:
-    case 6:
+    case kReturn:
+    case kTethered:
         // On a chain from the muzzle, mirrored when the owner faces left.
-        if (column.Attach == 2) {
+        if (column.Attach == kBall) {
             const Muzzle muzzle = MuzzleOf(arms, j);
             c.Pen.Width = 1;
             c.MoveTo(owner.Facing == 1 ? owner.PosX + muzzle.X : owner.PosX - muzzle.X, owner.PosY + muzzle.Y);
@@ -92,6 +91,6 @@ void TForm1::DrawWeapon(std::int32_t j, std::uint8_t erase, const Shot& shot, co
         }
         break;
     default:
-        break;  // 3 strikes unseen
+        break;  // a strike is unseen
     }
 }

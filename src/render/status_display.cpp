@@ -5,7 +5,8 @@
 #include <limits>
 
 #include "render/draw_rules.h"
-#include "shell/form.h"
+#include "data/names.h"
+#include "render/draw.h"
 
 namespace {
 
@@ -55,15 +56,15 @@ void FrameBar(TCanvas& c, int left, int top, int right, int bottom) {
     c.LineTo(right, bottom);
 }
 
-// The labels and weapon lines that both DisplayData and HideData write.
-void WriteLabels(TCanvas& c, const PlayerState (&players)[2]) {
+// The labels and weapon lines that both the panel and its erasing write.
+void WriteLabels(TCanvas& c, const Game& game) {
     constexpr int kLabelX[2] = {2, 732};
     constexpr int kLineX[2] = {2, 752};
     for (int seat = 0; seat < 2; ++seat) {
         c.TextOut(kLabelX[seat], 5, "Weapon");
         for (int k = 1; k <= 4; ++k) {
             StatusText line;
-            if (WeaponLineText(line, k, players[seat].Ammo[k - 1])) c.TextOut(kLineX[seat], 21 + 16 * (k - 1), line);
+            if (WeaponLineText(line, k, game.Seats[seat].Player.Ammo[k - 1])) c.TextOut(kLineX[seat], 21 + 16 * (k - 1), line);
         }
     }
     c.Font.SetSize(12);
@@ -115,12 +116,15 @@ std::int32_t BarLength(std::int32_t value, std::int32_t maximum) {
     return std::int32_t(length);
 }
 
-void TForm1::DisplayData() {
-    TCanvas& c = Ying.Canvas;
+void DrawStatusPanel(TCanvas& c, const Game& game) {
+    const PlayerState& p1 = game.Seats[0].Player;
+    const PlayerState& p2 = game.Seats[1].Player;
+    const MachineData& m1 = game.Seats[0].Machine;
+    const MachineData& m2 = game.Seats[1].Machine;
     StatusFont(c, clLime);
-    WriteLabels(c, Player);
-    ShowChara(60, 50, Machine[0].MachineId);
-    ShowChara(600, 50, Machine[1].MachineId);
+    WriteLabels(c, game);
+    DrawMachineName(c, 60, 50, m1.MachineId);
+    DrawMachineName(c, 600, 50, m2.MachineId);
 
     c.Pen.Color = clWhite;
     c.Pen.Width = 1;
@@ -129,53 +133,60 @@ void TForm1::DisplayData() {
     StatusText number;
 
     // Armor bars grow outward from the centre: P1's leftward from 372, P2's rightward from 422.
-    int length = BarLength(Player[0].Armor, Machine[0].Armor);
+    int length = BarLength(p1.Armor, m1.Armor);
     c.Brush.Color = clBlue;
     if (length > 0) c.FillRect(TRect{372 - length, 5, 372, 25});
     c.Brush.Color = clBlack;
     c.FillRect(TRect{72, 5, length > 0 ? 372 - length : 372, 25});
     FrameBar(c, 72, 5, 372, 25);
     c.Brush.Color = clBlue;
-    ArmorNumberText(number, Player[0].Armor);
+    ArmorNumberText(number, p1.Armor);
     c.TextOut(210, 7, number);
 
-    length = BarLength(Player[1].Armor, Machine[1].Armor);
+    length = BarLength(p2.Armor, m2.Armor);
     c.Brush.Color = clRed;
     if (length > 0) c.FillRect(TRect{422, 5, 422 + length, 25});
     c.Brush.Color = clBlack;
     c.FillRect(TRect{length > 0 ? 422 + length : 422, 5, 722, 25});
     FrameBar(c, 422, 5, 722, 25);
     c.Brush.Color = clRed;
-    ArmorNumberText(number, Player[1].Armor);
+    ArmorNumberText(number, p2.Armor);
     c.TextOut(563, 7, number);
 
     // Energy bars: the whole box in lime, then the empty part in black.
     c.Font.Color = clPurple;
     c.Font.SetSize(10);
-    length = BarLength(Player[0].Energy, Machine[0].Energy);
+    length = BarLength(p1.Energy, m1.Energy);
     c.Brush.Color = clLime;
     c.FillRect(TRect{69, 28, 369, 48});
     c.Brush.Color = clBlack;
     c.FillRect(TRect{69, 28, length > 0 ? 369 - length : 369, 48});
     FrameBar(c, 69, 28, 369, 48);
     c.Brush.Color = clLime;
-    EnergyNumberText(number, Player[0].Energy);
+    EnergyNumberText(number, p1.Energy);
     c.TextOut(210, 30, number);
 
-    length = BarLength(Player[1].Energy, Machine[1].Energy);
+    length = BarLength(p2.Energy, m2.Energy);
     c.FillRect(TRect{425, 28, 725, 48});
     c.Brush.Color = clBlack;
     c.FillRect(TRect{length > 0 ? 425 + length : 425, 28, 725, 48});
     FrameBar(c, 425, 28, 725, 48);
     c.Brush.Color = clLime;
-    EnergyNumberText(number, Player[1].Energy);
+    EnergyNumberText(number, p2.Energy);
     c.TextOut(563, 30, number);
 }
 
 // Only what changes shape from frame to frame is blacked out; the bars and
 // names are repainted whole by every fight frame.
-void TForm1::HideData() {
-    TCanvas& c = Ying.Canvas;
+void EraseStatusPanel(TCanvas& c, const Game& game) {
     StatusFont(c, clBlack);
-    WriteLabels(c, Player);
+    WriteLabels(c, game);
+}
+
+void DrawMachineName(TCanvas& c, int x, int y, std::int32_t id) {
+    if (const char* name = MachineName(id)) c.TextOut(x, y, name);
+}
+
+void DrawWeaponName(TCanvas& c, int x, int y, std::int32_t nameCode) {
+    if (const char* name = WeaponName(nameCode)) c.TextOut(x, y, name);
 }

@@ -1,13 +1,14 @@
 #pragma once
 #include <cstdint>
 
-#include "control/input_state.h"
 #include "data/arms_data.h"
-#include "data/player_state.h"
+#include "data/game.h"
+#include "data/input_state.h"
+#include "platform/canvas.h"
 #include "platform/colors.h"
 
-// The rules of the title, select, introduction and result screens that do not
-// need the game object, so each can be checked on its own.
+// The rules of the title, select, introduction and result screens, each of
+// which a test can check on its own.
 
 // Button 1 alone or held with one other button confirms a menu.
 constexpr bool ConfirmsChoice(std::int32_t button) { return button == 1 || (button >= 9 && button <= 15); }
@@ -15,8 +16,7 @@ constexpr bool ConfirmsChoice(std::int32_t button) { return button == 1 || (butt
 // One frame of player 1's directions on the title menu (cursor 0 mode, 1 music,
 // 2 speed): left and right change the selected row's setting, then up and down
 // move the selection.
-void StepTitleMenu(const InputState& input, std::int32_t& cursor, std::uint8_t& mode, std::int32_t& musicOn,
-                   std::int32_t& frameDelay);
+void StepTitleMenu(const InputState& input, std::int32_t& cursor, GameSettings& settings);
 // The colour of the title glyphs and the chosen mode in a blink phase 0..9.
 TColor TitleBlink(std::int32_t phase);
 
@@ -29,7 +29,10 @@ std::int32_t RosterMachine(std::int32_t side, std::int32_t row, std::int32_t but
 std::int32_t AllAmmo(const ArmsData& w1, const ArmsData& w2, const ArmsData& w3, const ArmsData& w4);
 // Every way off the select screen, and every end of a story, leaves both seats
 // undecided and the roster cursors at their start.
-void ResetChoices(PlayerState (&players)[2], std::int32_t (&selectSide)[2], std::int32_t (&selectRow)[2]);
+void ResetChoices(Game& game);
+// After a won story fight: the next opponent of player 1's ladder takes the
+// second seat, or the story is complete.
+void ClimbStoryLadder(Game& game, TCanvas& c);
 // The first story opponent for player 1's faction.
 std::int32_t FirstStoryOpponent(std::int32_t faction);
 

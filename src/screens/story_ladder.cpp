@@ -2,7 +2,7 @@
 #include <span>
 
 #include "screens/screen_rules.h"
-#include "shell/form.h"
+#include "screens/screens.h"
 #include "sound/sound_calls.h"
 
 namespace {
@@ -35,28 +35,30 @@ const Rung* FindRung(std::span<const Rung> ladder, std::int32_t beaten) {
     return nullptr;
 }
 
-// After a won story fight: the next opponent takes the second seat, or the story
-// ends. The opponent is equipped even on the last rung, so a new story finds the
-// seat holding the ladder's first machine again.
-void ClimbLadder(TForm1& form, std::span<const Rung> ladder) {
-    const Rung* rung = FindRung(ladder, form.Player[1].MachineId);
-    if (!rung) return;
-
-    form.Player[1].MachineId = rung->next;
-    form.EquipSeat(1, rung->next);
-
-    if (!rung->complete) return;
-    form.Stage = kStageMissionComplete;
-    form.Ying.Canvas.Brush.Color = clBlack;
-    form.Ying.Canvas.FillRect(TRect{0, 0, 795, 580});
-    ResetChoices(form.Player, form.SelectSide, form.SelectRow);
-    StopEffects();  // the looping "Beat.wav" of the introduction
+// Each faction's machines climb their own ladder.
+std::span<const Rung> LadderOf(std::int32_t faction) {
+    switch (faction) {
+    case kPetS: return kPetSLadder;
+    case kAps: return kApsLadder;
+    default: return kSecretLadder;
+    }
 }
 
 }  // namespace
 
-void TForm1::ShowPetS() { ClimbLadder(*this, kPetSLadder); }
+// The opponent is equipped even on the last rung, so a new story finds the
+// seat holding the ladder's first machine again.
+void ClimbStoryLadder(Game& game, TCanvas& c) {
+    const Rung* rung = FindRung(LadderOf(game.Seats[0].Machine.Faction), game.Seats[1].Player.MachineId);
+    if (!rung) return;
 
-void TForm1::ShowAps() { ClimbLadder(*this, kApsLadder); }
+    game.Seats[1].Player.MachineId = rung->next;
+    EquipSeat(game.Seats[1], rung->next);
 
-void TForm1::ShowSecret() { ClimbLadder(*this, kSecretLadder); }
+    if (!rung->complete) return;
+    game.Screen.Stage = kStageMissionComplete;
+    c.Brush.Color = clBlack;
+    c.FillRect(TRect{0, 0, 795, 580});
+    ResetChoices(game);
+    StopEffects();  // the looping "Beat.wav" of the introduction
+}

@@ -40,59 +40,59 @@ std::int32_t TimerLimit(std::int32_t stage) {
     }
 }
 
-void CheckGame(Checker& c, const TForm1& g, std::uint8_t modeRead) {
-    const std::int32_t s = g.Stage;
+void CheckGame(Checker& c, const Game& g, GameMode modeRead) {
+    const std::int32_t s = g.Screen.Stage;
     c.Expect(s == kStageTitle || s == kStageSelect || IsFightStage(s) || s == kStageIntroduce ||
                  s == kStageYouLose || s == kStageMissionComplete,
              "Stage ", s, " is no stage code the screens set");
-    c.Expect(g.StageTimer >= 0 && g.StageTimer <= TimerLimit(s), "StageTimer ", g.StageTimer, " in stage ", s);
-    c.Expect(g.Mode <= 1, "Mode ", int(g.Mode));
-    c.Expect(g.MusicOn == 0 || g.MusicOn == 1, "MusicOn ", g.MusicOn);
-    c.Expect(g.FrameDelay >= 0 && g.FrameDelay <= 999, "FrameDelay ", g.FrameDelay);
-    c.Expect(g.TitleCursor >= 0 && g.TitleCursor <= 2, "TitleCursor ", g.TitleCursor);
+    c.Expect(g.Screen.StageTimer >= 0 && g.Screen.StageTimer <= TimerLimit(s), "StageTimer ", g.Screen.StageTimer, " in stage ", s);
+    c.Expect(g.Settings.Mode == kWarField || g.Settings.Mode == kVersus, "Mode ", int(g.Settings.Mode));
+    c.Expect(g.Settings.MusicOn == 0 || g.Settings.MusicOn == 1, "MusicOn ", g.Settings.MusicOn);
+    c.Expect(g.Settings.FrameDelay >= 0 && g.Settings.FrameDelay <= 999, "FrameDelay ", g.Settings.FrameDelay);
+    c.Expect(g.Screen.TitleCursor >= 0 && g.Screen.TitleCursor <= 2, "TitleCursor ", g.Screen.TitleCursor);
     for (int i = 0; i < 2; ++i) {
-        c.Expect(g.SelectSide[i] == 1 || g.SelectSide[i] == 2, "SelectSide[", i, "] ", g.SelectSide[i]);
-        c.Expect(g.SelectRow[i] >= 1 && g.SelectRow[i] <= 4, "SelectRow[", i, "] ", g.SelectRow[i]);
+        c.Expect(g.Screen.SelectSide[i] == 1 || g.Screen.SelectSide[i] == 2, "SelectSide[", i, "] ", g.Screen.SelectSide[i]);
+        c.Expect(g.Screen.SelectRow[i] >= 1 && g.Screen.SelectRow[i] <= 4, "SelectRow[", i, "] ", g.Screen.SelectRow[i]);
     }
 
     // A knock-out is only noted in the fight and kept through its result.
-    c.Expect(g.KnockOut >= 0 && g.KnockOut <= 2, "KnockOut ", g.KnockOut);
-    if (s == kStageResultBanner) c.Expect(g.KnockOut == 1 || g.KnockOut == 2, "KnockOut ", g.KnockOut, " in the result");
-    if (s != kStageFight && s != kStageResultBanner) c.Expect(g.KnockOut == 0, "KnockOut ", g.KnockOut, " in stage ", s);
-    if (s == kStageFight && g.KnockOut == 0) c.Expect(g.StageTimer == 0, "StageTimer ", g.StageTimer, " before a knock-out");
-    c.Expect(g.Winner >= 0 && g.Winner <= 2, "Winner ", g.Winner);
+    c.Expect(g.Screen.KnockOut >= 0 && g.Screen.KnockOut <= 2, "KnockOut ", g.Screen.KnockOut);
+    if (s == kStageResultBanner) c.Expect(g.Screen.KnockOut == 1 || g.Screen.KnockOut == 2, "KnockOut ", g.Screen.KnockOut, " in the result");
+    if (s != kStageFight && s != kStageResultBanner) c.Expect(g.Screen.KnockOut == 0, "KnockOut ", g.Screen.KnockOut, " in stage ", s);
+    if (s == kStageFight && g.Screen.KnockOut == 0) c.Expect(g.Screen.StageTimer == 0, "StageTimer ", g.Screen.StageTimer, " before a knock-out");
+    c.Expect(g.Screen.Winner >= 0 && g.Screen.Winner <= 2, "Winner ", g.Screen.Winner);
 
     // The computer opponent's distance bands give 9 patterns, and every catalogue
     // pattern ends by its tenth step.
-    c.Expect(g.CpuState == 0 || g.CpuState == 1, "CpuState ", g.CpuState);
-    c.Expect(g.CpuPattern >= 0 && g.CpuPattern <= 8, "CpuPattern ", g.CpuPattern);
-    c.Expect(g.CpuStep >= 0 && g.CpuStep <= 9, "CpuStep ", g.CpuStep);
-    c.Expect(g.CpuTick >= 0, "CpuTick ", g.CpuTick);
+    c.Expect(g.Cpu.CpuState == 0 || g.Cpu.CpuState == 1, "CpuState ", g.Cpu.CpuState);
+    c.Expect(g.Cpu.CpuPattern >= 0 && g.Cpu.CpuPattern <= 8, "CpuPattern ", g.Cpu.CpuPattern);
+    c.Expect(g.Cpu.CpuStep >= 0 && g.Cpu.CpuStep <= 9, "CpuStep ", g.Cpu.CpuStep);
+    c.Expect(g.Cpu.CpuTick >= 0, "CpuTick ", g.Cpu.CpuTick);
 
     // Keys and joysticks decode to these codes, and the catalogue's patterns use
     // only codes among them. A seat's directions are decoded in every frame its
     // devices are read: the second seat's only in versus mode.
     for (int i = 0; i < 2; ++i)
-        c.Expect(g.Input[i].Button >= 0 && g.Input[i].Button <= 36, "Input[", i, "].Button ", g.Input[i].Button);
-    c.Expect(g.Input[0].DirX >= -1 && g.Input[0].DirX <= 1, "Input[0].DirX ", g.Input[0].DirX);
-    c.Expect(g.Input[0].DirY >= 1 && g.Input[0].DirY <= 3, "Input[0].DirY ", g.Input[0].DirY);
-    if (modeRead == 1) {
-        c.Expect(g.Input[1].DirX >= -1 && g.Input[1].DirX <= 1, "Input[1].DirX ", g.Input[1].DirX);
-        c.Expect(g.Input[1].DirY >= 1 && g.Input[1].DirY <= 3, "Input[1].DirY ", g.Input[1].DirY);
+        c.Expect(g.Seats[i].Input.Button >= 0 && g.Seats[i].Input.Button <= 36, "Input[", i, "].Button ", g.Seats[i].Input.Button);
+    c.Expect(g.Seats[0].Input.DirX >= -1 && g.Seats[0].Input.DirX <= 1, "Input[0].DirX ", g.Seats[0].Input.DirX);
+    c.Expect(g.Seats[0].Input.DirY >= 1 && g.Seats[0].Input.DirY <= 3, "Input[0].DirY ", g.Seats[0].Input.DirY);
+    if (modeRead == kVersus) {
+        c.Expect(g.Seats[1].Input.DirX >= -1 && g.Seats[1].Input.DirX <= 1, "Input[1].DirX ", g.Seats[1].Input.DirX);
+        c.Expect(g.Seats[1].Input.DirY >= 1 && g.Seats[1].Input.DirY <= 3, "Input[1].DirY ", g.Seats[1].Input.DirY);
     }
 
     // The story opponent is always a catalogue machine.
-    c.Expect(g.Player[1].MachineId >= 1 && g.Player[1].MachineId <= 13, "P2 MachineId ", g.Player[1].MachineId);
+    c.Expect(g.Seats[1].Player.MachineId >= 1 && g.Seats[1].Player.MachineId <= 13, "P2 MachineId ", g.Seats[1].Player.MachineId);
 }
 
-void CheckPlayer(Checker& c, const TForm1& g, int seat) {
-    const PlayerState& p = g.Player[seat];
-    const MachineData& m = g.Machine[seat];
+void CheckPlayer(Checker& c, const Game& g, int seat) {
+    const PlayerState& p = g.Seats[seat].Player;
+    const MachineData& m = g.Seats[seat].Machine;
     const char* who = seat == 0 ? "P1 " : "P2 ";
 
-    c.Expect(p.Condition >= 2 && p.Condition <= 5, who, "Condition ", int(p.Condition));
+    c.Expect(p.Condition >= kHit && p.Condition <= kLunge, who, "Condition ", int(p.Condition));
     // Every stun takes the controls away and every recovery gives them back.
-    c.Expect(p.CanAct == (p.Condition == 3 ? 1 : 0), who, "CanAct ", int(p.CanAct), " with Condition ",
+    c.Expect(p.CanAct == (p.Condition == kNormal ? 1 : 0), who, "CanAct ", int(p.CanAct), " with Condition ",
              int(p.Condition));
     c.Expect(IsFlag(p.TurnFlag) && IsFlag(p.BoostFlag) && IsFlag(p.GuardFlag), who, "flags ", int(p.TurnFlag), ' ',
              int(p.BoostFlag), ' ', int(p.GuardFlag));
@@ -111,9 +111,9 @@ void CheckPlayer(Checker& c, const TForm1& g, int seat) {
 
     // Between the fight reset and the end of the fight the seat's loadout is fixed,
     // so its figures are bounded by it.
-    if (!IsFightStage(g.Stage) && g.Stage != kStageIntroduce) return;
+    if (!IsFightStage(g.Screen.Stage) && g.Screen.Stage != kStageIntroduce) return;
     for (int k = 0; k < 4; ++k) {
-        const ArmsData& arms = g.Arms[seat * 4 + k];
+        const ArmsData& arms = g.Seats[seat].Arms[k];
         if (arms.Ammo == kUnlimitedAmmo)
             c.Expect(p.Ammo[k] == kUnlimitedAmmo, who, "unlimited Ammo[", k, "] became ", p.Ammo[k]);
         else
@@ -124,14 +124,14 @@ void CheckPlayer(Checker& c, const TForm1& g, int seat) {
     c.Expect(p.Energy <= m.Energy, who, "Energy ", p.Energy, " above the gauge ", m.Energy);
     bool untestedCost = false;
     for (int k = 0; k < 4; ++k) {
-        const ArmsData& arms = g.Arms[seat * 4 + k];
+        const ArmsData& arms = g.Seats[seat].Arms[k];
         untestedCost |= arms.FireMode == kFireSingle && arms.Ammo == kUnlimitedAmmo && arms.EnergyCost > 0;
     }
     if (!untestedCost) c.Expect(p.Energy >= 0, who, "Energy ", p.Energy, " below 0");
     // Shots only take armour away.
     c.Expect(p.Armor <= m.Armor, who, "Armor ", p.Armor, " above the machine's ", m.Armor);
 
-    if (!IsFightStage(g.Stage)) return;
+    if (!IsFightStage(g.Screen.Stage)) return;
     // The bounded move keeps every machine strictly inside the field.
     c.Expect(p.PosX > 0 && p.PosX < 795 && p.PosY > 0 && p.PosY < 580, who, "at (", p.PosX, ", ", p.PosY,
              ") outside the field");
@@ -145,12 +145,14 @@ bool IsFree(const Shot& shot) {
            shot.Row == 0;
 }
 
-void CheckShots(Checker& c, const TForm1& g) {
+void CheckShots(Checker& c, const Game& g) {
     for (int s = 0; s < 8; ++s) {
-        const ArmsData& arms = g.Arms[s];
+        const Seat& seat = g.Seats[s / 4];
+        const ArmsData& arms = seat.Arms[s % 4];
+        const ArmsState& grid = seat.Shots[s % 4];
         for (int i = 0; i < kArmsRanks; ++i) {
             for (int j = 0; j < kArmsCols; ++j) {
-                const Shot& shot = g.Shots[s].Grid[i][j];
+                const Shot& shot = grid.Grid[i][j];
                 const bool used = i < arms.Rows && j < arms.Cols;
                 c.Expect(IsFlag(shot.Active) && IsFlag(shot.Visible) && IsFlag(shot.Launched), "shot ", s, '/', i, '/',
                          j, " flags ", int(shot.Active), ' ', int(shot.Visible), ' ', int(shot.Launched));
@@ -162,7 +164,7 @@ void CheckShots(Checker& c, const TForm1& g) {
                 // A weapon uses only its own rows and columns of the grid. After a
                 // versus fight the shots stay until the next fight's reset, while the
                 // select screen already changes the weapons.
-                if (g.Stage != kStageSelect)
+                if (g.Screen.Stage != kStageSelect)
                     c.Expect(used, "active shot ", s, '/', i, '/', j, " outside the weapon's ", arms.Rows, " x ",
                              arms.Cols);
                 // A programme has 9 rows of 9 steps.
@@ -173,17 +175,17 @@ void CheckShots(Checker& c, const TForm1& g) {
             }
         }
         // In a fight the part of the grid a weapon does not use stays as the reset left it.
-        if (!IsFightStage(g.Stage)) continue;
+        if (!IsFightStage(g.Screen.Stage)) continue;
         for (int i = 0; i < kArmsRanks; ++i)
             for (int j = 0; j < kArmsCols; ++j)
                 if (!(i < arms.Rows && j < arms.Cols))
-                    c.Expect(IsFree(g.Shots[s].Grid[i][j]), "unused shot ", s, '/', i, '/', j, " was touched");
+                    c.Expect(IsFree(grid.Grid[i][j]), "unused shot ", s, '/', i, '/', j, " was touched");
     }
 }
 
 }  // namespace
 
-std::string BrokenInvariant(const TForm1& game, std::uint8_t modeRead) {
+std::string BrokenInvariant(const Game& game, GameMode modeRead) {
     Checker c;
     CheckGame(c, game, modeRead);
     CheckPlayer(c, game, 0);

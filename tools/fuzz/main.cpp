@@ -16,7 +16,7 @@
 #include "app/script.h"
 #include "platform/audio_recorder.h"
 #include "platform/backend.h"
-#include "shell/form.h"
+#include "game/frame_step.h"
 #include "tools/fuzz/invariants.h"
 #include "tools/fuzz/play_tally.h"
 #include "tools/fuzz/random_play.h"
@@ -84,25 +84,26 @@ bool PlaySeed(const SeedRun& run, PlayTally& tally) {
     FrameInputDevice input;
     platform::install(&input, &audio, nullptr);
     ResetRandom();  // every run of the game starts its source afresh
-    auto game = std::make_unique<TForm1>();
+    auto game = std::make_unique<Game>();
+    auto view = std::make_unique<View>();
+    StartGame(*game, *view);
     RandomPlay play(run.seed, script);
 
     std::string finding;
     for (frame = 1; frame <= run.frames && finding.empty(); ++frame) {
-        PlayView view{game->Stage, game->Mode, game->Player[0].PosX, game->Player[0].PosY, game->Player[1].PosX,
-                      game->Player[1].PosY};
-        play.NextFrame(view, input.frame);
-        const std::int32_t stageBefore = game->Stage;
-        const std::uint8_t modeBefore = game->Mode;
-        bool done = true;
+        const PlayerState& p1 = game->Seats[0].Player;
+        const PlayerState& p2 = game->Seats[1].Player;
+        play.NextFrame(PlayView{game->Screen.Stage, game->Settings.Mode, p1.PosX, p1.PosY, p2.PosX, p2.PosY},
+                       input.frame);
+        const std::int32_t stageBefore = game->Screen.Stage;
+        const GameMode modeBefore = game->Settings.Mode;
         try {
-            game->AppIdle(done);
+            StepFrame(*game, *view);
         } catch (const std::exception& e) {
             finding = std::string("exception escaped the frame: ") + e.what();
         } catch (...) {
             finding = "unknown exception escaped the frame";
         }
-        if (finding.empty() && done) finding = "the frame did not ask to run again";
         if (finding.empty()) finding = BrokenInvariant(*game, modeBefore);
         tally.Frame(*game, stageBefore);
     }

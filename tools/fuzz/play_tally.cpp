@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-void PlayTally::Frame(const TForm1& game, std::int32_t before) {
+void PlayTally::Frame(const Game& game, std::int32_t before) {
     ++frames;
-    const std::int32_t after = game.Stage;
+    const std::int32_t after = game.Screen.Stage;
     if (after == before) return;
-    const int mode = game.Mode == 1 ? 1 : 0;
+    const int mode = game.Settings.Mode == kVersus ? 1 : 0;
     if (before == kStageTitle && after == kStageSelect) ++titleConfirms[mode];
     if (before == kStageSelect && after == kStageTitle) ++backToTitle;
     if (before == kStageSelect && after == kStageIntroduce && mode == 0) storyWins_ = 0;

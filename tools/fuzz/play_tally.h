@@ -1,7 +1,7 @@
 #pragma once
 #include <ostream>
 
-#include "shell/form.h"
+#include "data/game.h"
 
 // How far random play got: counted from the stage changes it caused.
 struct PlayTally {
@@ -18,7 +18,7 @@ struct PlayTally {
     int longestStory = 0;  // most story fights won in a row in one story
 
     // Called after every frame with the stage before and after it.
-    void Frame(const TForm1& game, std::int32_t stageBefore);
+    void Frame(const Game& game, std::int32_t stageBefore);
     void Add(const PlayTally& other);
     void Print(std::ostream& out) const;
 

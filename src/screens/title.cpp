@@ -1,6 +1,6 @@
 #include "screens/number_text.h"
 #include "screens/screen_rules.h"
-#include "shell/form.h"
+#include "screens/screens.h"
 #include "sound/sound_calls.h"
 #include "sound/sound_names.h"
 
@@ -28,12 +28,13 @@ constexpr std::int32_t kSlowestDelay = 999;  // shown as speed 1
 
 TColor TitleBlink(std::int32_t phase) { return phase >= 0 && phase < kBlinkPhases ? kBlink[phase] : clBlack; }
 
-void StepTitleMenu(const InputState& input, std::int32_t& cursor, std::uint8_t& mode, std::int32_t& musicOn,
-                   std::int32_t& frameDelay) {
+void StepTitleMenu(const InputState& input, std::int32_t& cursor, GameSettings& settings) {
+    std::int32_t& musicOn = settings.MusicOn;
+    std::int32_t& frameDelay = settings.FrameDelay;
     switch (cursor) {
     case 0:
-        if (input.DirX == -1) mode = 0;
-        if (input.DirX == 1) mode = 1;
+        if (input.DirX == -1) settings.Mode = kWarField;
+        if (input.DirX == 1) settings.Mode = kVersus;
         break;
     case 1:
         if (input.DirX == -1 && musicOn == 1) musicOn = 0;
@@ -50,8 +51,10 @@ void StepTitleMenu(const InputState& input, std::int32_t& cursor, std::uint8_t& 
     if (input.DirY == 2 && cursor != kLastRow) ++cursor;
 }
 
-void TForm1::STARTSTAGE() {
-    TCanvas& c = Ying.Canvas;
+void RunTitle(Game& game, View& view) {
+    ScreenState& screen = game.Screen;
+    const GameSettings& settings = game.Settings;
+    TCanvas& c = view.BackBuffer;
     c.Brush.Color = clBlack;
     c.Font.Color = clBlack;
     c.Font.Charset = ANSI_CHARSET;
@@ -60,7 +63,7 @@ void TForm1::STARTSTAGE() {
     // Only the menu side is cleared; the glyphs cover themselves with their opaque cells.
     c.FillRect({20, 10, 500, 600});
 
-    const TColor blink = TitleBlink(StageTimer);
+    const TColor blink = TitleBlink(screen.StageTimer);
     c.Font.Color = blink;
     c.Font.Height = 100;
     c.Font.Charset = SHIFTJIS_CHARSET;
@@ -70,44 +73,45 @@ void TForm1::STARTSTAGE() {
     c.Font.Height = 40;
 
     // The chosen mode blinks with the glyphs; everything else is white.
-    if (Mode == 0) {
+    if (settings.Mode == kWarField) {
         c.TextOut(20, 200, "War_Field");
         c.Font.Color = clWhite;
         c.TextOut(20, 100, "Kravolt");
         c.TextOut(250, 200, "VS_Mode");
-    } else if (Mode == 1) {
+    } else if (settings.Mode == kVersus) {
         c.TextOut(250, 200, "VS_Mode");
         c.Font.Color = clWhite;
         c.TextOut(20, 100, "Kravolt");
         c.TextOut(20, 200, "War_Field");
     }
     c.TextOut(20, 300, "Music");
-    c.TextOut(200, 300, MusicOn == 1 ? "On" : "Off");
-    TextOutNumber(c, 20, 400, "Speed =", 1000 - FrameDelay);
+    c.TextOut(200, 300, settings.MusicOn == 1 ? "On" : "Off");
+    TextOutNumber(c, 20, 400, "Speed =", 1000 - settings.FrameDelay);
 
     c.Font.Height = 20;
     c.TextOut(300, 530, kCredits[0]);
     c.TextOut(300, 550, kCredits[1]);
 
-    if (++StageTimer == kBlinkPhases) StageTimer = 0;
+    if (++screen.StageTimer == kBlinkPhases) screen.StageTimer = 0;
 
     // The underline shows the row as it was before this frame's input.
     c.Pen.Color = clWhite;
-    if (TitleCursor >= 0 && TitleCursor <= kLastRow) {
-        const int y = kRowUnderlineY[TitleCursor];
+    if (screen.TitleCursor >= 0 && screen.TitleCursor <= kLastRow) {
+        const int y = kRowUnderlineY[screen.TitleCursor];
         c.MoveTo(300, y);
         c.LineTo(20, y);
     }
-    StepTitleMenu(Input[0], TitleCursor, Mode, MusicOn, FrameDelay);
+    const InputState& input = game.Seats[0].Input;
+    StepTitleMenu(input, screen.TitleCursor, game.Settings);
 
-    if (ConfirmsChoice(Input[0].Button)) {
+    if (ConfirmsChoice(input.Button)) {
         c.Brush.Color = clBlack;
         c.Font.Color = clBlack;
         c.FillRect({0, 0, 795, 580});
-        StageTimer = 0;
-        Stage = kStageSelect;
-        if (MusicOn == 0) StopIfPlayingCloseIfOpen(Oto);
-        if (MusicOn == 1) StartPiece(Oto, kSelectMusic);
+        screen.StageTimer = 0;
+        screen.Stage = kStageSelect;
+        if (settings.MusicOn == 0) StopIfPlayingCloseIfOpen(view.Music);
+        if (settings.MusicOn == 1) StartPiece(view.Music, kSelectMusic);
         PlayEffect(kCloseSound);
     }
 }

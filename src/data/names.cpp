@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "shell/form.h"
+#include "data/names.h"
 
 namespace {
 
@@ -30,12 +30,6 @@ const char* NameOf(const char* const (&names)[N], std::int32_t index) {
 
 }  // namespace
 
-// Names are written in whatever font, pen and brush the caller has set: the
-// same id is a large title on one screen and a small label on another.
-void TForm1::ShowChara(std::int32_t x, std::int32_t y, std::int32_t id) {
-    if (const char* name = NameOf(kMachineNames, id)) Ying.Canvas.TextOut(x, y, name);
-}
+const char* MachineName(std::int32_t id) { return NameOf(kMachineNames, id); }
 
-void TForm1::ShowArms(std::int32_t x, std::int32_t y, std::int32_t code) {
-    if (const char* name = NameOf(kArmsNames, code)) Ying.Canvas.TextOut(x, y, name);
-}
+const char* WeaponName(std::int32_t code) { return NameOf(kArmsNames, code); }

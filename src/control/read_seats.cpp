@@ -1,8 +1,9 @@
 #include <bit>
 #include <cstdint>
 
+#include "control/computer_player.h"
+#include "control/read_seats.h"
 #include "control/seat_keys.h"
-#include "shell/form.h"
 
 namespace {
 
@@ -57,28 +58,30 @@ void decodeKeys(InputState& input, const std::uint8_t* keyState, const SeatKeys&
 
 }  // namespace
 
-void TForm1::ControlHead() {
+void ReadSeats(Game& game) {
     std::uint8_t keyState[256];
     GetKeyboardState(keyState);
+    Seat& p1 = game.Seats[0];
+    Seat& p2 = game.Seats[1];
 
     // A joystick that answers takes its whole seat; the keys of that seat are ignored.
     JOYINFO sample{};
     if (joyGetPos(0, &sample) == JOYERR_NOERROR)
-        JOYSTATUS(Input[0], sample);
+        ReadJoystick(p1.Input, sample);
     else
-        decodeKeys(Input[0], keyState, kSeatKeys[0]);
+        decodeKeys(p1.Input, keyState, kSeatKeys[0]);
 
-    if (Mode == 1) {
+    if (game.Settings.Mode == kVersus) {
         if (joyGetPos(1, &sample) == JOYERR_NOERROR)
-            JOYSTATUS(Input[1], sample);
+            ReadJoystick(p2.Input, sample);
         else
-            decodeKeys(Input[1], keyState, kSeatKeys[1]);
-    } else if (Mode == 0) {
-        ComputerThinking();
+            decodeKeys(p2.Input, keyState, kSeatKeys[1]);
+    } else if (game.Settings.Mode == kWarField && game.Screen.Stage == kStageFight) {
+        StepComputerPlayer(game.Cpu, p2.Input, p2.Player, p1.Player, p2.Machine);
     }
 }
 
-void TForm1::JOYSTATUS(InputState& input, JOYINFO sample) {
+void ReadJoystick(InputState& input, const JOYINFO& sample) {
     // No dead zone: the slightest tilt off centre counts.
     input.DirX = sample.wXpos > kJoyCentre ? 1 : sample.wXpos < kJoyCentre ? -1 : 0;
     input.DirY = sample.wYpos > kJoyCentre ? 2 : sample.wYpos < kJoyCentre ? 1 : 3;

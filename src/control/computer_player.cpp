@@ -1,4 +1,4 @@
-#include "shell/form.h"
+#include "control/computer_player.h"
 
 namespace {
 
@@ -18,45 +18,41 @@ std::int32_t absolute(std::int32_t x) { return x < 0 ? -x : x; }
 
 // The opponent replays the scripted patterns of its own machine; it chooses one
 // only when the last has ended, from where the machines stood at that moment.
-void TForm1::ComputerThinking() {
-    if (Stage != kStageFight) return;
-
-    const PlayerState& self = Player[1];
-    const PlayerState& rival = Player[0];
-
-    if (CpuState == 0) {
+void StepComputerPlayer(ComputerState& cpu, InputState& input, const PlayerState& self, const PlayerState& rival,
+                        const MachineData& machine) {
+    if (cpu.CpuState == 0) {
         // The far band takes every distance from 400 on, so the index cannot
         // leave the table even if a machine were ever pushed off the field.
         const std::int32_t d = absolute(rival.PosX - self.PosX);
-        CpuPattern = d < kNearBandEnd ? kNearLevelPattern : d < kMiddleBandEnd ? kMiddleLevelPattern : kFarLevelPattern;
+        cpu.CpuPattern = d < kNearBandEnd ? kNearLevelPattern : d < kMiddleBandEnd ? kMiddleLevelPattern : kFarLevelPattern;
         if (self.PosY < rival.PosY - kLevelReach)
-            --CpuPattern;
+            --cpu.CpuPattern;
         else if (self.PosY > rival.PosY + kLevelReach)
-            ++CpuPattern;
-        CpuState = 1;
-        CpuTick = 0;
-        CpuStep = 0;
+            ++cpu.CpuPattern;
+        cpu.CpuState = 1;
+        cpu.CpuTick = 0;
+        cpu.CpuStep = 0;
         return;  // the choosing frame leaves the last input in place
     }
-    if (CpuState != 1) return;
+    if (cpu.CpuState != 1) return;
 
-    const PatternStep& step = Machine[1].CpuPatterns[CpuPattern][CpuStep];
+    const PatternStep& step = machine.CpuPatterns[cpu.CpuPattern][cpu.CpuStep];
     // Pattern directions are toward (+1) or away from (-1) the opponent; turn them
     // into screen directions every frame, so a swap of sides mid-pattern is followed.
-    Input[1].DirX = self.PosX <= rival.PosX ? step.DirX : -step.DirX;
-    Input[1].DirY = step.DirY;
-    Input[1].Button = step.Button;
+    input.DirX = self.PosX <= rival.PosX ? step.DirX : -step.DirX;
+    input.DirY = step.DirY;
+    input.Button = step.Button;
 
     // Equality, not "at least": a step held for 0 frames never ends.
-    ++CpuTick;
-    if (CpuTick == step.Frames) {
+    ++cpu.CpuTick;
+    if (cpu.CpuTick == step.Frames) {
         // A pattern has room for ten steps; the tenth ends it whatever its Next says.
-        if (step.Next != 0 && CpuStep + 1 < kCpuPatternSteps) {
-            ++CpuStep;
-            CpuTick = 0;
+        if (step.Next != 0 && cpu.CpuStep + 1 < kCpuPatternSteps) {
+            ++cpu.CpuStep;
+            cpu.CpuTick = 0;
         } else {
-            CpuState = 0;
-            CpuPattern = 0;
+            cpu.CpuState = 0;
+            cpu.CpuPattern = 0;
         }
     }
 }

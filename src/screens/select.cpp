@@ -1,7 +1,7 @@
-#include "data/catalogue.h"
+#include "render/draw.h"
 #include "screens/number_text.h"
 #include "screens/screen_rules.h"
-#include "shell/form.h"
+#include "screens/screens.h"
 #include "sound/sound_calls.h"
 #include "sound/sound_names.h"
 
@@ -108,11 +108,10 @@ constexpr std::int32_t kChoiceEndFrames = 10;
 
 bool OnRoster(std::int32_t side, std::int32_t row) { return side >= 1 && side <= kSides && row >= 1 && row <= kRows; }
 
-void DrawPanel(TForm1& form, int seat) {
-    TCanvas& c = form.Ying.Canvas;
+void DrawPanel(TCanvas& c, const Seat& equipped, int seat) {
     const Panel& panel = kPanels[seat];
-    const MachineData& machine = form.Machine[seat];
-    const ArmsData* weapons = form.Arms + 4 * seat;
+    const MachineData& machine = equipped.Machine;
+    const ArmsData* weapons = equipped.Arms;
     c.Pen.Color = panel.colour;
     c.Pen.Width = 2;
     c.Rectangle(panel.frame.Left, panel.frame.Top, panel.frame.Right, panel.frame.Bottom);
@@ -123,8 +122,8 @@ void DrawPanel(TForm1& form, int seat) {
         const auto [x, y] = line.at[seat];
         switch (line.figure) {
         case Figure::None: c.TextOut(x, y, line.label); break;
-        case Figure::MachineName: form.ShowChara(x, y, machine.MachineId); break;
-        case Figure::WeaponName: form.ShowArms(x, y, weapons[line.weapon].NameCode); break;
+        case Figure::MachineName: DrawMachineName(c, x, y, machine.MachineId); break;
+        case Figure::WeaponName: DrawWeaponName(c, x, y, weapons[line.weapon].NameCode); break;
         case Figure::Armor: TextOutNumber(c, x, y, line.label, machine.Armor); break;
         case Figure::Weight: TextOutNumber(c, x, y, line.label, machine.Weight); break;
         case Figure::Speed: TextOutNumber(c, x, y, line.label, machine.Speed / 2); break;
@@ -139,11 +138,11 @@ void DrawPanel(TForm1& form, int seat) {
 
 // One seat's choice: an undecided seat moves and may confirm; every seat, decided
 // or not, is equipped with what its cursor and held button pick, then marked.
-void Choose(TForm1& form, int seat) {
-    PlayerState& player = form.Player[seat];
-    const InputState& input = form.Input[seat];
-    std::int32_t& side = form.SelectSide[seat];
-    std::int32_t& row = form.SelectRow[seat];
+void Choose(Game& game, TCanvas& c, int seat) {
+    PlayerState& player = game.Seats[seat].Player;
+    const InputState& input = game.Seats[seat].Input;
+    std::int32_t& side = game.Screen.SelectSide[seat];
+    std::int32_t& row = game.Screen.SelectRow[seat];
     if (player.Decided == 0) {
         StepRosterCursor(input, side, row);
         if (ConfirmsChoice(input.Button)) {
@@ -151,11 +150,10 @@ void Choose(TForm1& form, int seat) {
             PlayEffect(kSwordSound);
         }
     }
-    TCanvas& c = form.Ying.Canvas;
     c.Pen.Color = kPanels[seat].colour;
     c.Pen.Width = 2;
     if (!OnRoster(side, row)) return;
-    form.EquipSeat(seat, RosterMachine(side, row, input.Button));
+    EquipSeat(game.Seats[seat], RosterMachine(side, row, input.Button));
     const Marker& marker = kMarkers[seat][side - 1];
     const int y = marker.firstRowY + (row - 1) * kRowPitch;
     c.MoveTo(marker.corner.x, marker.corner.y);
@@ -164,22 +162,23 @@ void Choose(TForm1& form, int seat) {
     c.LineTo(marker.underlineRight, y);
 }
 
-void ClearScreen(TForm1& form) {
-    form.Ying.Canvas.Brush.Color = clBlack;
-    form.Ying.Canvas.FillRect({0, 0, 795, 580});
+void ClearScreen(TCanvas& c) {
+    c.Brush.Color = clBlack;
+    c.FillRect({0, 0, 795, 580});
 }
 
 }  // namespace
 
-void ResetChoices(PlayerState (&players)[2], std::int32_t (&selectSide)[2], std::int32_t (&selectRow)[2]) {
-    for (PlayerState& player : players) {
-        player.CanAct = 1;
-        player.Decided = 0;
+void ResetChoices(Game& game) {
+    for (Seat& seat : game.Seats) {
+        seat.Player.CanAct = 1;
+        seat.Player.Decided = 0;
     }
-    selectSide[0] = 1;
-    selectRow[0] = 1;
-    selectSide[1] = 2;
-    selectRow[1] = 1;
+    ScreenState& screen = game.Screen;
+    screen.SelectSide[0] = 1;
+    screen.SelectRow[0] = 1;
+    screen.SelectSide[1] = 2;
+    screen.SelectRow[1] = 1;
 }
 
 void StepRosterCursor(const InputState& input, std::int32_t& side, std::int32_t& row) {
@@ -204,11 +203,15 @@ std::int32_t AllAmmo(const ArmsData& w1, const ArmsData& w2, const ArmsData& w3,
     return sum;
 }
 
-std::int32_t FirstStoryOpponent(std::int32_t faction) { return faction == 2 ? 1 : 6; }
+std::int32_t FirstStoryOpponent(std::int32_t faction) { return faction == kPetS ? 1 : 6; }
 
-void TForm1::SELECTSTAGE() {
-    TCanvas& c = Ying.Canvas;
-    ClearScreen(*this);
+void RunSelect(Game& game, View& view) {
+    ScreenState& screen = game.Screen;
+    const GameSettings& settings = game.Settings;
+    PlayerState& p1 = game.Seats[0].Player;
+    PlayerState& p2 = game.Seats[1].Player;
+    TCanvas& c = view.BackBuffer;
+    ClearScreen(c);
 
     c.Font.Color = clLime;
     c.Font.Charset = ANSI_CHARSET;
@@ -218,39 +221,39 @@ void TForm1::SELECTSTAGE() {
 
     // The panels show the equipment of the frame before: equipping comes after.
     c.Brush.Color = clBlack;
-    DrawPanel(*this, 0);
-    DrawPanel(*this, 1);
+    DrawPanel(c, game.Seats[0], 0);
+    DrawPanel(c, game.Seats[1], 1);
 
-    if (Mode == 1) Choose(*this, 1);
-    Choose(*this, 0);
+    if (settings.Mode == kVersus) Choose(game, c, 1);
+    Choose(game, c, 0);
 
-    if (Input[0].Button == 7) {
-        ClearScreen(*this);
-        STARTINGDATA();
-        StageTimer = 0;
-        Stage = kStageTitle;
-        ResetChoices(Player, SelectSide, SelectRow);
-        if (MusicOn == 1) {
-            StopAndClose(Oto);
-            StartPiece(Oto, kOpeningMusic);
+    if (game.Seats[0].Input.Button == 7) {
+        ClearScreen(c);
+        ResetFight(game);
+        screen.StageTimer = 0;
+        screen.Stage = kStageTitle;
+        ResetChoices(game);
+        if (settings.MusicOn == 1) {
+            StopAndClose(view.Music);
+            StartPiece(view.Music, kOpeningMusic);
         }
-        Cursor = crNone;
+        game.Cursor = crNone;
     }
 
-    const bool complete = (Mode == 1 && Player[0].Decided == 1 && Player[1].Decided == 1) ||
-                          (Mode == 0 && Player[0].Decided == 1);
-    if (!complete || ++StageTimer < kChoiceEndFrames) return;
+    const bool complete = (settings.Mode == kVersus && p1.Decided == 1 && p2.Decided == 1) ||
+                          (settings.Mode == kWarField && p1.Decided == 1);
+    if (!complete || ++screen.StageTimer < kChoiceEndFrames) return;
 
-    if (Mode == 0) {
-        Player[1].MachineId = FirstStoryOpponent(Machine[0].Faction);
-        EquipSeat(1, Player[1].MachineId);
+    if (settings.Mode == kWarField) {
+        p2.MachineId = FirstStoryOpponent(game.Seats[0].Machine.Faction);
+        EquipSeat(game.Seats[1], p2.MachineId);
     }
-    ClearScreen(*this);
-    STARTINGDATA();
-    StageTimer = 0;
-    Stage = kStageIntroduce;
-    ResetChoices(Player, SelectSide, SelectRow);
-    if (MusicOn == 1) StopAndClose(Oto);
-    Cursor = crNone;
+    ClearScreen(c);
+    ResetFight(game);
+    screen.StageTimer = 0;
+    screen.Stage = kStageIntroduce;
+    ResetChoices(game);
+    if (settings.MusicOn == 1) StopAndClose(view.Music);
+    game.Cursor = crNone;
     LoopEffect(kBeatSound);
 }

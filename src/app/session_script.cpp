@@ -1,4 +1,4 @@
-#include "net/session_script.h"
+#include "app/session_script.h"
 
 #include "app/script_recorder.h"
 

@@ -1,5 +1,6 @@
 #include "screens/screen_rules.h"
-#include "shell/form.h"
+#include "render/draw.h"
+#include "screens/screens.h"
 #include "sound/sound_calls.h"
 #include "sound/sound_names.h"
 
@@ -37,33 +38,33 @@ const char* FactionLabel(std::int32_t faction) {
 
 // The screen is black when it starts and every text is redrawn in the same
 // place with its opaque cell, so nothing is cleared between frames.
-void TForm1::INTRODUCESTAGE() {
-    TCanvas& c = Ying.Canvas;
+void RunIntroduction(Game& game, View& view) {
+    ScreenState& screen = game.Screen;
+    const MachineData& m1 = game.Seats[0].Machine;
+    const MachineData& m2 = game.Seats[1].Machine;
+    TCanvas& c = view.BackBuffer;
     c.Brush.Color = clBlack;
     c.Font.Color = clBlack;
     c.Font.Charset = ANSI_CHARSET;
     c.Font.Style |= fsBold | fsItalic;
-    c.Font.Color = IntroduceFade(StageTimer);
+    c.Font.Color = IntroduceFade(screen.StageTimer);
 
     c.Font.Height = 30;
     c.TextOut(320, 230, "It's Show Time!");
     c.Font.Height = 50;
-    ShowChara(200, 100, Machine[0].MachineId);
-    ShowChara(350, 360, Machine[1].MachineId);
-    if (const char* label = FactionLabel(Machine[0].Faction)) c.TextOut(280, 160, label);
-    if (const char* label = FactionLabel(Machine[1].Faction)) c.TextOut(430, 420, label);
+    DrawMachineName(c, 200, 100, m1.MachineId);
+    DrawMachineName(c, 350, 360, m2.MachineId);
+    if (const char* label = FactionLabel(m1.Faction)) c.TextOut(280, 160, label);
+    if (const char* label = FactionLabel(m2.Faction)) c.TextOut(430, 420, label);
 
-    if (++StageTimer < kIntroduceFrames) return;
+    if (++screen.StageTimer < kIntroduceFrames) return;
 
-    // No shot of an earlier fight may reach the next one.
-    for (ArmsState& grid : Shots)
-        for (auto& rank : grid.Grid)
-            for (Shot& shot : rank) DefaultArms(shot);
+    for (Seat& seat : game.Seats) ResetShots(seat);
     c.Brush.Color = clBlack;
     c.Font.Color = clBlack;
     c.FillRect({0, 0, 795, 580});
-    StageTimer = 0;
-    Stage = kStageEntrance;
-    if (MusicOn == 1) StartPiece(Oto, kBattleMusic);
+    screen.StageTimer = 0;
+    screen.Stage = kStageEntrance;
+    if (game.Settings.MusicOn == 1) StartPiece(view.Music, kBattleMusic);
     PlayEffect(kChaseSound);
 }

@@ -1,0 +1,14 @@
+#pragma once
+#include "data/game.h"
+#include "platform/view.h"
+
+// The game as the program starts it: a new game value, a black back buffer and
+// the opening music.
+void StartGame(Game& game, View& view);
+
+// One frame: the seats' input, the erase pass, the screen of the stage, then the
+// back buffer shown and the frame delay slept.
+void StepFrame(Game& game, View& view);
+
+// Music and effects stop as the game closes.
+void StopGame(View& view);

@@ -1,0 +1,47 @@
+#include "battle/fight.h"
+#include "battle/machine_motion.h"
+#include "screens/screen_rules.h"
+#include "screens/screens.h"
+#include "sound/sound_calls.h"
+#include "sound/sound_names.h"
+
+namespace {
+
+// After the result banner: versus goes back to the select screen; a lost story
+// ends; a won story fight climbs the ladder to the introduction of the next.
+void LeaveFight(Game& game, View& view) {
+    TCanvas& c = view.BackBuffer;
+    c.Brush.Color = clBlack;
+    c.FillRect(TRect{0, 0, kFieldWidth, kFieldHeight});
+    game.Screen.KnockOut = 0;
+    game.Screen.StageTimer = 0;
+
+    if (game.Settings.Mode == kVersus) {
+        if (game.Settings.MusicOn == 1) StartPiece(view.Music, kSelectMusic);
+        game.Screen.Stage = kStageSelect;
+        game.Cursor = crArrow;
+        return;
+    }
+
+    if (game.Screen.Winner != 1) {
+        game.Screen.Stage = kStageYouLose;
+        // The second seat goes back to the machine a new story starts against.
+        game.Seats[1].Player.MachineId = 1;
+        EquipSeat(game.Seats[1], 1);
+        ResetChoices(game);
+        StopEffects();
+        ResetFight(game);
+        return;
+    }
+
+    LoopEffect(kBeatSound);
+    game.Screen.Stage = kStageIntroduce;
+    ClimbStoryLadder(game, c);
+    ResetFight(game);
+}
+
+}  // namespace
+
+void RunFight(Game& game, View& view) {
+    if (StepFight(game, view)) LeaveFight(game, view);
+}

@@ -1,0 +1,34 @@
+#include "screens/screen_rules.h"
+#include "screens/screens.h"
+#include "sound/sound_calls.h"
+#include "sound/sound_names.h"
+
+namespace {
+
+constexpr std::int32_t kResultFrames = 200;
+
+}  // namespace
+
+// The end of a story: the result stands still for a while, then the title returns.
+void RunStoryEnd(Game& game, View& view) {
+    ScreenState& screen = game.Screen;
+    TCanvas& c = view.BackBuffer;
+    c.Brush.Color = clBlack;
+    c.FillRect({0, 0, 795, 580});
+    // Character set and style stay as the fight left them.
+    c.Font.Color = clWhite;
+    c.Font.SetSize(30);
+    c.Brush.Color = clBlack;
+    if (screen.Stage == kStageYouLose) c.TextOut(10, 10, "You Lose...");
+    if (screen.Stage == kStageMissionComplete) c.TextOut(10, 10, "Mission Complete!!");
+
+    if (++screen.StageTimer == kResultFrames) {
+        screen.Stage = kStageTitle;
+        screen.StageTimer = 0;
+        c.Brush.Color = clBlack;
+        c.FillRect({0, 0, 795, 580});
+        ResetChoices(game);
+        if (game.Settings.MusicOn == 1) StartPiece(view.Music, kOpeningMusic);
+        game.Cursor = crArrow;
+    }
+}
