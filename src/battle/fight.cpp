@@ -79,7 +79,7 @@ std::int32_t WinnerOf(std::int32_t knockOut, const PlayerState& p1, const Player
 // before P2's, the knock-out test last.
 bool StepFight(Game& game, View& view) {
     ScreenState& screen = game.Screen;
-    Seat (&seats)[2] = game.Seats;
+    auto& seats = game.Seats;
     PlayerState& p1 = seats[0].Player;
     PlayerState& p2 = seats[1].Player;
     const MachineData& m1 = seats[0].Machine;
