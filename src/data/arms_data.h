@@ -55,7 +55,7 @@ struct ArmsStep {
     std::int32_t Stun;
     std::uint8_t StepNext;
     std::uint8_t CanHit;
-    std::uint8_t Padding[2];  // spelled out and zero, so records hash alike everywhere
+    std::uint8_t Padding[2]{};  // spelled out and zero, so records hash alike everywhere
 };
 
 // The constant description of one weapon.
@@ -76,7 +76,7 @@ struct ArmsData {
     ArmsStep Steps[kArmsRows][kArmsSteps];
     std::uint8_t HideOnHit;
     std::uint8_t DisarmOnHit;
-    std::uint8_t Padding[2];
+    std::uint8_t Padding[2]{};
     std::int32_t KnockMode;
 };
 

@@ -14,7 +14,7 @@ struct Shot {
     std::uint8_t Active;
     std::uint8_t Visible;
     std::uint8_t Launched;
-    std::uint8_t Padding;  // spelled out and zero, so records hash alike everywhere
+    std::uint8_t Padding{};  // spelled out and zero, so records hash alike everywhere
     std::int32_t Step;
     std::int32_t Row;
 };

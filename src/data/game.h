@@ -58,7 +58,7 @@ struct ComputerState {
 // What the title menu sets.
 struct GameSettings {
     GameMode Mode;
-    std::uint8_t Padding[3];
+    std::uint8_t Padding[3]{};
     std::int32_t FrameDelay;  // milliseconds slept after each frame
     std::int32_t MusicOn;
 };

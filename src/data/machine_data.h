@@ -18,7 +18,7 @@ struct PatternStep {
     std::int32_t DirY;    // 1 up, 2 down, 3 none
     std::int32_t Frames;
     std::uint8_t Next;    // 0: the pattern ends after this step
-    std::uint8_t Padding[3];  // spelled out and zero, so records hash alike everywhere
+    std::uint8_t Padding[3]{};  // spelled out and zero, so records hash alike everywhere
 };
 
 // The constant description of one machine type.

@@ -28,13 +28,13 @@ struct PlayerState {
     std::int32_t Ammo[4];       // 256 = unlimited
     std::uint8_t CanAct;
     std::uint8_t CanCollide;
-    std::uint8_t Padding1[2];
+    std::uint8_t Padding1[2]{};
     std::int32_t ChargeCount;
     std::int32_t RecoverTime;
     std::int32_t KnockVelX;
     std::int32_t DashSpeed;
     std::int32_t MachineId;
     std::uint8_t Decided;
-    std::uint8_t Padding2[3];
+    std::uint8_t Padding2[3]{};
     std::int32_t PlayerNo;
 };

@@ -4,7 +4,11 @@
 #include <atomic>
 #include <memory>
 
-#include "shell/form.h"
+#include "data/game.h"
+#include "game/frame_step.h"
+#include "platform/view.h"
+#include "render/draw.h"
+#include "screens/screens.h"
 
 extern std::atomic<long> g_allocations;
 
@@ -16,28 +20,30 @@ constexpr InputState kPlan[] = {{2, 1, 1}, {3, -1, 2}, {5, 1, 3}, {6, -1, 1}, {1
 // One whole fight as the frame loop runs it after the introduction: the
 // entrance under "Ready?", two hundred frames of fighting, a knock-out, the
 // result banner and leaving for the select screen.
-void Fight(TForm1& form) {
-    form.STARTINGDATA();
-    form.Stage = kStageEntrance;
-    form.StageTimer = 0;
-    for (int n = 0; form.Stage != kStageSelect; ++n) {
-        form.Input[0] = kPlan[(n / 3) % std::size(kPlan)];
-        form.Input[1] = kPlan[(n / 3 + 2) % std::size(kPlan)];
-        if (n == 225) form.Player[1].Armor = 0;
-        form.BlackOut();
-        form.FIGHTSTAGE();
+void Fight(Game& game, View& view) {
+    ResetFight(game);
+    game.Screen.Stage = kStageEntrance;
+    game.Screen.StageTimer = 0;
+    for (int n = 0; game.Screen.Stage != kStageSelect; ++n) {
+        game.Seats[0].Input = kPlan[(n / 3) % std::size(kPlan)];
+        game.Seats[1].Input = kPlan[(n / 3 + 2) % std::size(kPlan)];
+        if (n == 225) game.Seats[1].Player.Armor = 0;
+        EraseLastFrame(view.BackBuffer, game);
+        RunFight(game, view);
     }
 }
 
 TEST(Allocation, AWholeFightAllocatesNothingOnceTheFirstHasRun) {
-    auto form = std::make_unique<TForm1>();
-    form->Mode = 1;
-    form->EquipSeat(0, 4);   // EUTHANASIA
-    form->EquipSeat(1, 11);  // BuzzBee
-    Fight(*form);
+    auto game = std::make_unique<Game>();
+    auto view = std::make_unique<View>();
+    StartGame(*game, *view);
+    game->Settings.Mode = kVersus;
+    EquipSeat(game->Seats[0], 4);   // EUTHANASIA
+    EquipSeat(game->Seats[1], 11);  // BuzzBee
+    Fight(*game, *view);
 
     const long warm = g_allocations;
-    Fight(*form);
+    Fight(*game, *view);
     EXPECT_EQ(g_allocations - warm, 0);
 }
 

@@ -4,33 +4,39 @@
 #include <atomic>
 #include <memory>
 
-#include "shell/form.h"
+#include "data/game.h"
+#include "game/frame_step.h"
+#include "platform/view.h"
+#include "render/draw.h"
 
 extern std::atomic<long> g_allocations;
 
 namespace {
 
 // The drawing of one fight frame and the next frame's erase pass.
-void DrawAndErase(TForm1& form) {
-    form.BlackOut();
-    form.DisplayData();
-    for (int w = 0; w < 8; ++w)
-        for (int i = 0; i < form.Arms[w].Rows; ++i)
-            for (int j = 0; j < form.Arms[w].Cols; ++j)
-                form.DrawWeapon(j, 0, form.Shots[w].Grid[i][j], form.Arms[w], form.Player[w < 4 ? 0 : 1]);
-    form.DrawPlayer(0, form.Player[0], form.Machine[0]);
-    form.DrawPlayer(0, form.Player[1], form.Machine[1]);
+void DrawAndErase(const Game& game, TCanvas& c) {
+    EraseLastFrame(c, game);
+    DrawStatusPanel(c, game);
+    for (const Seat& seat : game.Seats)
+        for (int w = 0; w < 4; ++w)
+            for (int i = 0; i < seat.Arms[w].Rows; ++i)
+                for (int j = 0; j < seat.Arms[w].Cols; ++j)
+                    DrawWeapon(c, j, 0, seat.Shots[w].Grid[i][j], seat.Arms[w], seat.Player);
+    for (const Seat& seat : game.Seats) DrawPlayer(c, 0, seat.Player, seat.Machine);
 }
 
 TEST(Allocation, DrawingAFightAllocatesNothingOnceWarm) {
-    auto form = std::make_unique<TForm1>();
-    form->EquipSeat(0, 4);
-    form->EquipSeat(1, 11);
-    form->STARTINGDATA();
-    for (int w = 0; w < 8; ++w)
-        for (int i = 0; i < form->Arms[w].Rows; ++i)
-            for (int j = 0; j < form->Arms[w].Cols; ++j) {
-                Shot& shot = form->Shots[w].Grid[i][j];
+    auto game = std::make_unique<Game>();
+    auto view = std::make_unique<View>();
+    StartGame(*game, *view);
+    EquipSeat(game->Seats[0], 4);
+    EquipSeat(game->Seats[1], 11);
+    ResetFight(*game);
+    for (int w = 0; w < 8; ++w) {
+        Seat& seat = game->Seats[w / 4];
+        for (int i = 0; i < seat.Arms[w % 4].Rows; ++i)
+            for (int j = 0; j < seat.Arms[w % 4].Cols; ++j) {
+                Shot& shot = seat.Shots[w % 4].Grid[i][j];
                 shot.Active = shot.Visible = 1;
                 shot.Row = j;
                 shot.PosX = 100 + 60 * (w % 4) + 12 * j + (w < 4 ? 0 : 300);
@@ -38,20 +44,23 @@ TEST(Allocation, DrawingAFightAllocatesNothingOnceWarm) {
                 shot.PosX2 = shot.PosX + 20;
                 shot.PosY2 = shot.PosY + 6;
             }
+    }
 
     // Every character the panel can write, in every font it writes it in.
-    for (PlayerState& p : form->Player) {
+    for (Seat& seat : game->Seats) {
+        PlayerState& p = seat.Player;
         p.Armor = p.Energy = -1234567890;
         p.Ammo[0] = 1234567890;
         p.Ammo[1] = 256;
     }
-    DrawAndErase(*form);
-    DrawAndErase(*form);
+    DrawAndErase(*game, view->BackBuffer);
+    DrawAndErase(*game, view->BackBuffer);
 
     // A fight's worth of changing numbers: each is a new text for the panel.
     const long warm = g_allocations;
     for (int frame = 0; frame < 600; ++frame) {
-        for (PlayerState& p : form->Player) {
+        for (Seat& seat : game->Seats) {
+            PlayerState& p = seat.Player;
             p.Armor = 600 - frame;
             p.Energy = frame % 320;
             for (int k = 0; k < 4; ++k) p.Ammo[k] = 200 - frame / 3 - k;
@@ -59,7 +68,7 @@ TEST(Allocation, DrawingAFightAllocatesNothingOnceWarm) {
             p.Condition = std::uint8_t(2 + frame % 3);
             p.Facing = frame / 50 % 2;
         }
-        DrawAndErase(*form);
+        DrawAndErase(*game, view->BackBuffer);
     }
     EXPECT_EQ(g_allocations - warm, 0);
 }

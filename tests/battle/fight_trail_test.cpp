@@ -32,31 +32,31 @@ TEST_F(FightTrail, TheFieldShowsOnlyTheCurrentFramesFigures) {
     for (const auto& pair : pairs) {
         EnterFight(pair[0], pair[1]);
         SkipEntrance();
-        TCanvas& c = form->Ying.Canvas;
+        TCanvas& c = view->BackBuffer;
         const int w = c.Width(), h = c.Height();
         int shotsSeen = 0;
         for (int n = 0; n < 320; ++n) {
             // Keep both standing so that the fight does not end.
-            for (int seat = 0; seat < 2; ++seat) form->Player[seat].Armor = form->Machine[seat].Armor;
+            for (int seat = 0; seat < 2; ++seat) game->Seats[seat].Player.Armor = game->Seats[seat].Machine.Armor;
             const InputState p1 = kPlan[(n / kSegmentFrames) % std::size(kPlan)];
             const InputState p2 = kPlan[(n / kSegmentFrames + 5) % std::size(kPlan)];
             Frame(p1, p2);
-            ASSERT_EQ(form->Stage, kStageFight);
+            ASSERT_EQ(game->Screen.Stage, kStageFight);
 
             const std::vector<std::uint32_t> shown(c.Pixels(), c.Pixels() + std::size_t(w) * h);
             const TPen pen = c.Pen;
             const TBrush brush = c.Brush;
             c.Brush.Color = clBlack;
             c.FillRect({0, 0, w, h});
-            for (int s = 0; s < 8; ++s)
-                for (int i = 0; i < form->Arms[s].Rows; ++i)
-                    for (int j = 0; j < form->Arms[s].Cols; ++j) {
-                        const Shot& shot = form->Shots[s].Grid[i][j];
-                        shotsSeen += shot.Active == 1 && shot.Visible == 1;
-                        form->DrawWeapon(j, 0, shot, form->Arms[s], form->Player[s / 4]);
-                    }
-            form->DrawPlayer(0, form->Player[0], form->Machine[0]);
-            form->DrawPlayer(0, form->Player[1], form->Machine[1]);
+            for (const Seat& seat : game->Seats)
+                for (int k = 0; k < 4; ++k)
+                    for (int i = 0; i < seat.Arms[k].Rows; ++i)
+                        for (int j = 0; j < seat.Arms[k].Cols; ++j) {
+                            const Shot& shot = seat.Shots[k].Grid[i][j];
+                            shotsSeen += shot.Active == 1 && shot.Visible == 1;
+                            DrawWeapon(c, j, 0, shot, seat.Arms[k], seat.Player);
+                        }
+            for (const Seat& seat : game->Seats) DrawPlayer(c, 0, seat.Player, seat.Machine);
             const long at = FirstDifference(shown, c.Pixels(), w, h);
             ASSERT_EQ(at, -1) << "machines " << pair[0] << " and " << pair[1] << ", fight frame " << n << ": pixel ("
                               << at % w << ", " << at / w << ") is not explained";

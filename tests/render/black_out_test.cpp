@@ -9,8 +9,8 @@ class BlackOut : public RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        PlayerState& p1 = form->Player[0];
-        PlayerState& p2 = form->Player[1];
+        PlayerState& p1 = game->Seats[0].Player;
+        PlayerState& p2 = game->Seats[1].Player;
         p1.PosX = 200;
         p1.PosY = 250;
         p1.GuardFlag = 1;
@@ -20,10 +20,11 @@ protected:
         // Every used position of every slot is given a visible shot at its own place
         // in the first step of its column's programme.
         for (int w = 0; w < 8; ++w) {
-            const ArmsData& arms = form->Arms[w];
+            Seat& seat = game->Seats[w / 4];
+            const ArmsData& arms = seat.Arms[w % 4];
             for (int i = 0; i < arms.Rows; ++i)
                 for (int j = 0; j < arms.Cols; ++j) {
-                    Shot& shot = form->Shots[w].Grid[i][j];
+                    Shot& shot = seat.Shots[w % 4].Grid[i][j];
                     shot.Active = 1;
                     shot.Visible = 1;
                     shot.Row = j;
@@ -36,15 +37,16 @@ protected:
     }
 
     void DrawFrame() {
-        form->DisplayData();
-        for (int w = 0; w < 8; ++w) {
-            const ArmsData& arms = form->Arms[w];
-            for (int i = 0; i < arms.Rows; ++i)
-                for (int j = 0; j < arms.Cols; ++j)
-                    form->DrawWeapon(j, 0, form->Shots[w].Grid[i][j], arms, form->Player[w < 4 ? 0 : 1]);
-        }
-        form->DrawPlayer(0, form->Player[0], form->Machine[0]);
-        form->DrawPlayer(0, form->Player[1], form->Machine[1]);
+        DrawStatusPanel(Canvas(), *game);
+        for (const Seat& seat : game->Seats)
+            for (int w = 0; w < 4; ++w) {
+                const ArmsData& arms = seat.Arms[w];
+                for (int i = 0; i < arms.Rows; ++i)
+                    for (int j = 0; j < arms.Cols; ++j)
+                        DrawWeapon(Canvas(), j, 0, seat.Shots[w].Grid[i][j], arms, seat.Player);
+            }
+        DrawPlayer(Canvas(), 0, game->Seats[0].Player, game->Seats[0].Machine);
+        DrawPlayer(Canvas(), 0, game->Seats[1].Player, game->Seats[1].Machine);
     }
 };
 
@@ -52,7 +54,7 @@ TEST_F(BlackOut, LeavesTheFieldBlackWhereMachinesAndShotsWere) {
     DrawFrame();
     const int drawn = 795 * 580 - Count(clBlack, 0, 85, 795, 580);
     ASSERT_GT(drawn, 2000) << "machines and shots on the field";
-    form->BlackOut();
+    EraseLastFrame(Canvas(), *game);
     EXPECT_EQ(Count(clBlack, 0, 85, 795, 580), 795 * (580 - 85));
 }
 
@@ -61,9 +63,8 @@ TEST_F(BlackOut, LeavesTheFieldBlackWhereMachinesAndShotsWere) {
 TEST_F(BlackOut, TheFrameLoopErasesEveryFrame) {
     DrawFrame();
     for (int stage : {5, 9, -1}) {
-        form->Stage = stage;
-        bool done = true;
-        form->AppIdle(done);
+        game->Screen.Stage = StageCode(stage);
+        StepFrame(*game, *view);
         EXPECT_EQ(Count(clBlack, 0, 85, 795, 580), 795 * (580 - 85)) << "stage " << stage;
         DrawFrame();
     }
@@ -73,9 +74,9 @@ TEST_F(BlackOut, TheFrameLoopErasesEveryFrame) {
 // P1 is a machine of size 0 at (1, 250), P2 a Lizard at (794, 340), and the
 // pass covers both in black like any other machine.
 TEST_F(BlackOut, BeforeTheFirstFightOnlyLabelsAndBareMachinesAreWrittenInBlack) {
-    form = std::make_unique<TForm1>();
+    StartAfresh();
     Clear(clGray);
-    form->BlackOut();
+    EraseLastFrame(Canvas(), *game);
     EXPECT_GT(Count(clBlack, 0, 0, 60, 85), 100) << "P1's weapon lines";
     EXPECT_GT(Count(clBlack, 732, 0, 795, 85), 100) << "P2's weapon lines";
     EXPECT_GT(Count(clBlack, 360, 0, 435, 45), 100) << "the bar labels";

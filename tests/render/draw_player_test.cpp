@@ -31,12 +31,12 @@ TEST_F(DrawPlayer, ColourBySeatHitAndErase) {
         Clear(clGray);
         Canvas().Pen.Color = clYellow;  // what an earlier drawing left
         Canvas().Brush.Color = clYellow;
-        PlayerState state = form->Player[0];
+        PlayerState state = game->Seats[0].Player;
         state.PosX = 300;
         state.PosY = 200;
         state.Condition = c.condition;
         state.PlayerNo = c.playerNo;
-        form->DrawPlayer(c.erase, state, form->Machine[0]);
+        ::DrawPlayer(Canvas(), c.erase, state, game->Seats[0].Machine);
         EXPECT_EQ(At(300, 200), c.expected);
         if (c.expected == clGray) {
             EXPECT_EQ(Count(clGray), 795 * 580);
@@ -54,12 +54,12 @@ TEST_F(DrawPlayer, HeadPointsTheWayItFacesAndTheGuardBarSitsAtTheTip) {
     for (const Case c : {Case{1, 0}, Case{1, 1}, Case{0, 0}, Case{0, 1}, Case{7, 1}}) {
         SCOPED_TRACE("facing " + std::to_string(c.facing) + " guard " + std::to_string(c.guard));
         Clear(clBlack);
-        PlayerState state = form->Player[0];
+        PlayerState state = game->Seats[0].Player;
         state.PosX = 300;
         state.PosY = 200;
         state.Facing = c.facing;
         state.GuardFlag = c.guard;
-        form->DrawPlayer(0, state, form->Machine[0]);
+        ::DrawPlayer(Canvas(), 0, state, game->Seats[0].Machine);
 
         const int ahead = c.facing == 1 ? 1 : -1;
         // Spine from x 275 to 325 both ways.
@@ -81,14 +81,14 @@ TEST_F(DrawPlayer, HeadPointsTheWayItFacesAndTheGuardBarSitsAtTheTip) {
 }
 
 TEST_F(DrawPlayer, EraseCoversTheDrawnMachineExactly) {
-    PlayerState state = form->Player[1];
+    PlayerState state = game->Seats[1].Player;
     state.PosX = 500;
     state.PosY = 333;
     state.GuardFlag = 1;
     state.Condition = 2;
-    form->DrawPlayer(0, state, form->Machine[1]);
+    ::DrawPlayer(Canvas(), 0, state, game->Seats[1].Machine);
     EXPECT_GT(Count(clWhite), 100);
-    form->DrawPlayer(1, state, form->Machine[1]);
+    ::DrawPlayer(Canvas(), 1, state, game->Seats[1].Machine);
     EXPECT_EQ(Count(clBlack), 795 * 580);
 }
 

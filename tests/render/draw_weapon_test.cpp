@@ -31,7 +31,7 @@ protected:
     }
 
     void Draw(std::int32_t j, std::uint8_t erase = 0, int owner = 0) {
-        form->DrawWeapon(j, erase, shot, arms, form->Player[owner]);
+        ::DrawWeapon(Canvas(), j, erase, shot, arms, game->Seats[owner].Player);
     }
 
     ArmsData arms{};
@@ -96,7 +96,7 @@ TEST_F(DrawWeapon, ColourCodes) {
     }
     // Owner colour follows PlayerNo, not the seat.
     Clear(clBlack);
-    form->Player[0].PlayerNo = 2;
+    game->Seats[0].Player.PlayerNo = 2;
     arms.Steps[0][0] = Step(1, 16, 0, 4, 4);
     Draw(0);
     EXPECT_EQ(At(400, 300), clPurple);
@@ -147,7 +147,7 @@ TEST_F(DrawWeapon, CarriedShotsSpanTheirTwoCorners) {
     // A beam of pen width 6 from (400, 300) to (500, 300), either way the owner faces.
     for (int facing : {1, 0}) {
         Clear(clBlack);
-        form->Player[0].Facing = facing;
+        game->Seats[0].Player.Facing = facing;
         arms.Steps[0][0] = Step(3, 16, 2, 6, 0);
         shot.PosX2 = 500;
         shot.PosY2 = 300;
@@ -176,7 +176,7 @@ TEST_F(DrawWeapon, CarriedShotsSpanTheirTwoCorners) {
 
 TEST_F(DrawWeapon, TetheredShotHangsOnALineFromTheMirroredMuzzle) {
     // Owner at (300, 200); column 3's muzzle 30 ahead and 10 below.
-    PlayerState& owner = form->Player[0];
+    PlayerState& owner = game->Seats[0].Player;
     owner.PosX = 300;
     owner.PosY = 200;
     arms.MuzzleX[3] = 30;
@@ -214,9 +214,9 @@ TEST_F(DrawWeapon, TetheredShotHangsOnALineFromTheMirroredMuzzle) {
 }
 
 TEST_F(DrawWeapon, TheEighthColumnUsesItsOwnMuzzle) {
-    form->Player[0].PosX = 300;
-    form->Player[0].PosY = 200;
-    form->Player[0].Facing = 1;
+    game->Seats[0].Player.PosX = 300;
+    game->Seats[0].Player.PosY = 200;
+    game->Seats[0].Player.Facing = 1;
     arms.MuzzleX[7] = 50;
     arms.MuzzleY[7] = -20;
     arms.Steps[7][0] = Step(2, 5, 5, 3, 3);

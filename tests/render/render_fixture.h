@@ -3,23 +3,34 @@
 
 #include <memory>
 
-#include "shell/form.h"
+#include "data/game.h"
+#include "game/frame_step.h"
+#include "platform/view.h"
+#include "render/draw.h"
 
-// A game object with both seats equipped from the catalogue and reset for a
-// fight, on an all-black field; tests then set the records they draw.
+// A game with both seats equipped from the catalogue and reset for a fight, on
+// an all-black field; tests then set the records they draw.
 class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        StartAfresh();
         Equip(0, 1);  // Lizard, half size 25
         Equip(1, 2);  // BigMaple, half size 30
-        form->STARTINGDATA();
+        ResetFight(*game);
         Clear(clBlack);
     }
 
-    void Equip(int seat, int id) { form->EquipSeat(seat, id); }
+    // The game and its view as the program starts them, nothing of the last test left.
+    void StartAfresh() {
+        game = std::make_unique<Game>();
+        view = std::make_unique<View>();
+        StartGame(*game, *view);
+    }
 
-    TCanvas& Canvas() { return form->Ying.Canvas; }
-    TColor At(int x, int y) const { return form->Ying.Canvas.Pixel(x, y); }
+    void Equip(int seat, int id) { EquipSeat(game->Seats[seat], id); }
+
+    TCanvas& Canvas() { return view->BackBuffer; }
+    TColor At(int x, int y) const { return view->BackBuffer.Pixel(x, y); }
 
     void Clear(TColor colour) {
         Canvas().Brush.Color = colour;
@@ -34,5 +45,7 @@ protected:
         return n;
     }
 
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+    // On the heap: the game value alone is some seventy kilobytes.
+    std::unique_ptr<Game> game;
+    std::unique_ptr<View> view;
 };

@@ -97,13 +97,13 @@ protected:
 };
 
 TEST_F(StatusPanel, WeaponLinesLabelsAndNames) {
-    form->Player[0].Ammo[0] = 256;
-    form->Player[0].Ammo[1] = 100;
-    form->Player[0].Ammo[2] = 9;
-    form->Player[0].Ammo[3] = -3;
-    form->Player[1].Ammo[0] = 99;
-    form->Player[1].Ammo[3] = 0;
-    form->DisplayData();
+    game->Seats[0].Player.Ammo[0] = 256;
+    game->Seats[0].Player.Ammo[1] = 100;
+    game->Seats[0].Player.Ammo[2] = 9;
+    game->Seats[0].Player.Ammo[3] = -3;
+    game->Seats[1].Player.Ammo[0] = 99;
+    game->Seats[1].Player.Ammo[3] = 0;
+    DrawStatusPanel(Canvas(), *game);
 
     EXPECT_TRUE(ShowsText(2, 5, "Weapon", clLime, clBlack, 12));
     EXPECT_TRUE(ShowsText(732, 5, "Weapon", clLime, clBlack, 12));
@@ -118,13 +118,13 @@ TEST_F(StatusPanel, WeaponLinesLabelsAndNames) {
 }
 
 TEST_F(StatusPanel, BarNumbersOnTheirBars) {
-    form->Machine[0].Armor = 450;
-    form->Player[0].Armor = 150;
-    form->Player[0].Energy = 5;
-    form->Player[1].Armor = -12;
-    form->Machine[1].Energy = 300;
-    form->Player[1].Energy = 150;
-    form->DisplayData();
+    game->Seats[0].Machine.Armor = 450;
+    game->Seats[0].Player.Armor = 150;
+    game->Seats[0].Player.Energy = 5;
+    game->Seats[1].Player.Armor = -12;
+    game->Seats[1].Machine.Energy = 300;
+    game->Seats[1].Player.Energy = 150;
+    DrawStatusPanel(Canvas(), *game);
     EXPECT_TRUE(ShowsText(210, 7, "150", clSilver, clBlue, 10));
     EXPECT_TRUE(ShowsText(563, 7, "  -12", clSilver, clRed, 10));
     EXPECT_TRUE(ShowsText(210, 30, "  5", clPurple, clLime, 10));
@@ -144,12 +144,12 @@ TEST_F(StatusPanel, BarsGrowOutwardFromTheCentre) {
         SCOPED_TRACE(std::to_string(c.value) + " of " + std::to_string(c.maximum));
         Clear(clBlack);
         for (int seat = 0; seat < 2; ++seat) {
-            form->Machine[seat].Armor = c.maximum;
-            form->Player[seat].Armor = c.value;
-            form->Machine[seat].Energy = c.maximum;
-            form->Player[seat].Energy = c.value;
+            game->Seats[seat].Machine.Armor = c.maximum;
+            game->Seats[seat].Player.Armor = c.value;
+            game->Seats[seat].Machine.Energy = c.maximum;
+            game->Seats[seat].Player.Energy = c.value;
         }
-        form->DisplayData();
+        DrawStatusPanel(Canvas(), *game);
         // From the first pixel of each fill at the centre, outward. P2's fills start
         // under the box's frame line, so the last pixel shown there is number L - 1.
         struct Bar {
@@ -176,9 +176,9 @@ TEST_F(StatusPanel, BarsGrowOutwardFromTheCentre) {
 }
 
 TEST_F(StatusPanel, AnUnequippedSeatShowsEmptyBars) {
-    form = std::make_unique<TForm1>();  // nothing equipped: every maximum is 0
+    StartAfresh();  // nothing equipped: every maximum is 0
     Clear(clBlack);
-    form->DisplayData();
+    DrawStatusPanel(Canvas(), *game);
     EXPECT_EQ(At(300, 15), clBlack);
     EXPECT_EQ(At(500, 15), clBlack);
     EXPECT_EQ(At(300, 38), clBlack);
@@ -186,11 +186,11 @@ TEST_F(StatusPanel, AnUnequippedSeatShowsEmptyBars) {
 }
 
 TEST_F(StatusPanel, HideDataBlacksOutTheTextsButNotTheBarsAndNames) {
-    form->Player[0].Ammo[1] = 100;
-    form->Player[1].Ammo[2] = 256;
-    form->DisplayData();
+    game->Seats[0].Player.Ammo[1] = 100;
+    game->Seats[1].Player.Ammo[2] = 256;
+    DrawStatusPanel(Canvas(), *game);
     const TCanvas before = Canvas();
-    form->HideData();
+    EraseStatusPanel(Canvas(), *game);
 
     // Lime is left only in the energy bars and the two names.
     const TRect kept[] = {{69, 28, 369, 49}, {425, 28, 726, 49}, {60, 50, 140, 67}, {600, 50, 700, 67}};

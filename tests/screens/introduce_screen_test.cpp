@@ -1,5 +1,6 @@
-// The introduction screen, frame by frame on the game object.
+// The introduction screen, frame by frame on the game value.
 #include "screen_fixture.h"
+#include "screens/screens.h"
 
 namespace {
 
@@ -10,11 +11,11 @@ constexpr TRect kShowTime = {320, 230, 600, 262};
 TEST_F(IntroduceScreen, NamesAndFactionsFadeInAndOutOverAHundredFrames) {
     Equip(0, 10);  // Silver_Head
     Equip(1, 11);  // BuzzBee
-    form->Stage = kStageIntroduce;
+    game->Screen.Stage = kStageIntroduce;
     // Colour of the texts in each frame, as runs of {colour, frames}; black is none.
     std::vector<std::pair<TColor, int>> runs;
     for (int t = 0; t < 100; ++t) {
-        form->INTRODUCESTAGE();
+        RunIntroduction(*game, *view);
         const auto colours = ColoursIn(kShowTime);
         ASSERT_LE(colours.size(), 1u);
         const TColor colour = colours.empty() ? clBlack : colours[0];
@@ -35,7 +36,7 @@ TEST_F(IntroduceScreen, NamesAndFactionsFadeInAndOutOverAHundredFrames) {
     const std::vector<std::pair<TColor, int>> expected = {{clBlack, 4}, {clGray, 8},   {clSilver, 8}, {clWhite, 60},
                                                           {clSilver, 12}, {clGray, 7}, {clBlack, 1}};
     EXPECT_EQ(runs, expected);
-    EXPECT_EQ(form->Stage, kStageEntrance);
+    EXPECT_EQ(game->Screen.Stage, kStageEntrance);
     EXPECT_TRUE(ColoursIn({0, 0, 795, 580}).empty());
 }
 
@@ -47,25 +48,26 @@ TEST_F(IntroduceScreen, FactionLabelsOfTheSecretVariants) {
     const Case cases[] = {{9, "(Aps)"}, {13, "(PetS)"}, {12, "(PetS)"}, {6, "(PetS)"}};
     for (const Case& c : cases) {
         Equip(1, c.id);
-        form->StageTimer = 30;
-        form->INTRODUCESTAGE();
+        game->Screen.StageTimer = 30;
+        RunIntroduction(*game, *view);
         EXPECT_TRUE(Shows(c.label, 430, 420, Font(50, clWhite))) << c.id;
     }
 }
 
 TEST_F(IntroduceScreen, TheFightStartsWithoutShotsAndWithItsMusicWhenMusicIsOn) {
     for (int musicOn : {1, 0}) {
-        form->MusicOn = musicOn;
-        form->Stage = kStageIntroduce;
-        form->StageTimer = 99;
-        form->Shots[2].Grid[1][3].Active = 1;
-        form->Shots[7].Grid[8][6].Active = 1;
-        form->INTRODUCESTAGE();
-        EXPECT_EQ(form->Stage, kStageEntrance);
-        EXPECT_EQ(form->StageTimer, 0);
-        for (const ArmsState& grid : form->Shots)
-            for (const auto& rank : grid.Grid)
-                for (const Shot& shot : rank) EXPECT_EQ(shot.Active, 0);
+        game->Settings.MusicOn = musicOn;
+        game->Screen.Stage = kStageIntroduce;
+        game->Screen.StageTimer = 99;
+        game->Seats[0].Shots[2].Grid[1][3].Active = 1;
+        game->Seats[1].Shots[3].Grid[8][6].Active = 1;
+        RunIntroduction(*game, *view);
+        EXPECT_EQ(game->Screen.Stage, kStageEntrance);
+        EXPECT_EQ(game->Screen.StageTimer, 0);
+        for (const Seat& seat : game->Seats)
+            for (const ArmsState& grid : seat.Shots)
+                for (const auto& rank : grid.Grid)
+                    for (const Shot& shot : rank) EXPECT_EQ(shot.Active, 0);
         const std::vector<std::string> withMusic = {"music-open Battle1.mid", "music-play", "effect Chase1"};
         EXPECT_EQ(Audio(), musicOn ? withMusic : std::vector<std::string>{"effect Chase1"});
     }

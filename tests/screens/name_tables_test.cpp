@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "shell/form.h"
+#include "platform/canvas.h"
+#include "render/draw.h"
 
 namespace {
 
-// The form's name tables against the same text written straight onto a canvas
-// with the same font: right names and nothing for ids outside the tables.
+// The name tables against the same text written straight onto a canvas with
+// the same font: right names and nothing for ids outside the tables.
 class NameTables : public ::testing::Test {
 protected:
     void SetUp() override {
-        TCanvas& c = form->Ying.Canvas;
+        TCanvas& c = canvas;
         c.Brush.Color = clNavy;
         c.Font.Color = clYellow;
         c.Font.Height = 25;
@@ -20,21 +20,21 @@ protected:
         c.FillRect(TRect{0, 0, 795, 580});
     }
 
-    // Whether the form's buffer now shows exactly `expected` at (x, y) on navy, or
+    // Whether the canvas now shows exactly `expected` at (x, y) on navy, or
     // only navy when `expected` is null.
     bool Shows(const char* expected, int x, int y) const {
         TCanvas reference;
         reference.Brush.Color = clNavy;
         reference.FillRect(TRect{0, 0, 795, 580});
-        reference.Font = form->Ying.Canvas.Font;
+        reference.Font = canvas.Font;
         if (expected) reference.TextOut(x, y, expected);
-        const TCanvas& c = form->Ying.Canvas;
+        const TCanvas& c = canvas;
         for (int i = 0; i < c.Width() * c.Height(); ++i)
             if (c.Pixels()[i] != reference.Pixels()[i]) return false;
         return true;
     }
 
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+    TCanvas canvas{795, 580};
 };
 
 TEST_F(NameTables, MachineNamesByCatalogueId) {
@@ -47,7 +47,7 @@ TEST_F(NameTables, MachineNamesByCatalogueId) {
                           {14, nullptr},       {1000, nullptr}};
     for (const Case& c : cases) {
         SetUp();
-        form->ShowChara(60, 50, c.id);
+        DrawMachineName(canvas, 60, 50, c.id);
         EXPECT_TRUE(Shows(c.name, 60, 50)) << "id " << c.id;
     }
 }
@@ -62,7 +62,7 @@ TEST_F(NameTables, WeaponNamesByNameCode) {
                           {-5, nullptr}};
     for (const Case& c : cases) {
         SetUp();
-        form->ShowArms(300, 400, c.code);
+        DrawWeaponName(canvas, 300, 400, c.code);
         EXPECT_TRUE(Shows(c.name, 300, 400)) << "code " << c.code;
     }
 }
@@ -70,19 +70,19 @@ TEST_F(NameTables, WeaponNamesByNameCode) {
 TEST_F(NameTables, EveryIdInTheTablesWritesSomething) {
     const TColor navy = clNavy;
     auto inked = [&] {
-        const TCanvas& c = form->Ying.Canvas;
+        const TCanvas& c = canvas;
         for (int i = 0; i < c.Width() * c.Height(); ++i)
             if (c.Pixels()[i] != navy) return true;
         return false;
     };
     for (int id = 1; id <= 13; ++id) {
         SetUp();
-        form->ShowChara(10, 10, id);
+        DrawMachineName(canvas, 10, 10, id);
         EXPECT_TRUE(inked()) << "machine " << id;
     }
     for (int code = 1; code <= 29; ++code) {
         SetUp();
-        form->ShowArms(10, 10, code);
+        DrawWeaponName(canvas, 10, 10, code);
         EXPECT_TRUE(inked()) << "weapon " << code;
     }
 }

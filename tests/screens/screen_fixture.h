@@ -7,16 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "data/game.h"
+#include "game/frame_step.h"
 #include "platform/audio_recorder.h"
-#include "shell/form.h"
+#include "platform/view.h"
 
-// A game object with a recorded effect channel and music player, whose screens
-// the tests run frame by frame with the input they set.
+// A game as the program starts it, with a recorded effect channel and music
+// player, whose screens the tests run frame by frame with the input they set.
 class ScreenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::install(nullptr, &recorder, nullptr);
-        form = std::make_unique<TForm1>();
+        // Fresh each time: some tests set up again for every case they run.
+        game = std::make_unique<Game>();
+        view = std::make_unique<View>();
+        StartGame(*game, *view);
         log.str("");
     }
     void TearDown() override { platform::install(nullptr, nullptr, nullptr); }
@@ -31,7 +36,7 @@ protected:
     }
 
     // Copies catalogue machine `id` and its weapons into a seat, as the select screen does.
-    void Equip(int seat, int id) { form->EquipSeat(seat, id); }
+    void Equip(int seat, int id) { EquipSeat(game->Seats[seat], id); }
 
     // Whether the back buffer shows `text` at (x, y) exactly as `font` writes it
     // on black: every pixel of the text's cell matches.
@@ -43,7 +48,7 @@ protected:
         reference.Brush.Color = clBlack;
         reference.Font = font;
         reference.TextOut(x, y, text);
-        const TCanvas& screen = form->Ying.Canvas;
+        const TCanvas& screen = view->BackBuffer;
         int cell = 0;
         for (int i = 0; i < screen.Width() * screen.Height(); ++i) {
             if (reference.Pixels()[i] == kOutside) continue;
@@ -56,7 +61,7 @@ protected:
     // The colours other than black inside a box of the back buffer.
     std::vector<TColor> ColoursIn(TRect box) const {
         std::vector<TColor> colours;
-        const TCanvas& c = form->Ying.Canvas;
+        const TCanvas& c = view->BackBuffer;
         for (int y = box.Top; y < box.Bottom; ++y)
             for (int x = box.Left; x < box.Right; ++x) {
                 const TColor p = c.Pixel(x, y);
@@ -77,5 +82,7 @@ protected:
     int frame = 0;
     std::ostringstream log;
     platform::AudioRecorder recorder{frame, 0, &log};
-    std::unique_ptr<TForm1> form;
+    // On the heap: the game value alone is some seventy kilobytes.
+    std::unique_ptr<Game> game;
+    std::unique_ptr<View> view;
 };

@@ -32,8 +32,7 @@ protected:
 
     void Frame(std::uint32_t x, std::uint32_t y, std::uint32_t buttons) {
         joystick.pad = {x, y, 0, buttons};
-        bool done = false;
-        form->AppIdle(done);
+        StepFrame(*game, *view);
         ++frame;
     }
 
@@ -59,38 +58,38 @@ TEST_F(WholeStory, EachLadderWinsThroughToMissionCompleteAndBackToTheTitle) {
         SCOPED_TRACE(story.name);
         SetUp();
         Frame(kC, kC, 1);  // the title, War_Field
-        ASSERT_EQ(form->Stage, kStageSelect);
+        ASSERT_EQ(game->Screen.Stage, kStageSelect);
         Frame(story.x, story.y, 0);
-        while (form->Stage == kStageSelect) Frame(kC, kC, story.buttons);
+        while (game->Screen.Stage == kStageSelect) Frame(kC, kC, story.buttons);
 
         std::vector<int> fought;
-        int missionFrames = 0, lastStage = form->Stage;
+        int missionFrames = 0, lastStage = game->Screen.Stage;
         bool shown = false;
-        for (int n = 0; n < 20000 && form->Stage != kStageTitle; ++n) {
-            if (form->Stage == kStageFight) form->Player[1].Armor = 0;
+        for (int n = 0; n < 20000 && game->Screen.Stage != kStageTitle; ++n) {
+            if (game->Screen.Stage == kStageFight) game->Seats[1].Player.Armor = 0;
             Frame(kC, kC, 0);
-            ASSERT_NE(form->Stage, kStageYouLose);
-            if (form->Stage == kStageEntrance && lastStage != kStageEntrance) {
-                fought.push_back(form->Player[1].MachineId);
-                EXPECT_EQ(form->Machine[1].MachineId, fought.back()) << "the seat holds the opponent it names";
-                EXPECT_EQ(form->Machine[0].MachineId, story.machine);
-                EXPECT_EQ(form->Player[0].Armor, form->Machine[0].Armor) << "each fight starts afresh";
+            ASSERT_NE(game->Screen.Stage, kStageYouLose);
+            if (game->Screen.Stage == kStageEntrance && lastStage != kStageEntrance) {
+                fought.push_back(game->Seats[1].Player.MachineId);
+                EXPECT_EQ(game->Seats[1].Machine.MachineId, fought.back()) << "the seat holds the opponent it names";
+                EXPECT_EQ(game->Seats[0].Machine.MachineId, story.machine);
+                EXPECT_EQ(game->Seats[0].Player.Armor, game->Seats[0].Machine.Armor) << "each fight starts afresh";
             }
-            if (lastStage == kStageMissionComplete && form->Stage == kStageMissionComplete && !shown) {
+            if (lastStage == kStageMissionComplete && game->Screen.Stage == kStageMissionComplete && !shown) {
                 TFont font = Font(0, clWhite);
                 font.SetSize(30);
                 shown = Shows("Mission Complete!!", 10, 10, font);
             }
             if (lastStage == kStageMissionComplete) ++missionFrames;
-            lastStage = form->Stage;
+            lastStage = game->Screen.Stage;
         }
         EXPECT_EQ(fought, story.opponents);
         EXPECT_TRUE(shown);
         EXPECT_EQ(missionFrames, 200);
-        ASSERT_EQ(form->Stage, kStageTitle);
-        EXPECT_EQ(form->Player[1].MachineId, story.afterwards);
-        EXPECT_EQ(form->Machine[1].MachineId, story.afterwards);
-        EXPECT_EQ(form->Mode, 0);
+        ASSERT_EQ(game->Screen.Stage, kStageTitle);
+        EXPECT_EQ(game->Seats[1].Player.MachineId, story.afterwards);
+        EXPECT_EQ(game->Seats[1].Machine.MachineId, story.afterwards);
+        EXPECT_EQ(game->Settings.Mode, kWarField);
 
         const std::vector<std::string> audio = Audio();
         const auto count = [&](const std::string& op) { return std::count(audio.begin(), audio.end(), op); };
