@@ -6,8 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "data/game.h"
+#include "game/frame_step.h"
 #include "platform/backend.h"
-#include "shell/form.h"
+#include "platform/view.h"
+#include "render/draw.h"
+#include "screens/screens.h"
 
 // One fight frame against the cost of copying the whole back buffer once (the
 // yardstick every frame pays anyway to show itself).
@@ -23,62 +27,69 @@ constexpr InputState kPlan[] = {
 constexpr int kPlanFrames = 1;
 
 // A mid-fight game: EUTHANASIA against BuzzBee, the pairing with the most shots on the field.
-std::unique_ptr<TForm1> MidFight() {
-    auto form = std::make_unique<TForm1>();
-    form->EquipSeat(0, 4);
-    form->EquipSeat(1, 11);
-    form->STARTINGDATA();
-    form->Mode = 1;
-    form->Stage = kStageFight;
-    form->Player[0].PosX = 250;
-    form->Player[1].PosX = 550;
-    return form;
-}
+struct MidFight {
+    std::unique_ptr<Game> game = std::make_unique<Game>();
+    std::unique_ptr<View> view = std::make_unique<View>();
+
+    MidFight() {
+        StartGame(*game, *view);
+        EquipSeat(game->Seats[0], 4);
+        EquipSeat(game->Seats[1], 11);
+        ResetFight(*game);
+        game->Settings.Mode = kVersus;
+        game->Screen.Stage = kStageFight;
+        game->Seats[0].Player.PosX = 250;
+        game->Seats[1].Player.PosX = 550;
+    }
+};
 
 // Nobody falls, runs dry or stays stunned, so the fight keeps its full load.
-void KeepFighting(TForm1& form) {
-    for (int seat = 0; seat < 2; ++seat) {
-        PlayerState& p = form.Player[seat];
-        p.Armor = form.Machine[seat].Armor;
-        p.Energy = form.Machine[seat].Energy;
+void KeepFighting(Game& game) {
+    for (Seat& seat : game.Seats) {
+        PlayerState& p = seat.Player;
+        p.Armor = seat.Machine.Armor;
+        p.Energy = seat.Machine.Energy;
         p.CanAct = 1;
-        for (int k = 0; k < 4; ++k) p.Ammo[k] = form.Arms[4 * seat + k].Ammo;
+        for (int k = 0; k < 4; ++k) p.Ammo[k] = seat.Arms[k].Ammo;
     }
 }
 
-int BusySlots(const TForm1& form) {
+int BusySlots(const Game& game) {
     int busy = 0;
-    for (int s = 0; s < 8; ++s) {
-        bool any = false;
-        for (const auto& rank : form.Shots[s].Grid)
-            for (const Shot& shot : rank) any = any || shot.Active == 1;
-        busy += any;
-    }
+    for (const Seat& seat : game.Seats)
+        for (const ArmsState& grid : seat.Shots) {
+            bool any = false;
+            for (const auto& rank : grid.Grid)
+                for (const Shot& shot : rank) any = any || shot.Active == 1;
+            busy += any;
+        }
     return busy;
 }
 
 void BM_FightFrame(benchmark::State& state) {
-    auto form = MidFight();
+    MidFight fight;
+    Game& game = *fight.game;
+    View& view = *fight.view;
     long frame = 0, busy = 0;
     // Warm up: the panel's texts and glyphs are cached and the field fills with shots.
     for (; frame < 120; ++frame) {
-        KeepFighting(*form);
-        form->Input[0] = kPlan[(frame / kPlanFrames) % std::size(kPlan)];
-        form->Input[1] = kPlan[(frame / kPlanFrames + 3) % std::size(kPlan)];
-        form->BlackOut();
-        form->FIGHTSTAGE();
+        KeepFighting(game);
+        game.Seats[0].Input = kPlan[(frame / kPlanFrames) % std::size(kPlan)];
+        game.Seats[1].Input = kPlan[(frame / kPlanFrames + 3) % std::size(kPlan)];
+        EraseLastFrame(view.BackBuffer, game);
+        RunFight(game, view);
     }
     long samples = 0;
     for (auto _ : state) {
-        KeepFighting(*form);
-        form->Input[0] = kPlan[(frame / kPlanFrames) % std::size(kPlan)];
-        form->Input[1] = kPlan[(frame / kPlanFrames + 3) % std::size(kPlan)];
-        form->BlackOut();
-        form->FIGHTSTAGE();
+        KeepFighting(game);
+        game.Seats[0].Input = kPlan[(frame / kPlanFrames) % std::size(kPlan)];
+        game.Seats[1].Input = kPlan[(frame / kPlanFrames + 3) % std::size(kPlan)];
+        EraseLastFrame(view.BackBuffer, game);
+        RunFight(game, view);
         benchmark::ClobberMemory();
         if (++frame % 64 == 0) {
             state.PauseTiming();
-            busy += BusySlots(*form);
+            busy += BusySlots(game);
             ++samples;
             state.ResumeTiming();
         }
@@ -107,12 +118,11 @@ public:
 void BM_HeadlessFightLoop(benchmark::State& state) {
     PlannedKeys keys;
     platform::install(&keys, nullptr, nullptr);
-    auto form = MidFight();
-    form->Mode = 0;
-    bool done = false;
+    MidFight fight;
+    fight.game->Settings.Mode = kWarField;
     for (auto _ : state) {
-        KeepFighting(*form);
-        form->AppIdle(done);
+        KeepFighting(*fight.game);
+        StepFrame(*fight.game, *fight.view);
     }
     state.SetItemsProcessed(state.iterations());
     platform::install(nullptr, nullptr, nullptr);

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "net/game_state.h"
+#include "game/frame_step.h"
+#include "net/rollback_state.h"
 #include "net/seat_input.h"
 
 // The work of a rollback against the cost of copying the back buffer once.
@@ -17,19 +18,21 @@ namespace {
 
 // A versus fight in full swing, both seats firing as they move.
 struct MidFight {
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+    std::unique_ptr<Game> game = std::make_unique<Game>();
+    std::unique_ptr<View> view = std::make_unique<View>();
     SharedKeyboard keys;
     long frame = 0;
 
     MidFight() {
+        StartGame(*game, *view);
         platform::install(&keys, nullptr, nullptr);
-        form->Mode = 1;
-        form->EquipSeat(0, 4);
-        form->EquipSeat(1, 11);
-        form->STARTINGDATA();
-        form->Stage = kStageFight;
-        form->Player[0].PosX = 250;
-        form->Player[1].PosX = 550;
+        game->Settings.Mode = kVersus;
+        EquipSeat(game->Seats[0], 4);
+        EquipSeat(game->Seats[1], 11);
+        ResetFight(*game);
+        game->Screen.Stage = kStageFight;
+        game->Seats[0].Player.PosX = 250;
+        game->Seats[1].Player.PosX = 550;
         for (int n = 0; n < 120; ++n) Step();
     }
     ~MidFight() { platform::install(nullptr, nullptr, nullptr); }
@@ -40,17 +43,17 @@ struct MidFight {
             const long phase = frame / 4 + seat;
             keys.Seats[seat].Keys = std::uint16_t((1u << (7 + phase % 4)) | (1u << (phase % 4)));
         }
-        for (PlayerState& p : form->Player) p.Armor = 1000;
-        RunFrame(*form, int(++frame));
+        for (Seat& seat : game->Seats) seat.Player.Armor = 1000;
+        RunFrame(*game, *view, int(++frame));
     }
 };
 
 void BM_SaveState(benchmark::State& state) {
     MidFight fight;
-    GameState saved;
-    SaveState(*fight.form, saved);
+    const auto saved = std::make_unique<RollbackState>();
+    SaveState(*fight.game, *fight.view, *saved);
     for (auto _ : state) {
-        SaveState(*fight.form, saved);
+        SaveState(*fight.game, *fight.view, *saved);
         benchmark::ClobberMemory();
     }
 }
@@ -58,10 +61,10 @@ BENCHMARK(BM_SaveState);
 
 void BM_LoadState(benchmark::State& state) {
     MidFight fight;
-    GameState saved;
-    SaveState(*fight.form, saved);
+    const auto saved = std::make_unique<RollbackState>();
+    SaveState(*fight.game, *fight.view, *saved);
     for (auto _ : state) {
-        LoadState(*fight.form, saved);
+        LoadState(*fight.game, *fight.view, *saved);
         benchmark::ClobberMemory();
     }
 }
@@ -71,13 +74,13 @@ BENCHMARK(BM_LoadState);
 // again, keeping each one's state as the session does.
 void BM_Rollback8(benchmark::State& state) {
     MidFight fight;
-    GameState ring[9];
-    SaveState(*fight.form, ring[0]);
-    for (int i = 1; i < 9; ++i) SaveState(*fight.form, ring[i]);
+    const auto ring = std::make_unique<RollbackState[]>(9);
+    SaveState(*fight.game, *fight.view, ring[0]);
+    for (int i = 1; i < 9; ++i) SaveState(*fight.game, *fight.view, ring[i]);
     for (auto _ : state) {
-        LoadState(*fight.form, ring[0]);
+        LoadState(*fight.game, *fight.view, ring[0]);
         for (int i = 1; i <= 8; ++i) {
-            SaveState(*fight.form, ring[i]);
+            SaveState(*fight.game, *fight.view, ring[i]);
             fight.Step();
         }
         benchmark::ClobberMemory();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/frame.h"
+#include "game/frame_step.h"
 #include "platform/backend.h"
 
 namespace {
@@ -24,16 +25,18 @@ public:
 TEST(RunFrame, ReportsAnEscapingExceptionAndTheNextFrameRuns) {
     FailingKeyboard keyboard;
     platform::install(&keyboard, nullptr, nullptr);
-    auto form = std::make_unique<TForm1>();
+    auto game = std::make_unique<Game>();
+    auto view = std::make_unique<View>();
+    StartGame(*game, *view);
 
     keyboard.failing = true;
     testing::internal::CaptureStderr();
-    RunFrame(*form, 7);
+    RunFrame(*game, *view, 7);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "kravolt: frame 7: keyboard unplugged\n");
 
     keyboard.failing = false;
     testing::internal::CaptureStderr();
-    RunFrame(*form, 8);
+    RunFrame(*game, *view, 8);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(keyboard.reads, 2);
     platform::install(nullptr, nullptr, nullptr);

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "fake_input.h"
-#include "shell/form.h"
+#include "control/read_seats.h"
+#include "data/game.h"
 
 namespace {
 
@@ -86,14 +87,14 @@ void expectInput(const InputState& actual, const InputState& expected, const std
     EXPECT_EQ(actual.DirY, expected.DirY) << where;
 }
 
-class ControlHeadTest : public ::testing::Test {
+class ReadSeatsTest : public ::testing::Test {
 protected:
     FakeInput device;
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+    std::unique_ptr<Game> game = std::make_unique<Game>(NewGame());
 };
 
-TEST_F(ControlHeadTest, KeyChordsDecodeTheSameForBothSeats) {
-    form->Mode = 1;
+TEST_F(ReadSeatsTest, KeyChordsDecodeTheSameForBothSeats) {
+    game->Settings.Mode = kVersus;
     const InputState untouched{kOld, 7, 7};
     for (const KeyCase& c : kKeyCases) {
         for (int seat = 0; seat < 2; ++seat) {
@@ -103,76 +104,76 @@ TEST_F(ControlHeadTest, KeyChordsDecodeTheSameForBothSeats) {
             device.hold({});
             for (std::uint8_t k : held) device.keys[k] = 0x80;
 
-            form->Input[seat] = InputState{c.before, 7, 7};
-            form->Input[1 - seat] = untouched;
-            form->ControlHead();
+            game->Seats[seat].Input = InputState{c.before, 7, 7};
+            game->Seats[1 - seat].Input = untouched;
+            ReadSeats(*game);
 
-            expectInput(form->Input[seat], c.expected, where);
+            expectInput(game->Seats[seat].Input, c.expected, where);
             // The other seat holds nothing of its own.
-            expectInput(form->Input[1 - seat], {0, 0, 3}, where + " (other seat)");
+            expectInput(game->Seats[1 - seat].Input, {0, 0, 3}, where + " (other seat)");
         }
     }
 }
 
-TEST_F(ControlHeadTest, OneKeyboardReadAndOnePollPerSeatEachFrame) {
-    form->Mode = 1;
-    form->ControlHead();
-    form->ControlHead();
+TEST_F(ReadSeatsTest, OneKeyboardReadAndOnePollPerSeatEachFrame) {
+    game->Settings.Mode = kVersus;
+    ReadSeats(*game);
+    ReadSeats(*game);
     EXPECT_EQ(device.keyboardReads, 2);
     EXPECT_EQ(device.joyPolls[0], 2);
     EXPECT_EQ(device.joyPolls[1], 2);
 }
 
-TEST_F(ControlHeadTest, APresentJoystickTakesTheWholeSeatEachFrame) {
-    form->Mode = 1;
+TEST_F(ReadSeatsTest, APresentJoystickTakesTheWholeSeatEachFrame) {
+    game->Settings.Mode = kVersus;
     device.hold({'A', 'W', 'V', 0x27, 0x28, 0x64});  // P1 left/up/guard, P2 right/down/weapon 1
 
     device.joy[0] = JOYINFO{65535, 32768, 0, 0};
     device.joy[1] = JOYINFO{32768, 0, 0, 0x4};
-    form->ControlHead();
-    expectInput(form->Input[0], {0, 1, 3}, "joystick 0 plugged");
-    expectInput(form->Input[1], {3, 0, 1}, "joystick 1 plugged");
+    ReadSeats(*game);
+    expectInput(game->Seats[0].Input, {0, 1, 3}, "joystick 0 plugged");
+    expectInput(game->Seats[1].Input, {3, 0, 1}, "joystick 1 plugged");
 
     device.joy[0].reset();
-    form->ControlHead();
-    expectInput(form->Input[0], {1, -1, 1}, "joystick 0 unplugged");
-    expectInput(form->Input[1], {3, 0, 1}, "joystick 1 still plugged");
+    ReadSeats(*game);
+    expectInput(game->Seats[0].Input, {1, -1, 1}, "joystick 0 unplugged");
+    expectInput(game->Seats[1].Input, {3, 0, 1}, "joystick 1 still plugged");
 
     device.joy[1].reset();
     device.joy[0] = JOYINFO{0, 65535, 0, 0x8};
-    form->ControlHead();
-    expectInput(form->Input[0], {4, -1, 2}, "joystick 0 plugged again");
-    expectInput(form->Input[1], {2, 1, 2}, "joystick 1 unplugged");
+    ReadSeats(*game);
+    expectInput(game->Seats[0].Input, {4, -1, 2}, "joystick 0 plugged again");
+    expectInput(game->Seats[1].Input, {2, 1, 2}, "joystick 1 unplugged");
 }
 
-TEST_F(ControlHeadTest, StoryModeNeverReadsTheSecondSeat) {
-    EXPECT_EQ(form->Mode, 0);
+TEST_F(ReadSeatsTest, StoryModeNeverReadsTheSecondSeat) {
+    EXPECT_EQ(game->Settings.Mode, kWarField);
     // Before any frame both seats are all zero.
-    expectInput(form->Input[0], {0, 0, 0}, "P1 at start");
-    expectInput(form->Input[1], {0, 0, 0}, "P2 at start");
+    expectInput(game->Seats[0].Input, {0, 0, 0}, "P1 at start");
+    expectInput(game->Seats[1].Input, {0, 0, 0}, "P2 at start");
 
     device.hold({0x25, 0x26, 0x61, 0x64});
     device.joy[1] = JOYINFO{0, 0, 0, 0x1};
-    form->Input[1] = InputState{5, 1, 2};
-    for (int frame = 0; frame < 3; ++frame) form->ControlHead();
+    game->Seats[1].Input = InputState{5, 1, 2};
+    for (int frame = 0; frame < 3; ++frame) ReadSeats(*game);
 
-    expectInput(form->Input[1], {5, 1, 2}, "story mode");
+    expectInput(game->Seats[1].Input, {5, 1, 2}, "story mode");
     EXPECT_EQ(device.joyPolls[1], 0);
-    expectInput(form->Input[0], {0, 0, 3}, "P1 holds nothing");
+    expectInput(game->Seats[0].Input, {0, 0, 3}, "P1 holds nothing");
 }
 
-TEST_F(ControlHeadTest, AnUnknownModeLeavesTheSecondSeatAndTheOpponentAlone) {
-    form->Mode = 2;
-    form->Stage = kStageFight;
+TEST_F(ReadSeatsTest, AnUnknownModeLeavesTheSecondSeatAndTheOpponentAlone) {
+    game->Settings.Mode = static_cast<GameMode>(2);
+    game->Screen.Stage = kStageFight;
     device.hold({'D', 0x25, 0x62});
     device.joy[1] = JOYINFO{0, 0, 0, 0x1};
-    form->Input[1] = InputState{5, 1, 2};
-    form->ControlHead();
+    game->Seats[1].Input = InputState{5, 1, 2};
+    ReadSeats(*game);
 
-    expectInput(form->Input[0], {0, 1, 3}, "P1 still sampled");
-    expectInput(form->Input[1], {5, 1, 2}, "P2 untouched");
+    expectInput(game->Seats[0].Input, {0, 1, 3}, "P1 still sampled");
+    expectInput(game->Seats[1].Input, {5, 1, 2}, "P2 untouched");
     EXPECT_EQ(device.joyPolls[1], 0);
-    EXPECT_EQ(form->CpuState, 0);  // the opponent did not choose
+    EXPECT_EQ(game->Cpu.CpuState, 0);  // the opponent did not choose
 }
 
 struct JoyCase {
@@ -183,7 +184,7 @@ struct JoyCase {
 
 constexpr std::uint32_t C = 32768;
 
-TEST(Joystatus, DecodesAxesWithoutDeadZoneAndButtonsAsPairs) {
+TEST(ReadJoystick, DecodesAxesWithoutDeadZoneAndButtonsAsPairs) {
     const JoyCase cases[] = {
         {{C, C, 0, 0}, kOld, {0, 0, 3}},
         {{C - 1, C, 0, 0}, kOld, {0, -1, 3}},
@@ -207,10 +208,9 @@ TEST(Joystatus, DecodesAxesWithoutDeadZoneAndButtonsAsPairs) {
         {{C, C, 0, 0x101}, kOld, {kOld, 0, 3}},
         {{C, C, 0, 0x80000000}, kOld, {kOld, 0, 3}},
     };
-    auto form = std::make_unique<TForm1>();
     for (const JoyCase& c : cases) {
         InputState input{c.before, 9, 9};
-        form->JOYSTATUS(input, c.sample);
+        ReadJoystick(input, c.sample);
         expectInput(input,
                     c.expected,
                     "x " + std::to_string(c.sample.wXpos) + " y " + std::to_string(c.sample.wYpos) + " buttons " +
@@ -218,13 +218,12 @@ TEST(Joystatus, DecodesAxesWithoutDeadZoneAndButtonsAsPairs) {
     }
 }
 
-TEST(Joystatus, EveryPairCountsInOrderFromNine) {
-    auto form = std::make_unique<TForm1>();
+TEST(ReadJoystick, EveryPairCountsInOrderFromNine) {
     std::int32_t expected = 9;
     for (unsigned a = 1; a <= 8; ++a) {
         for (unsigned b = a + 1; b <= 8; ++b) {
             InputState input{};
-            form->JOYSTATUS(input, JOYINFO{C, C, 0, (1u << (a - 1)) | (1u << (b - 1))});
+            ReadJoystick(input, JOYINFO{C, C, 0, (1u << (a - 1)) | (1u << (b - 1))});
             EXPECT_EQ(input.Button, expected) << "buttons " << a << " and " << b;
             ++expected;
         }

@@ -4,28 +4,22 @@
 #include <array>
 #include <cstdlib>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 
 #include "app/catalogue_json.h"
 #include "data/catalogue.h"
-#include "shell/form.h"
 
 namespace {
 
-// One game object for the whole file: the catalogue is written once at start-up.
+// One listing for the whole file: the catalogue is constant.
 class Catalogue : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        form = std::make_unique<TForm1>();
-        json = CatalogueJson(*form);
-    }
-    static void TearDownTestSuite() { form.reset(); }
+    static void SetUpTestSuite() { json = CatalogueJson(); }
 
-    static const ArmsData& Weapon(int n) { return form->Arms[kFirstCatalogueArms + n]; }
+    static const MachineData& Machine(int id) { return *CatalogueMachine(id); }
+    static const ArmsData& Weapon(int n) { return *CatalogueWeapon(n); }
 
-    static inline std::unique_ptr<TForm1> form;
     static inline nlohmann::json json;
 };
 
@@ -40,7 +34,7 @@ bool In(std::initializer_list<int> set, int v) { return std::find(set.begin(), s
 TEST_F(Catalogue, MachinesKeepTheirInvariants) {
     int thirdForce = 0;
     for (int id = 1; id <= kCatalogueMachines; ++id) {
-        const MachineData& m = form->Machine[kCatalogue[id].MachineEntry];
+        const MachineData& m = Machine(id);
         SCOPED_TRACE("machine id " + std::to_string(id));
         EXPECT_EQ(m.MachineId, id);
         EXPECT_EQ(m.HalfWidth, m.HalfHeight);
@@ -150,7 +144,7 @@ int SlotOf(int button) {
 
 TEST_F(Catalogue, PatternsEndAndUseEveryWeapon) {
     for (int id = 1; id <= kCatalogueMachines; ++id) {
-        const MachineData& m = form->Machine[kCatalogue[id].MachineEntry];
+        const MachineData& m = Machine(id);
         SCOPED_TRACE("machine id " + std::to_string(id));
         if (id == 10) {
             // Silver_Head is never driven by the computer.

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/frame_step.h"
 #include "platform/backend.h"
-#include "shell/form.h"
 
 namespace {
 
@@ -44,50 +44,51 @@ public:
     void sleep(unsigned ms) override { calls.push_back("sleep " + std::to_string(ms)); }
 };
 
-class FrameLoop : public ::testing::Test {
+class FrameStep : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::install(&rec, &rec, &rec);
-        form = std::make_unique<TForm1>();
+        StartGame(*game, *view);
     }
     void TearDown() override { platform::install(nullptr, nullptr, nullptr); }
 
     // One frame; returns the calls it made.
     std::vector<std::string> Frame() {
         rec.calls.clear();
-        bool done = true;
-        form->AppIdle(done);
-        EXPECT_FALSE(done) << "the idle handler must ask to be called again";
+        StepFrame(*game, *view);
         return rec.calls;
     }
 
     RecordingPlatform rec;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<Game> game = std::make_unique<Game>();
+    std::unique_ptr<View> view = std::make_unique<View>();
 };
 
-TEST_F(FrameLoop, StartUpOpensAndPlaysTheOpeningPiece) {
+TEST_F(FrameStep, StartUpOpensAndPlaysTheOpeningPiece) {
     platform::install(&rec, &rec, &rec);
     rec.calls.clear();
-    auto fresh = std::make_unique<TForm1>();
+    auto freshGame = std::make_unique<Game>();
+    auto freshView = std::make_unique<View>();
+    StartGame(*freshGame, *freshView);
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"music-open Opening1.mid", "music-play"}));
-    EXPECT_EQ(fresh->Oto.DeviceType, dtSequencer);
+    EXPECT_EQ(freshView->Music.DeviceType, dtSequencer);
 }
 
-TEST_F(FrameLoop, InputFirstThenMusicThenSleepLast) {
-    form->Mode = 1;  // versus: both seats read their devices
-    form->FrameDelay = 7;
+TEST_F(FrameStep, InputFirstThenMusicThenSleepLast) {
+    game->Settings.Mode = kVersus;  // both seats read their devices
+    game->Settings.FrameDelay = 7;
     rec.mode = mpStopped;
     EXPECT_EQ(Frame(), (std::vector<std::string>{"keyboard", "joystick 0", "joystick 1", "music-play", "sleep 7"}));
 }
 
-TEST_F(FrameLoop, ZeroDelayStillSleepsZero) {
-    form->FrameDelay = 0;
+TEST_F(FrameStep, ZeroDelayStillSleepsZero) {
+    game->Settings.FrameDelay = 0;
     const auto calls = Frame();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), "sleep 0");
 }
 
-TEST_F(FrameLoop, MusicRestartsOnlyWhenStoppedAndSwitchedOn) {
+TEST_F(FrameStep, MusicRestartsOnlyWhenStoppedAndSwitchedOn) {
     struct Case {
         int musicOn;
         TMPModes mode;
@@ -98,7 +99,7 @@ TEST_F(FrameLoop, MusicRestartsOnlyWhenStoppedAndSwitchedOn) {
         {1, mpPaused, false},   {1, mpNotReady, false}, {1, mpOpen, false},
     };
     for (const Case& c : cases) {
-        form->MusicOn = c.musicOn;
+        game->Settings.MusicOn = c.musicOn;
         rec.mode = c.mode;
         const auto calls = Frame();
         const bool played = std::find(calls.begin(), calls.end(), "music-play") != calls.end();
@@ -106,24 +107,24 @@ TEST_F(FrameLoop, MusicRestartsOnlyWhenStoppedAndSwitchedOn) {
     }
 }
 
-TEST_F(FrameLoop, StagesWithoutAScreenLeaveTheBufferAndStage) {
+TEST_F(FrameStep, StagesWithoutAScreenLeaveTheBufferAndStage) {
     for (int stage : {5, 9, -1, 1000}) {
-        form->Stage = stage;
-        form->Ying.Canvas.Brush.Color = clRed;
-        form->Ying.Canvas.FillRect(TRect{400, 400, 410, 410});
+        game->Screen.Stage = static_cast<StageCode>(stage);
+        view->BackBuffer.Brush.Color = clRed;
+        view->BackBuffer.FillRect(TRect{400, 400, 410, 410});
         Frame();
-        EXPECT_EQ(form->Stage, stage);
-        EXPECT_EQ(form->Ying.Canvas.Pixel(405, 405), clRed);
-        EXPECT_EQ(form->Ying.Canvas.Pixel(0, 0), clBlack);
+        EXPECT_EQ(game->Screen.Stage, stage);
+        EXPECT_EQ(view->BackBuffer.Pixel(405, 405), clRed);
+        EXPECT_EQ(view->BackBuffer.Pixel(0, 0), clBlack);
         // The frame still reaches the window.
-        EXPECT_EQ(form->Yang.Canvas.Pixel(405, 405), clRed);
+        EXPECT_EQ(view->Surface.Pixel(405, 405), clRed);
     }
 }
 
-TEST_F(FrameLoop, ClosingSilencesMusicAndEffects) {
+TEST_F(FrameStep, ClosingSilencesMusicAndEffects) {
     rec.mode = mpPlaying;
     rec.calls.clear();
-    form->FormClose();
+    StopGame(*view);
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"music-stop", "effect - 3"}));
 }
 

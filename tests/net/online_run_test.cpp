@@ -11,7 +11,9 @@
 
 #include "../app/game_process.h"
 #include "app/catalogue_json.h"
+#include "app/frame.h"
 #include "app/version.h"
+#include "game/frame_step.h"
 #include "net/enet_link.h"
 #include "net/rollback_session.h"
 
@@ -166,12 +168,13 @@ public:
         link_ = EnetLink::Connect("127.0.0.1", port, {}, error);
         if (!link_) return false;
         ResetRandom();
-        form_ = std::make_unique<TForm1>();
-        const std::string version = kProgramVersion, catalogue = CatalogueText(*form_);
+        StartGame(*game_, *view_);
+        const std::string version = kProgramVersion, catalogue = CatalogueText();
         const Offer offer{TextHash(version.data(), version.size()), TextHash(catalogue.data(), catalogue.size())};
         int delay = 0;
         if (!link_->Handshake(offer, [] { return true; }, delay, message)) return false;
-        session_ = std::make_unique<RollbackSession>(*form_, 1, delay, nullptr, nullptr, nullptr);
+        session_ =
+            std::make_unique<RollbackSession>(*game_, *view_, RunVersusFrame, 1, delay, nullptr, nullptr, nullptr);
         return true;
     }
 
@@ -184,7 +187,7 @@ public:
             if (const EnetLink::Event e = link_->Service(1, receive); e != EnetLink::Event::None) return e;
             if (std::chrono::steady_clock::now() < next) continue;
             next += std::chrono::microseconds(16667);
-            if (session_->Advance(SeatInput{}) && session_->Frame() == spoilAt) form_->Player[0].PosY += 1;
+            if (session_->Advance(SeatInput{}) && session_->Frame() == spoilAt) game_->Seats[0].Player.PosY += 1;
             link_->Send(session_->MakePacket());
         }
         return EnetLink::Event::None;
@@ -200,7 +203,8 @@ public:
 
 private:
     std::unique_ptr<EnetLink> link_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<Game> game_ = std::make_unique<Game>();
+    std::unique_ptr<View> view_ = std::make_unique<View>();
     std::unique_ptr<RollbackSession> session_;
 };
 

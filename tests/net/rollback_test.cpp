@@ -12,9 +12,10 @@
 
 #include "../app/run_helpers.h"
 #include "app/frame.h"
+#include "app/session_script.h"
 #include "app/state_json.h"
+#include "game/frame_step.h"
 #include "net/rollback_session.h"
-#include "net/session_script.h"
 
 namespace {
 
@@ -84,8 +85,20 @@ constexpr int kFrames = 1500;
 constexpr int kDelay = 2;
 constexpr double kFrameMs = 1000.0 / 60;
 
+// A game value with what it draws on, as the program holds them.
+struct Played {
+    std::unique_ptr<Game> game = std::make_unique<Game>();
+    std::unique_ptr<View> view = std::make_unique<View>();
+};
+
+Played Started() {
+    Played p;
+    StartGame(*p.game, *p.view);
+    return p;
+}
+
 struct Side {
-    std::unique_ptr<TForm1> form;
+    Played played;
     std::unique_ptr<RollbackSession> session;
     double nextFrameMs = 0;
 };
@@ -94,9 +107,10 @@ struct Side {
 void Start(Side (&sides)[2]) {
     for (int seat = 0; seat < 2; ++seat) {
         ResetRandom();
-        sides[seat].form = std::make_unique<TForm1>();
-        sides[seat].session =
-            std::make_unique<RollbackSession>(*sides[seat].form, seat, kDelay, nullptr, nullptr, nullptr);
+        Played& p = sides[seat].played;
+        p = Started();
+        sides[seat].session = std::make_unique<RollbackSession>(*p.game, *p.view, RunVersusFrame, seat, kDelay,
+                                                                nullptr, nullptr, nullptr);
     }
 }
 
@@ -116,7 +130,7 @@ void Play(Side (&sides)[2], const LinkTrouble& trouble, std::int64_t corruptAt =
             side.nextFrameMs += kFrameMs;
             if (session.Frame() < kFrames && session.Advance(Scripted(s, session.NextInputFrame())) && s == 1 &&
                 session.Frame() == corruptAt)
-                side.form->Player[0].PosY += 1;
+                side.played.game->Seats[0].Player.PosY += 1;
             links[s].Send(now, session.MakePacket());
         }
         if (done) {
@@ -128,30 +142,89 @@ void Play(Side (&sides)[2], const LinkTrouble& trouble, std::int64_t corruptAt =
 }
 
 // The same round at one keyboard: both seats' inputs as the session confirmed them.
-std::unique_ptr<TForm1> PlayedLocally(const RollbackSession& session) {
+Played PlayedLocally(const RollbackSession& session) {
     ResetRandom();
-    auto form = std::make_unique<TForm1>();
+    Played local = Started();
     SharedKeyboard keyboard;
     platform::install(&keyboard, nullptr, nullptr);
     for (std::int64_t f = 0; f < kFrames; ++f) {
         EXPECT_TRUE(session.InputsOf(f, keyboard.Seats[0], keyboard.Seats[1])) << f;
-        form->Mode = 1;
-        RunFrame(*form, int(f + 1));
-        form->Mode = 1;
+        local.game->Settings.Mode = kVersus;
+        RunFrame(*local.game, *local.view, int(f + 1));
+        local.game->Settings.Mode = kVersus;
     }
     platform::install(nullptr, nullptr, nullptr);
-    return form;
+    return local;
 }
 
-std::uint64_t Checksum(const TForm1& form) {
-    GameState state;
-    SaveState(form, state);
-    return StateChecksum(state);
+std::uint64_t Checksum(const Played& p) {
+    const auto state = std::make_unique<RollbackState>();
+    SaveState(*p.game, *p.view, *state);
+    return StateChecksum(*state);
 }
 
-std::vector<std::uint32_t> Pixels(const TForm1& form) {
-    const TCanvas& c = form.Ying.Canvas;
+std::vector<std::uint32_t> Pixels(const Played& p) {
+    const TCanvas& c = p.view->BackBuffer;
     return {c.Pixels(), c.Pixels() + std::size_t(c.Width()) * c.Height()};
+}
+
+// A frame taken back is the frame as it was: every byte of the game value, the
+// random source, and the back buffer with its pen, brush, font and pen position.
+TEST(Rollback, LoadStateRestoresWhatSaveStateTook) {
+    ResetRandom();
+    Played p = Started();
+    SharedKeyboard keyboard;
+    platform::install(&keyboard, nullptr, nullptr);
+    auto runTo = [&](std::int64_t last, std::int64_t& f) {
+        for (; f < last; ++f) {
+            for (int seat = 0; seat < 2; ++seat) keyboard.Seats[seat] = Scripted(seat, f);
+            RunVersusFrame(*p.game, *p.view, int(f + 1));
+        }
+    };
+    std::int64_t f = 0;
+    runTo(260, f);  // into the fight, with shots in flight
+
+    const auto state = std::make_unique<RollbackState>();
+    SaveState(*p.game, *p.view, *state);
+    const auto taken = std::make_unique<Game>(*p.game);
+    const std::vector<std::uint32_t> takenPixels = Pixels(p);
+    const std::uint32_t takenRandom = platform::randomState();
+    const TCanvas& c = p.view->BackBuffer;
+    const TPen pen = c.Pen;
+    const TBrush brush = c.Brush;
+    const TFont font = c.Font;
+    const int penX = c.PenX(), penY = c.PenY();
+
+    runTo(290, f);
+    platform::install(nullptr, nullptr, nullptr);
+    TCanvas& back = p.view->BackBuffer;
+    back.Pen.Color = pen.Color == clRed ? clLime : clRed;
+    back.Pen.Width = pen.Width + 3;
+    back.Brush.Color = brush.Color == clRed ? clLime : clRed;
+    back.Font.Height = font.Height - 5;
+    back.Font.Color = font.Color == clRed ? clLime : clRed;
+    back.MoveTo(penX + 7, penY + 11);
+    Random();
+    ASSERT_NE(std::memcmp(p.game.get(), taken.get(), sizeof(Game)), 0) << "the game moved on";
+    ASSERT_FALSE(Pixels(p) == takenPixels) << "the picture moved on";
+    ASSERT_NE(platform::randomState(), takenRandom);
+
+    LoadState(*p.game, *p.view, *state);
+    EXPECT_EQ(std::memcmp(p.game.get(), taken.get(), sizeof(Game)), 0);
+    EXPECT_TRUE(Pixels(p) == takenPixels);
+    EXPECT_EQ(platform::randomState(), takenRandom);
+    EXPECT_EQ(back.Pen.Color, pen.Color);
+    EXPECT_EQ(back.Pen.Width, pen.Width);
+    EXPECT_EQ(back.Pen.Style, pen.Style);
+    EXPECT_EQ(back.Brush.Color, brush.Color);
+    EXPECT_EQ(back.Brush.Style, brush.Style);
+    EXPECT_EQ(back.Font.Color, font.Color);
+    EXPECT_EQ(back.Font.Height, font.Height);
+    EXPECT_EQ(back.Font.Charset, font.Charset);
+    EXPECT_EQ(back.Font.Style, font.Style);
+    EXPECT_EQ(back.PenX(), penX);
+    EXPECT_EQ(back.PenY(), penY);
+    EXPECT_EQ(Checksum(p), StateChecksum(*state));
 }
 
 TEST(Rollback, BothSidesEndInTheStateOfTheSameRoundPlayedAtOneKeyboard) {
@@ -167,10 +240,10 @@ TEST(Rollback, BothSidesEndInTheStateOfTheSameRoundPlayedAtOneKeyboard) {
         Start(sides);
         Play(sides, link);
         const auto reference = PlayedLocally(*sides[0].session);
-        EXPECT_GE(reference->Stage, kStageEntrance) << "the round reached the fight";
+        EXPECT_GE(reference.game->Screen.Stage, kStageEntrance) << "the round reached the fight";
         for (const Side& side : sides) {
-            EXPECT_EQ(Checksum(*side.form), Checksum(*reference));
-            EXPECT_TRUE(Pixels(*side.form) == Pixels(*reference));
+            EXPECT_EQ(Checksum(side.played), Checksum(reference));
+            EXPECT_TRUE(Pixels(side.played) == Pixels(reference));
             EXPECT_FALSE(side.session->Desynced());
         }
         const auto& f = sides[0].session->figures();
@@ -203,7 +276,9 @@ TEST(Rollback, ASessionsLogReplaysHeadlessToTheSessionsState) {
                                                   " --frames " + std::to_string(kFrames) + " --dump -");
         ASSERT_EQ(replay.exitCode, 0) << replay.err;
         // The music player's mode is the audio device's, which the sessions here do not have.
-        nlohmann::json replayed = nlohmann::json::parse(replay.out), session = StateJson(*sides[seat].form, kFrames);
+        const Played& played = sides[seat].played;
+        nlohmann::json replayed = nlohmann::json::parse(replay.out),
+                       session = StateJson(*played.game, *played.view, kFrames);
         replayed.erase("Music");
         session.erase("Music");
         EXPECT_EQ(replayed, session);

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/audio_mixer.h"
-#include "shell/form.h"
+#include "game/frame_step.h"
 #include "sound/sound_calls.h"
 #include "sound/sound_names.h"
 
@@ -290,21 +290,22 @@ TEST(GeneratedSounds, BeatLoopJoinsItsEndToItsStart) {
 
 TEST_F(MixerAudio, GameRunsSilentlyWithoutItsFiles) {
     Open(dir);
-    auto form = std::make_unique<TForm1>();
-    EXPECT_EQ(form->Oto.Mode(), mpNotReady);
-    bool done = true;
+    auto game = std::make_unique<Game>();
+    auto view = std::make_unique<View>();
+    StartGame(*game, *view);
+    EXPECT_EQ(view->Music.Mode(), mpNotReady);
     for (int frame = 0; frame < 30; ++frame) {
         if (frame == 5) LoopEffect(kBeatSound);
         if (frame == 10) PlayEffect(kChaseSound);
-        if (frame == 15) StartPiece(form->Oto, kBattleMusic);
+        if (frame == 15) StartPiece(view->Music, kBattleMusic);
         if (frame == 20)
             for (int code = 0; code < 13; ++code) PlayFiringSound(code);
-        form->AppIdle(done);
+        StepFrame(*game, *view);
     }
     EXPECT_FALSE(Mix_Playing(0));
     EXPECT_FALSE(Mix_PlayingMusic());
-    form->FormClose();
-    EXPECT_EQ(form->Oto.Mode(), mpNotReady);
+    StopGame(*view);
+    EXPECT_EQ(view->Music.Mode(), mpNotReady);
 }
 
 TEST(MixerAudioDevice, NoDeviceMeansOneNoticeAndSilence) {

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "game/frame_step.h"
 #include "platform/audio_recorder.h"
-#include "shell/form.h"
 #include "sound/sound_calls.h"
 #include "sound/sound_names.h"
 
@@ -90,14 +90,15 @@ TEST_F(RecordedAudio, StopIfPlayingCloseIfOpenReadsTheModeBetweenSteps) {
 }
 
 TEST_F(RecordedAudio, FrameLoopReplaysAPieceThatEndedOnlyWhileMusicIsOn) {
-    auto form = std::make_unique<TForm1>();
+    auto game = std::make_unique<Game>();
+    auto view = std::make_unique<View>();
+    StartGame(*game, *view);
     EXPECT_EQ(Take(), "0 music-open Opening1.mid\n0 music-play\n");
 
-    bool done = true;
     auto runTo = [&](int last) {
         while (frame < last) {
             ++frame;
-            form->AppIdle(done);
+            StepFrame(*game, *view);
         }
     };
     // Played at start-up, the piece lasts three frames: it ends at frame 3 and
@@ -106,28 +107,30 @@ TEST_F(RecordedAudio, FrameLoopReplaysAPieceThatEndedOnlyWhileMusicIsOn) {
     EXPECT_EQ(Take(), "3 music-play\n6 music-play\n");
 
     // Music switched off: the piece plays to its end and is not restarted.
-    form->MusicOn = 0;
+    game->Settings.MusicOn = 0;
     runTo(12);
     EXPECT_EQ(Take(), "");
-    EXPECT_EQ(form->Oto.Mode(), mpStopped);
+    EXPECT_EQ(view->Music.Mode(), mpStopped);
 
     // Switched on again: the next frame restarts it.
-    form->MusicOn = 1;
+    game->Settings.MusicOn = 1;
     runTo(13);
     EXPECT_EQ(Take(), "13 music-play\n");
 
     // A closed piece is never restarted.
-    StopAndClose(form->Oto);
+    StopAndClose(view->Music);
     Take();
     runTo(20);
     EXPECT_EQ(Take(), "");
 }
 
 TEST_F(RecordedAudio, ClosingTheWindowStopsMusicAndALoopingEffect) {
-    auto form = std::make_unique<TForm1>();
+    auto game = std::make_unique<Game>();
+    auto view = std::make_unique<View>();
+    StartGame(*game, *view);
     LoopEffect(kBeatSound);
     Take();
-    form->FormClose();
+    StopGame(*view);
     EXPECT_EQ(Take(), "0 music-stop\n0 effect-stop\n");
 }
 
