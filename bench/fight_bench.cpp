@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // Both seats cycle through their four weapons while moving about, so that
 // every weapon slot has shots in flight.
 constexpr InputState kPlan[] = {

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // A versus fight in full swing, both seats firing as they move.
 struct MidFight {
     std::unique_ptr<Game> game = std::make_unique<Game>();

@@ -14,9 +14,7 @@ std::unique_ptr<platform::Window> OpenGameWindow(const RunOptions& options) {
     return window;
 }
 
-bool WindowInput::Load(const std::string& replayFile) {
-    return replayFile.empty() || LoadScript(replayFile, replay_);
-}
+bool WindowInput::Load(const std::string& replayFile) { return replayFile.empty() || LoadScript(replayFile, replay_); }
 
 void WindowInput::Next(int frame, platform::Window& window, InputFrame& into) {
     if (frame <= replay_.frames)

@@ -7,8 +7,8 @@
 #include "app/frame.h"
 #include "app/run_files.h"
 #include "app/state_json.h"
-#include "platform/audio_recorder.h"
 #include "game/frame_step.h"
+#include "platform/audio_recorder.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "app/catalogue_json.h"
 #include "app/frame.h"
 #include "app/frame_clock.h"
-#include "app/run_files.h"
-#include "app/version.h"
 #include "app/game_window.h"
+#include "app/run_files.h"
+#include "app/session_script.h"
+#include "app/version.h"
+#include "game/frame_step.h"
 #include "net/enet_link.h"
 #include "net/rollback_session.h"
-#include "app/session_script.h"
 #include "platform/audio_mixer.h"
-#include "game/frame_step.h"
 
 namespace {
 

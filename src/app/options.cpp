@@ -25,8 +25,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     CLI::App app{"Kravolt: a two-player robot battle game."};
     const CLI::Range positive(1, INT_MAX);
 
-    auto* headless =
-        app.add_flag("--headless")->description("run without window or audio device, input from --script");
+    auto* headless = app.add_flag("--headless")->description("run without window or audio device, input from --script");
     auto* catalogue =
         app.add_flag("--catalogue")->description("print the machine and weapon catalogue as JSON and exit");
     auto* data = app.add_option("--data", options.dataDir, "folder of the sound and music files")
@@ -49,8 +48,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
         app.add_flag("--uncapped", options.window.uncapped, "run frames as fast as the machine allows")
             ->excludes("--fps")
             ->group(window),
-        app.add_flag_callback("--no-pause", [&options] { options.pauseUnfocused = false; },
-                              "keep playing while the window is not focused")
+        app.add_flag_callback(
+               "--no-pause", [&options] { options.pauseUnfocused = false; },
+               "keep playing while the window is not focused")
             ->group(window),
         app.add_option("--record", options.recordFile, "write the keys and joysticks of the run as a script")
             ->type_name("FILE")
@@ -151,17 +151,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
         int port = 0;
         try {
             port = std::stoi(portText, &used);
-        } catch (const std::exception&) {
-        }
-        if (used != portText.size() || port < 1 || port > 65535) return fail("the port must be 1 to 65535: " + portText);
+        } catch (const std::exception&) {}
+        if (used != portText.size() || port < 1 || port > 65535)
+            return fail("the port must be 1 to 65535: " + portText);
         options.port = port;
     }
     options.hosting = bool(*host);
 
-    options.mode = *catalogue ? RunMode::Catalogue
-                   : *headless ? RunMode::Headless
+    options.mode = *catalogue         ? RunMode::Catalogue
+                   : *headless        ? RunMode::Headless
                    : (*host || *join) ? RunMode::Online
-                               : RunMode::Window;
+                                      : RunMode::Window;
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
     return std::nullopt;
 }

@@ -11,8 +11,8 @@ nlohmann::json EquippedMachine(const MachineData& machine) {
 }
 
 nlohmann::json EquippedArms(const ArmsData& arms) {
-    return {{"NameCode", arms.NameCode}, {"Ammo", arms.Ammo},           {"FireMode", arms.FireMode},
-            {"Rows", arms.Rows},         {"Cols", arms.Cols},           {"EnergyCost", arms.EnergyCost},
+    return {{"NameCode", arms.NameCode},   {"Ammo", arms.Ammo},        {"FireMode", arms.FireMode},
+            {"Rows", arms.Rows},           {"Cols", arms.Cols},        {"EnergyCost", arms.EnergyCost},
             {"SoundCode", arms.SoundCode}, {"HitSound", arms.HitSound}};
 }
 

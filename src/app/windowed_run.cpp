@@ -5,11 +5,11 @@
 
 #include "app/frame.h"
 #include "app/frame_clock.h"
+#include "app/game_window.h"
 #include "app/run_files.h"
 #include "app/script_recorder.h"
-#include "app/game_window.h"
-#include "platform/audio_mixer.h"
 #include "game/frame_step.h"
+#include "platform/audio_mixer.h"
 
 int RunWindowed(const RunOptions& options) {
     WindowInput replay;

@@ -1,6 +1,5 @@
 #include "battle/collision_shock.h"
 
-
 #include "battle/box.h"
 #include "sound/sound_calls.h"
 #include "sound/sound_names.h"
@@ -16,19 +15,19 @@ enum Meeting { kLChasesR, kRChasesL, kLRunsIntoR, kRRunsIntoL, kLPushesHarder, k
 struct Aftermath {
     std::int32_t StunL;  // added to L's RecoverTime
     std::int32_t StunR;
-    bool KnockL;         // L is knocked left by R's weight
-    bool KnockR;         // R is knocked right by L's weight
+    bool KnockL;  // L is knocked left by R's weight
+    bool KnockR;  // R is knocked right by L's weight
 };
 
 constexpr Aftermath kAftermath[] = {
-    {40, 100, false, true},   // L runs into R from behind
-    {100, 40, true, false},   // R runs into L from behind
-    {40, 80, false, true},    // L runs into a standing R
-    {80, 40, true, false},    // R runs into a standing L
-    {40, 60, false, true},    // head-on or at rest, L pushes harder
-    {60, 40, true, false},    // head-on or at rest, R pushes harder
-    {50, 50, true, true},     // head-on or at rest, even pushes
-    {0, 0, false, false},     // moving apart
+    {40, 100, false, true},  // L runs into R from behind
+    {100, 40, true, false},  // R runs into L from behind
+    {40, 80, false, true},   // L runs into a standing R
+    {80, 40, true, false},   // R runs into a standing L
+    {40, 60, false, true},   // head-on or at rest, L pushes harder
+    {60, 40, true, false},   // head-on or at rest, R pushes harder
+    {50, 50, true, true},    // head-on or at rest, even pushes
+    {0, 0, false, false},    // moving apart
 };
 
 // Weight, plus what boosting and guarding add to it.

@@ -1,10 +1,10 @@
 #include <cstddef>
 
 #include "battle/collision_shock.h"
+#include "battle/fight.h"
 #include "battle/machine_motion.h"
 #include "battle/shot_flight.h"
 #include "battle/weapon_firing.h"
-#include "battle/fight.h"
 #include "render/draw.h"
 #include "sound/sound_calls.h"
 #include "sound/sound_names.h"

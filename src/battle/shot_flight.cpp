@@ -112,12 +112,10 @@ Box ShotBox(const Shot& shot, const ArmsData& arms, const PlayerState& owner, co
     if (own.MoveType == kCarried || ProgrammeStep(arms, j, 0).MoveType == kCarriedRow) {
         const std::int32_t reach = targetMachine.HitSize + kAttachedReach;
         const bool right = owner.Facing == 1;
-        return {right ? shot.PosX : shot.PosX2, owner.PosY - reach, right ? shot.PosX2 : shot.PosX,
-                owner.PosY + reach};
+        return {right ? shot.PosX : shot.PosX2, owner.PosY - reach, right ? shot.PosX2 : shot.PosX, owner.PosY + reach};
     }
-    const ArmsStep& shape = own.MoveType == kStrike || own.MoveType == kRowStraight
-                                ? own
-                                : ProgrammeStep(arms, j, shot.Step);
+    const ArmsStep& shape =
+        own.MoveType == kStrike || own.MoveType == kRowStraight ? own : ProgrammeStep(arms, j, shot.Step);
     return BoxAround(shot.PosX, shot.PosY, shape.HalfW, shape.HalfH);
 }
 
@@ -141,8 +139,8 @@ void ArmsHit(Shot& shot, const ArmsData& arms, const PlayerState& owner, PlayerS
 
     // Carried weapons and unguarded hits take their damage from the shot's own
     // row; a guard meets the column's row, at a quarter.
-    const bool carried = ProgrammeStep(arms, 0, 0).MoveType == kCarried ||
-                         ProgrammeStep(arms, j, 0).MoveType == kCarriedRow;
+    const bool carried =
+        ProgrammeStep(arms, 0, 0).MoveType == kCarried || ProgrammeStep(arms, j, 0).MoveType == kCarriedRow;
     const bool guarded = target.GuardFlag == 1;
     const std::int32_t row = carried || !guarded ? shot.Row : j;
     const std::int32_t damage = ProgrammeStep(arms, row, shot.Step).Damage;

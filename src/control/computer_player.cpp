@@ -24,7 +24,9 @@ void StepComputerPlayer(ComputerState& cpu, InputState& input, const PlayerState
         // The far band takes every distance from 400 on, so the index cannot
         // leave the table even if a machine were ever pushed off the field.
         const std::int32_t d = absolute(rival.PosX - self.PosX);
-        cpu.CpuPattern = d < kNearBandEnd ? kNearLevelPattern : d < kMiddleBandEnd ? kMiddleLevelPattern : kFarLevelPattern;
+        cpu.CpuPattern = d < kNearBandEnd     ? kNearLevelPattern
+                         : d < kMiddleBandEnd ? kMiddleLevelPattern
+                                              : kFarLevelPattern;
         if (self.PosY < rival.PosY - kLevelReach)
             --cpu.CpuPattern;
         else if (self.PosY > rival.PosY + kLevelReach)

@@ -18,13 +18,13 @@ enum ShotShape : std::int32_t {
 // Shot movements (ArmsStep::MoveType).
 enum ShotMove : std::int32_t {
     kStraight = 0,
-    kHoming = 1,      // straight, steering to the target's height
-    kCarried = 2,     // rebuilt at the shooter's muzzle every frame
-    kStrike = 3,      // placed at the target, offset by a random row
-    kRowStraight = 4, // straight along the shot's own row
-    kReturn = 5,      // flies back to the shooter on its chain
-    kTethered = 6,    // straight, drawn on its chain
-    kCarriedRow = 7,  // carried, along the shot's own row
+    kHoming = 1,       // straight, steering to the target's height
+    kCarried = 2,      // rebuilt at the shooter's muzzle every frame
+    kStrike = 3,       // placed at the target, offset by a random row
+    kRowStraight = 4,  // straight along the shot's own row
+    kReturn = 5,       // flies back to the shooter on its chain
+    kTethered = 6,     // straight, drawn on its chain
+    kCarriedRow = 7,   // carried, along the shot's own row
 };
 
 // How a weapon fires (ArmsData::FireMode).
@@ -44,12 +44,12 @@ constexpr std::int32_t kUntilReleased = 256;
 struct ArmsStep {
     std::int32_t HalfW;
     std::int32_t HalfH;
-    std::int32_t Attach;     // a ShotShape
-    std::int32_t Colour;     // 0..16; 16 = the owner's colour
-    std::int32_t MoveType;   // a ShotMove
+    std::int32_t Attach;    // a ShotShape
+    std::int32_t Colour;    // 0..16; 16 = the owner's colour
+    std::int32_t MoveType;  // a ShotMove
     std::int32_t SpeedX;
     std::int32_t SpeedY;
-    std::int32_t StepFrames; // 256 on a charge weapon: until released
+    std::int32_t StepFrames;  // 256 on a charge weapon: until released
     std::int32_t Damage;
     std::int32_t Knock;
     std::int32_t Stun;
@@ -66,9 +66,9 @@ struct ArmsData {
     std::int32_t FireLag;
     std::int32_t MuzzleX[kArmsCols];
     std::int32_t MuzzleY[kArmsCols];
-    std::int32_t Ammo;        // 256 = unlimited
+    std::int32_t Ammo;  // 256 = unlimited
     std::int32_t EnergyCost;
-    std::int32_t FireMode;    // a FiringMode
+    std::int32_t FireMode;  // a FiringMode
     std::int32_t DashSpeed;
     std::int32_t SoundCode;
     std::int32_t HitSound;

@@ -151,8 +151,8 @@ constexpr ArmsData MakeWeapon(const WeaponDef& def) {
         for (int s = 0; s < row.Count; ++s) {
             const StepDef& d = row.Steps[s];
             const std::uint8_t next = s + 1 < row.Count ? 1 : 0;
-            arms.Steps[r][s] = ArmsStep{d.HalfW, d.HalfH, d.Attach, d.Colour, d.MoveType, d.SpeedX, d.SpeedY,
-                                        d.StepFrames, d.Damage, d.Knock, d.Stun, next, d.CanHit, {}};
+            arms.Steps[r][s] = ArmsStep{d.HalfW,      d.HalfH,  d.Attach, d.Colour, d.MoveType, d.SpeedX, d.SpeedY,
+                                        d.StepFrames, d.Damage, d.Knock,  d.Stun,   next,       d.CanHit, {}};
         }
     }
     arms.HideOnHit = def.HideOnHit;

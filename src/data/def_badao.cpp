@@ -1,6 +1,8 @@
 #include "data/catalogue_defs.h"
 #include "data/catalogue_records.h"
 
+// The descriptions are laid out by hand, a step to a cell.
+// clang-format off
 namespace {
 
 // PetS' fortress: slow and thick-skinned, a wall of shot and cannon fire.
@@ -110,6 +112,8 @@ constexpr WeaponDef kMisile = {
 };
 
 }  // namespace
+// clang-format on
 
 constexpr MachineData kTanlanBahaoMachine = MakeMachine(kTanlanBahao);
-constexpr ArmsData kTanlanBahaoWeapons[4] = {MakeWeapon(kCannon), MakeWeapon(kShotGun), MakeWeapon(kChainBall), MakeWeapon(kMisile)};
+constexpr ArmsData kTanlanBahaoWeapons[4] = {MakeWeapon(kCannon), MakeWeapon(kShotGun), MakeWeapon(kChainBall),
+                                             MakeWeapon(kMisile)};

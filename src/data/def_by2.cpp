@@ -1,6 +1,8 @@
 #include "data/catalogue_defs.h"
 #include "data/catalogue_records.h"
 
+// The descriptions are laid out by hand, a step to a cell.
+// clang-format off
 namespace {
 
 // Lizard's heavier sister: a bazooka, Lizard's missiles, a chainsaw and a
@@ -102,6 +104,7 @@ constexpr WeaponDef kChainSaw = {
 };
 
 }  // namespace
+// clang-format on
 
 // BY2_LIZARD's second weapon is Lizard's Misile; only three weapons are its own.
 constexpr MachineData kBy2LizardMachine = MakeMachine(kBy2Lizard);

@@ -1,6 +1,8 @@
 #include "data/catalogue_defs.h"
 #include "data/catalogue_records.h"
 
+// The descriptions are laid out by hand, a step to a cell.
+// clang-format off
 namespace {
 
 // PetS' skirmisher: light and nimble, sprays bullets and keeps away.
@@ -105,6 +107,8 @@ constexpr WeaponDef kLazer = {
 };
 
 }  // namespace
+// clang-format on
 
 constexpr MachineData kCafeJankeyMachine = MakeMachine(kCafeJankey);
-constexpr ArmsData kCafeJankeyWeapons[4] = {MakeWeapon(kBarcan), MakeWeapon(kRocket), MakeWeapon(kIronRipper), MakeWeapon(kLazer)};
+constexpr ArmsData kCafeJankeyWeapons[4] = {MakeWeapon(kBarcan), MakeWeapon(kRocket), MakeWeapon(kIronRipper),
+                                            MakeWeapon(kLazer)};

@@ -1,6 +1,8 @@
 #include "data/catalogue_defs.h"
 #include "data/catalogue_records.h"
 
+// The descriptions are laid out by hand, a step to a cell.
+// clang-format off
 namespace {
 
 // PetS' street brawler: wades in with tonfas and acid, a rifle to cover the approach.
@@ -91,6 +93,8 @@ constexpr WeaponDef kSpreadBazooka = {
 };
 
 }  // namespace
+// clang-format on
 
 constexpr MachineData kDoFuMachine = MakeMachine(kDoFu);
-constexpr ArmsData kDoFuWeapons[4] = {MakeWeapon(kAsultRifle), MakeWeapon(kAcidGas), MakeWeapon(kTonfer), MakeWeapon(kSpreadBazooka)};
+constexpr ArmsData kDoFuWeapons[4] = {MakeWeapon(kAsultRifle), MakeWeapon(kAcidGas), MakeWeapon(kTonfer),
+                                      MakeWeapon(kSpreadBazooka)};

@@ -1,6 +1,8 @@
 #include "data/catalogue_defs.h"
 #include "data/catalogue_records.h"
 
+// The descriptions are laid out by hand, a step to a cell.
+// clang-format off
 namespace {
 
 // PetS' hound: agile in height, harries with shot and bombs, finishes with tonfas.
@@ -102,6 +104,8 @@ constexpr WeaponDef kRocket = {
 };
 
 }  // namespace
+// clang-format on
 
 constexpr MachineData kFireDogMachine = MakeMachine(kFireDog);
-constexpr ArmsData kFireDogWeapons[4] = {MakeWeapon(kShotGun), MakeWeapon(kPineappleBomb), MakeWeapon(kTonfer), MakeWeapon(kRocket)};
+constexpr ArmsData kFireDogWeapons[4] = {MakeWeapon(kShotGun), MakeWeapon(kPineappleBomb), MakeWeapon(kTonfer),
+                                         MakeWeapon(kRocket)};

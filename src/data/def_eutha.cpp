@@ -2,6 +2,8 @@
 #include "data/catalogue_records.h"
 #include "data/fire_mosquito.h"
 
+// The descriptions are laid out by hand, a step to a cell.
+// clang-format off
 namespace {
 
 // Aps' light raider: quick, thin-skinned, strikes and is gone.
@@ -86,6 +88,8 @@ constexpr WeaponDef kSpike = {
 };
 
 }  // namespace
+// clang-format on
 
 constexpr MachineData kEuthanasiaMachine = MakeMachine(kEuthanasia);
-constexpr ArmsData kEuthanasiaWeapons[4] = {MakeWeapon(kAsultRifle), MakeWeapon(kRocket), MakeWeapon(kSpike), MakeWeapon(kFireMosquito)};
+constexpr ArmsData kEuthanasiaWeapons[4] = {MakeWeapon(kAsultRifle), MakeWeapon(kRocket), MakeWeapon(kSpike),
+                                            MakeWeapon(kFireMosquito)};

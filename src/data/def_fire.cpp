@@ -2,6 +2,8 @@
 #include "data/catalogue_records.h"
 #include "data/fire_mosquito.h"
 
+// The descriptions are laid out by hand, a step to a cell.
+// clang-format off
 namespace {
 
 // Aps' hornet (BuzzBee): light and steady, darts in and out, stings with a swarm.
@@ -78,6 +80,8 @@ constexpr WeaponDef kChainClaw = {
 };
 
 }  // namespace
+// clang-format on
 
 constexpr MachineData kBuzzBeeMachine = MakeMachine(kBuzzBee);
-constexpr ArmsData kBuzzBeeWeapons[4] = {MakeWeapon(kAsultRifle), MakeWeapon(kMisile), MakeWeapon(kChainClaw), MakeWeapon(kFireMosquito)};
+constexpr ArmsData kBuzzBeeWeapons[4] = {MakeWeapon(kAsultRifle), MakeWeapon(kMisile), MakeWeapon(kChainClaw),
+                                         MakeWeapon(kFireMosquito)};

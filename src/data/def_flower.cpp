@@ -1,6 +1,8 @@
 #include "data/catalogue_defs.h"
 #include "data/catalogue_records.h"
 
+// The descriptions are laid out by hand, a step to a cell.
+// clang-format off
 namespace {
 
 // PetS' bomber: heavy and slow to climb, buries the field in grenades and missiles.
@@ -125,6 +127,8 @@ constexpr WeaponDef kGranade = {
 };
 
 }  // namespace
+// clang-format on
 
 constexpr MachineData kFlowerBombMachine = MakeMachine(kFlowerBomb);
-constexpr ArmsData kFlowerBombWeapons[4] = {MakeWeapon(kBarcan), MakeWeapon(kMisile), MakeWeapon(kSpike), MakeWeapon(kGranade)};
+constexpr ArmsData kFlowerBombWeapons[4] = {MakeWeapon(kBarcan), MakeWeapon(kMisile), MakeWeapon(kSpike),
+                                            MakeWeapon(kGranade)};

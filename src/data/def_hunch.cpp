@@ -1,6 +1,8 @@
 #include "data/catalogue_defs.h"
 #include "data/catalogue_records.h"
 
+// The descriptions are laid out by hand, a step to a cell.
+// clang-format off
 namespace {
 
 // PetS' trench fighter: shotgun and grenades, a laser for long shots, a claw up close.
@@ -120,6 +122,8 @@ constexpr WeaponDef kGranade = {
 };
 
 }  // namespace
+// clang-format on
 
 constexpr MachineData kHunchBackMachine = MakeMachine(kHunchBack);
-constexpr ArmsData kHunchBackWeapons[4] = {MakeWeapon(kShotGun), MakeWeapon(kLazer), MakeWeapon(kClaw), MakeWeapon(kGranade)};
+constexpr ArmsData kHunchBackWeapons[4] = {MakeWeapon(kShotGun), MakeWeapon(kLazer), MakeWeapon(kClaw),
+                                           MakeWeapon(kGranade)};

@@ -1,6 +1,8 @@
 #include "data/catalogue_defs.h"
 #include "data/catalogue_records.h"
 
+// The descriptions are laid out by hand, a step to a cell.
+// clang-format off
 namespace {
 
 // Aps' all-rounder: guns for range, a stick for when the enemy comes close.
@@ -95,6 +97,8 @@ constexpr WeaponDef kMisile = {
 };
 
 }  // namespace
+// clang-format on
 
 constexpr MachineData kLizardMachine = MakeMachine(kLizard);
-constexpr ArmsData kLizardWeapons[4] = {MakeWeapon(kMachineGun), MakeWeapon(kRifle), MakeWeapon(kStick), MakeWeapon(kMisile)};
+constexpr ArmsData kLizardWeapons[4] = {MakeWeapon(kMachineGun), MakeWeapon(kRifle), MakeWeapon(kStick),
+                                        MakeWeapon(kMisile)};

@@ -1,6 +1,8 @@
 #include "data/catalogue_defs.h"
 #include "data/catalogue_records.h"
 
+// The descriptions are laid out by hand, a step to a cell.
+// clang-format off
 namespace {
 
 // Aps' heavy trooper: a gatling and rockets for range, a charged ripper up close.
@@ -115,6 +117,8 @@ constexpr WeaponDef kRocket = {
 };
 
 }  // namespace
+// clang-format on
 
 constexpr MachineData kBigMapleMachine = MakeMachine(kBigMaple);
-constexpr ArmsData kBigMapleWeapons[4] = {MakeWeapon(kGatringGun), MakeWeapon(kJibasiri), MakeWeapon(kHeavyRipper), MakeWeapon(kRocket)};
+constexpr ArmsData kBigMapleWeapons[4] = {MakeWeapon(kGatringGun), MakeWeapon(kJibasiri), MakeWeapon(kHeavyRipper),
+                                          MakeWeapon(kRocket)};

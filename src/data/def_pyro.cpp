@@ -1,6 +1,8 @@
 #include "data/catalogue_defs.h"
 #include "data/catalogue_records.h"
 
+// The descriptions are laid out by hand, a step to a cell.
+// clang-format off
 namespace {
 
 // Aps' artillery: heavy and slow, keeps its distance and burns whatever comes close.
@@ -110,6 +112,8 @@ constexpr WeaponDef kMisile = {
 };
 
 }  // namespace
+// clang-format on
 
 constexpr MachineData kPyroPhyliaMachine = MakeMachine(kPyroPhylia);
-constexpr ArmsData kPyroPhyliaWeapons[4] = {MakeWeapon(kGatringGun), MakeWeapon(kFireGun), MakeWeapon(kSpreadBazooka), MakeWeapon(kMisile)};
+constexpr ArmsData kPyroPhyliaWeapons[4] = {MakeWeapon(kGatringGun), MakeWeapon(kFireGun), MakeWeapon(kSpreadBazooka),
+                                            MakeWeapon(kMisile)};

@@ -1,6 +1,8 @@
 #include "data/catalogue_defs.h"
 #include "data/catalogue_records.h"
 
+// The descriptions are laid out by hand, a step to a cell.
+// clang-format off
 namespace {
 
 // The third force's only machine. Nobody fights against it, so it has no
@@ -71,6 +73,8 @@ constexpr WeaponDef kLazer = {
 };
 
 }  // namespace
+// clang-format on
 
 constexpr MachineData kSilverHeadMachine = MakeMachine(kSilverHead);
-constexpr ArmsData kSilverHeadWeapons[4] = {MakeWeapon(kMachineGun), MakeWeapon(kChainBall), MakeWeapon(kMiddleRipper), MakeWeapon(kLazer)};
+constexpr ArmsData kSilverHeadWeapons[4] = {MakeWeapon(kMachineGun), MakeWeapon(kChainBall), MakeWeapon(kMiddleRipper),
+                                            MakeWeapon(kLazer)};

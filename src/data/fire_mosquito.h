@@ -1,6 +1,8 @@
 #pragma once
 #include "data/catalogue_defs.h"
 
+// The descriptions are laid out by hand, a step to a cell.
+// clang-format off
 // FireMosquito, carried by EUTHANASIA and by BuzzBee with one design.
 // A swarm of eight: they scatter, blink around the target (each picks one of
 // eight points at random), then dive at it from where they ended up.
@@ -36,3 +38,4 @@ inline constexpr WeaponDef kFireMosquito = {
          {5, 5, kBall, kRed, kRowStraight, -2, -2, 20, 20, 2, 24, 1}},
     },
 };
+// clang-format on

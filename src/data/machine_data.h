@@ -14,10 +14,10 @@ enum Faction : std::int32_t {
 // One step of a computer-opponent movement pattern.
 struct PatternStep {
     std::int32_t Button;
-    std::int32_t DirX;    // +1 towards the opponent, -1 away, 0 none
-    std::int32_t DirY;    // 1 up, 2 down, 3 none
+    std::int32_t DirX;  // +1 towards the opponent, -1 away, 0 none
+    std::int32_t DirY;  // 1 up, 2 down, 3 none
     std::int32_t Frames;
-    std::uint8_t Next;    // 0: the pattern ends after this step
+    std::uint8_t Next;          // 0: the pattern ends after this step
     std::uint8_t Padding[3]{};  // spelled out and zero, so records hash alike everywhere
 };
 

@@ -3,7 +3,7 @@
 
 // What a machine is doing, as far as being hit and recovering go.
 enum MachineCondition : std::uint8_t {
-    kHit = 2,     // hit or collided: drawn white until it recovers
+    kHit = 2,  // hit or collided: drawn white until it recovers
     kNormal = 3,
     kRecoil = 4,  // a shot's kick
     kLunge = 5,   // carried forward by a lunging weapon
@@ -16,16 +16,16 @@ struct PlayerState {
     std::int32_t PosY;
     std::int32_t VelX;
     std::int32_t VelY;
-    std::int32_t Facing;        // 1 faces right, 0 faces left
+    std::int32_t Facing;  // 1 faces right, 0 faces left
     std::int32_t RecoverCount;
     std::int32_t Energy;
     std::int32_t Armor;
-    std::uint8_t Condition;     // a MachineCondition
+    std::uint8_t Condition;  // a MachineCondition
     std::uint8_t TurnFlag;
     std::uint8_t BoostFlag;
     std::uint8_t GuardFlag;
     std::int32_t TriggerCount[4];
-    std::int32_t Ammo[4];       // 256 = unlimited
+    std::int32_t Ammo[4];  // 256 = unlimited
     std::uint8_t CanAct;
     std::uint8_t CanCollide;
     std::uint8_t Padding1[2]{};

@@ -21,12 +21,12 @@ constexpr std::uint8_t kInputChannel = 1;
 
 std::string RejectText(RejectReason reason) {
     switch (reason) {
-        case RejectReason::Version:
-            return "the two computers run different versions of Kravolt";
-        case RejectReason::Catalogue:
-            return "the two computers have different machine and weapon catalogues";
-        case RejectReason::Delay:
-            return "the two computers asked for different input delays (--delay)";
+    case RejectReason::Version:
+        return "the two computers run different versions of Kravolt";
+    case RejectReason::Catalogue:
+        return "the two computers have different machine and weapon catalogues";
+    case RejectReason::Delay:
+        return "the two computers asked for different input delays (--delay)";
     }
     return "the handshake failed";
 }
@@ -153,30 +153,30 @@ bool EnetLink::Next(int waitMs, Message& m) {
             continue;
         }
         switch (event.type) {
-            case ENET_EVENT_TYPE_CONNECT:
-                if (hosting_ && !peer_) {
-                    peer_ = event.peer;
-                    lastHeard_ = Clock::now();
-                } else if (event.peer != peer_) {
-                    enet_peer_reset(event.peer);
-                }
-                break;
-            case ENET_EVENT_TYPE_DISCONNECT:
-                if (event.peer == peer_) {
-                    disconnected_ = true;
-                    return false;
-                }
-                break;
-            case ENET_EVENT_TYPE_RECEIVE: {
-                const bool ours = event.peer == peer_;
-                if (!ours) ++dropped_;
-                const bool taken = ours && Take(event.packet->data, event.packet->dataLength, m);
-                enet_packet_destroy(event.packet);
-                if (taken) return true;
-                break;
+        case ENET_EVENT_TYPE_CONNECT:
+            if (hosting_ && !peer_) {
+                peer_ = event.peer;
+                lastHeard_ = Clock::now();
+            } else if (event.peer != peer_) {
+                enet_peer_reset(event.peer);
             }
-            case ENET_EVENT_TYPE_NONE:
-                break;
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            if (event.peer == peer_) {
+                disconnected_ = true;
+                return false;
+            }
+            break;
+        case ENET_EVENT_TYPE_RECEIVE: {
+            const bool ours = event.peer == peer_;
+            if (!ours) ++dropped_;
+            const bool taken = ours && Take(event.packet->data, event.packet->dataLength, m);
+            enet_packet_destroy(event.packet);
+            if (taken) return true;
+            break;
+        }
+        case ENET_EVENT_TYPE_NONE:
+            break;
         }
     }
 }

@@ -70,42 +70,42 @@ std::size_t EncodeMessage(const Message& m, MessageBytes& out) {
     w.Put(kNetProtocol);
     w.Put(std::uint8_t(m.Kind));
     switch (m.Kind) {
-        case MessageKind::Hello:
-            w.Put(m.ProgramHash);
-            w.Put(m.CatalogueHash);
-            w.Put(m.AskedDelay);
-            break;
-        case MessageKind::Welcome:
-            w.Put(m.Delay);
-            break;
-        case MessageKind::Reject:
-            w.Put(std::uint8_t(m.Reason));
-            break;
-        case MessageKind::Probe:
-        case MessageKind::Echo:
-            w.Put(m.ProbeId);
-            w.Put(m.ProbeTime);
-            break;
-        case MessageKind::Inputs: {
-            const InputPacket& p = m.Inputs;
-            w.Put(p.Ack);
-            w.Put(p.First);
-            w.Put(std::uint8_t(p.Count));
-            for (int i = 0; i < p.Count; ++i) {
-                const SeatInput& s = p.Inputs[i];
-                w.Put(s.Keys);
-                w.Put(s.PadPresent);
-                w.Put(s.PadButtons);
-                w.Put(s.PadX);
-                w.Put(s.PadY);
-            }
-            w.Put(p.ChecksumFrame);
-            w.Put(p.Checksum);
-            break;
+    case MessageKind::Hello:
+        w.Put(m.ProgramHash);
+        w.Put(m.CatalogueHash);
+        w.Put(m.AskedDelay);
+        break;
+    case MessageKind::Welcome:
+        w.Put(m.Delay);
+        break;
+    case MessageKind::Reject:
+        w.Put(std::uint8_t(m.Reason));
+        break;
+    case MessageKind::Probe:
+    case MessageKind::Echo:
+        w.Put(m.ProbeId);
+        w.Put(m.ProbeTime);
+        break;
+    case MessageKind::Inputs: {
+        const InputPacket& p = m.Inputs;
+        w.Put(p.Ack);
+        w.Put(p.First);
+        w.Put(std::uint8_t(p.Count));
+        for (int i = 0; i < p.Count; ++i) {
+            const SeatInput& s = p.Inputs[i];
+            w.Put(s.Keys);
+            w.Put(s.PadPresent);
+            w.Put(s.PadButtons);
+            w.Put(s.PadX);
+            w.Put(s.PadY);
         }
-        case MessageKind::Goodbye:
-            w.Put(m.OutOfStepFrame);
-            break;
+        w.Put(p.ChecksumFrame);
+        w.Put(p.Checksum);
+        break;
+    }
+    case MessageKind::Goodbye:
+        w.Put(m.OutOfStepFrame);
+        break;
     }
     return w.Size();
 }
@@ -119,30 +119,30 @@ bool DecodeMessage(const std::uint8_t* data, std::size_t size, Message& m) {
     m.Kind = MessageKind(kind);
     bool read = false;
     switch (m.Kind) {
-        case MessageKind::Hello:
-            read = r.Get(m.ProgramHash) && r.Get(m.CatalogueHash) && r.Get(m.AskedDelay) && m.AskedDelay >= -1 &&
-                   m.AskedDelay <= kMaxDelay;
-            break;
-        case MessageKind::Welcome:
-            read = r.Get(m.Delay) && m.Delay <= kMaxDelay;
-            break;
-        case MessageKind::Reject: {
-            std::uint8_t reason = 0;
-            read = r.Get(reason) && reason >= std::uint8_t(RejectReason::Version) &&
-                   reason <= std::uint8_t(RejectReason::Delay);
-            m.Reason = RejectReason(reason);
-            break;
-        }
-        case MessageKind::Probe:
-        case MessageKind::Echo:
-            read = r.Get(m.ProbeId) && r.Get(m.ProbeTime);
-            break;
-        case MessageKind::Inputs:
-            read = ReadInputs(r, m.Inputs);
-            break;
-        case MessageKind::Goodbye:
-            read = r.Get(m.OutOfStepFrame) && m.OutOfStepFrame >= 0 && m.OutOfStepFrame % kChecksumFrames == 0;
-            break;
+    case MessageKind::Hello:
+        read = r.Get(m.ProgramHash) && r.Get(m.CatalogueHash) && r.Get(m.AskedDelay) && m.AskedDelay >= -1 &&
+               m.AskedDelay <= kMaxDelay;
+        break;
+    case MessageKind::Welcome:
+        read = r.Get(m.Delay) && m.Delay <= kMaxDelay;
+        break;
+    case MessageKind::Reject: {
+        std::uint8_t reason = 0;
+        read = r.Get(reason) && reason >= std::uint8_t(RejectReason::Version) &&
+               reason <= std::uint8_t(RejectReason::Delay);
+        m.Reason = RejectReason(reason);
+        break;
+    }
+    case MessageKind::Probe:
+    case MessageKind::Echo:
+        read = r.Get(m.ProbeId) && r.Get(m.ProbeTime);
+        break;
+    case MessageKind::Inputs:
+        read = ReadInputs(r, m.Inputs);
+        break;
+    case MessageKind::Goodbye:
+        read = r.Get(m.OutOfStepFrame) && m.OutOfStepFrame >= 0 && m.OutOfStepFrame % kChecksumFrames == 0;
+        break;
     }
     return read && r.AtEnd();
 }

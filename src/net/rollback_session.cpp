@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
-
 RollbackSession::RollbackSession(Game& game, View& view, FrameRunner runFrame, int localSeat, int delay,
                                  platform::InputDevice* input, platform::AudioDevice* audio, platform::Clock* clock)
-    : game_(game), view_(view), runFrame_(runFrame), local_(localSeat), input_(input), audio_(audio), clock_(clock), random_(platform::randomState()) {
+    : game_(game),
+      view_(view),
+      runFrame_(runFrame),
+      local_(localSeat),
+      input_(input),
+      audio_(audio),
+      clock_(clock),
+      random_(platform::randomState()) {
     silence_.real = audio;
     delay = std::clamp(delay, 0, 4);
     // The first frames run before any input can have been read: nothing is held.

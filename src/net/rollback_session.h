@@ -21,8 +21,8 @@ constexpr int kChecksumFrames = 60;
 // acknowledgement, and its latest checksum.
 struct InputPacket {
     static constexpr int kMaxInputs = 32;
-    std::int64_t Ack = -1;    // the sender has the receiver's inputs through this frame
-    std::int64_t First = 0;   // frame of Inputs[0]
+    std::int64_t Ack = -1;   // the sender has the receiver's inputs through this frame
+    std::int64_t First = 0;  // frame of Inputs[0]
     std::int32_t Count = 0;
     SeatInput Inputs[kMaxInputs];
     std::int64_t ChecksumFrame = 0;  // 0: none yet
@@ -100,10 +100,10 @@ private:
     SharedKeyboard shared_;
     std::uint32_t random_;
 
-    std::int64_t frame_ = 0;                 // the next frame to run
-    std::int64_t localNext_;                 // the frame the next local input is for
-    std::int64_t localAcked_ = -1;           // the other side has our inputs through this frame
-    std::int64_t remoteConfirmed_ = -1;      // we have the other side's inputs through this frame
+    std::int64_t frame_ = 0;             // the next frame to run
+    std::int64_t localNext_;             // the frame the next local input is for
+    std::int64_t localAcked_ = -1;       // the other side has our inputs through this frame
+    std::int64_t remoteConfirmed_ = -1;  // we have the other side's inputs through this frame
     std::int64_t rollbackFrom_ = std::numeric_limits<std::int64_t>::max();
     SeatInput localInputs_[kInputRing];
     SeatInput remoteInputs_[kInputRing];

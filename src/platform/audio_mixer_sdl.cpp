@@ -7,8 +7,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string_view>
@@ -28,7 +28,8 @@ double MidiSeconds(const std::string& path) {
     if (!file) return 0;
     std::vector<unsigned char> data;
     unsigned char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) data.insert(data.end(), buffer, buffer + n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        data.insert(data.end(), buffer, buffer + n);
     std::fclose(file);
 
     std::size_t at = 0;
@@ -78,8 +79,10 @@ double MidiSeconds(const std::string& path) {
             if (status == 0xFF) {
                 const unsigned type = byte();
                 const std::size_t length = varLen();
-                if (type == 0x51 && length == 3) tempo[tick] = big(3);
-                else at += length;
+                if (type == 0x51 && length == 3)
+                    tempo[tick] = big(3);
+                else
+                    at += length;
                 if (type == 0x2F) break;
             } else if (status == 0xF0 || status == 0xF7) {
                 at += varLen();

@@ -117,7 +117,7 @@ public:
         bool operator==(const Key&) const = default;
     };
     struct Shape {
-        int Top;   // first row, relative to the origin
+        int Top;  // first row, relative to the origin
         int Rows;
         const Row* Spans;
     };

@@ -23,9 +23,9 @@ constexpr const char* kFontFile = "/usr/share/fonts/opentype/ipafont-gothic/ipag
 
 // Cell metrics of one font height, in pixels.
 struct CellMetrics {
-    int cell;     // cell height: ascent + descent
-    int ascent;   // from the cell's top to the baseline
-    long em26;    // em size in 26.6 fixed point, what FreeType is asked for
+    int cell;    // cell height: ascent + descent
+    int ascent;  // from the cell's top to the baseline
+    long em26;   // em size in 26.6 fixed point, what FreeType is asked for
 };
 
 struct Glyph {
@@ -206,10 +206,10 @@ void drawGlyphs(FontCache& cache, const Target& t, long long x, long long baseli
 }
 
 // Keeping the cells of every text of the game's screens many times over.
-constexpr std::size_t kRunSlots = 512;                   // a power of two
+constexpr std::size_t kRunSlots = 512;  // a power of two
 constexpr std::size_t kMaxRuns = kRunSlots * 3 / 4;
 constexpr std::size_t kRunPixels = std::size_t(1) << 19;  // 2 MB
-constexpr std::size_t kMaxRunPixels = kRunPixels / 4;    // larger cells are drawn directly
+constexpr std::size_t kMaxRunPixels = kRunPixels / 4;     // larger cells are drawn directly
 
 }  // namespace
 
@@ -311,8 +311,10 @@ void TCanvas::TextOut(int x, int y, const char* text) {
             }
         }
         if (kept) {
-            const long long x0 = std::max(0ll, (long long)x), x1 = std::min<long long>((long long)x + run.width, width_);
-            const long long y0 = std::max(0ll, (long long)y), y1 = std::min<long long>((long long)y + run.rows, height_);
+            const long long x0 = std::max(0ll, (long long)x),
+                            x1 = std::min<long long>((long long)x + run.width, width_);
+            const long long y0 = std::max(0ll, (long long)y),
+                            y1 = std::min<long long>((long long)y + run.rows, height_);
             for (long long py = y0; py < y1 && x0 < x1; ++py)
                 std::memcpy(pixels_.data() + py * width_ + x0, run.pixels + (py - y) * run.width + (x0 - x),
                             std::size_t(x1 - x0) * 4);
@@ -325,7 +327,11 @@ void TCanvas::TextOut(int x, int y, const char* text) {
     const long long cellRight = x + cellWidth(cache, text, Font);
     constexpr long long kIntMax = 0x7FFFFFFF;
     FillRect({x, y, int(std::min(cellRight, kIntMax)), int(std::min((long long)y + m.cell, kIntMax))});
-    const Target target{pixels_.data(), width_, std::max(0ll, (long long)x), std::max(0ll, (long long)y),
-                        std::min<long long>(cellRight, width_), std::min<long long>((long long)y + m.cell, height_)};
+    const Target target{pixels_.data(),
+                        width_,
+                        std::max(0ll, (long long)x),
+                        std::max(0ll, (long long)y),
+                        std::min<long long>(cellRight, width_),
+                        std::min<long long>((long long)y + m.cell, height_)};
     drawGlyphs(cache, target, x, (long long)y + m.ascent, text, Font);
 }

@@ -9,8 +9,12 @@ namespace {
 // Gamepad buttons in the order of the game's buttons 1..6 (button n = bit n-1);
 // the two triggers follow as buttons 7 and 8.
 constexpr SDL_GameControllerButton kPadButtons[] = {
-    SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X,            SDL_CONTROLLER_BUTTON_Y,
-    SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_A,
+    SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,
+    SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
 };
 constexpr SDL_GameControllerAxis kPadTriggers[] = {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
 // A trigger counts as pressed past half its travel.
@@ -20,10 +24,10 @@ constexpr int kJoystickButtons = 8;
 JOYINFO padSample(SDL_GameController* pad) {
     const auto held = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
     JOYINFO info{};
-    info.wXpos = PadPosition(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX), held(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
-                             held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
-    info.wYpos = PadPosition(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY), held(SDL_CONTROLLER_BUTTON_DPAD_UP),
-                             held(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+    info.wXpos = PadPosition(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
+                             held(SDL_CONTROLLER_BUTTON_DPAD_LEFT), held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+    info.wYpos = PadPosition(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY),
+                             held(SDL_CONTROLLER_BUTTON_DPAD_UP), held(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
     info.wZpos = 32768;
     unsigned bit = 0;
     for (SDL_GameControllerButton b : kPadButtons) {

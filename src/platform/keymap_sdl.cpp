@@ -17,6 +17,7 @@ static_assert(SDL_SCANCODE_KP_9 == SDL_SCANCODE_KP_1 + 8 && SDL_SCANCODE_F12 == 
 
 // Scancodes are physical keys: the keypad digits read as digits whether NumLock
 // is on or off. Shift, Ctrl and Alt set both the generic and the left/right code.
+// clang-format off
 constexpr KeyRun kKeyMap[] = {
     {SDL_SCANCODE_A, 0x41, 26},
     {SDL_SCANCODE_1, 0x31, 9},
@@ -60,6 +61,7 @@ constexpr KeyRun kKeyMap[] = {
     {SDL_SCANCODE_LALT, 0xA4},
     {SDL_SCANCODE_RALT, 0xA5},
 };
+// clang-format on
 
 }  // namespace
 

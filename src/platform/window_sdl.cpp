@@ -123,7 +123,8 @@ private:
             for (int y = 0; y < height_; ++y) {
                 auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(memory) + std::ptrdiff_t(y) * pitch);
                 const int copied = y < h ? w : 0;
-                if (copied > 0) std::memcpy(row, surface.Pixels() + std::ptrdiff_t(y) * surface.Width(), std::size_t(copied) * 4);
+                if (copied > 0)
+                    std::memcpy(row, surface.Pixels() + std::ptrdiff_t(y) * surface.Width(), std::size_t(copied) * 4);
                 std::fill(row + copied, row + width_, face_);
             }
             if (overlayShown_) overlay_.DrawOver(static_cast<std::uint32_t*>(memory), pitch, width_, height_);
@@ -138,7 +139,8 @@ private:
     // Waiting for a display slower than the pace (or of unknown rate) would slow the game.
     bool waitForRefresh() const {
         SDL_DisplayMode mode;
-        if (options_.uncapped || SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) != 0) return false;
+        if (options_.uncapped || SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) != 0)
+            return false;
         return mode.refresh_rate >= options_.fps;
     }
 

@@ -1,14 +1,19 @@
 #include <cstdint>
 
-#include "render/draw_rules.h"
 #include "render/draw.h"
+#include "render/draw_rules.h"
 
 bool MachineColour(std::uint8_t erase, std::uint8_t condition, std::int32_t playerNo, TColor& colour) {
-    if (erase == 1) colour = clBlack;
-    else if (condition == kHit) colour = clWhite;
-    else if (playerNo == 1) colour = clBlue;
-    else if (playerNo == 2) colour = clRed;
-    else return false;
+    if (erase == 1)
+        colour = clBlack;
+    else if (condition == kHit)
+        colour = clWhite;
+    else if (playerNo == 1)
+        colour = clBlue;
+    else if (playerNo == 2)
+        colour = clRed;
+    else
+        return false;
     return true;
 }
 

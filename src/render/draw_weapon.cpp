@@ -1,16 +1,16 @@
 #include <cstdint>
 
-#include "render/draw_rules.h"
 #include "render/draw.h"
+#include "render/draw_rules.h"
 
 namespace {
 
 // Colour codes 0..15; 16 is the owner's colour.
 constexpr TColor kShotColours[] = {
-    clWhite, clBlue,  clRed,    clPurple,  // 0..3
-    clGreen, clLime,  clBlack,  clGray,    // 4..7
-    clSilver, clAqua, clOlive,  clNavy,    // 8..11
-    clYellow, clMaroon, clTeal, clFuchsia, // 12..15
+    clWhite,  clBlue,   clRed,   clPurple,   // 0..3
+    clGreen,  clLime,   clBlack, clGray,     // 4..7
+    clSilver, clAqua,   clOlive, clNavy,     // 8..11
+    clYellow, clMaroon, clTeal,  clFuchsia,  // 12..15
 };
 constexpr std::int32_t kOwnerColour = 16;
 
@@ -37,9 +37,12 @@ void DrawFreeShape(TCanvas& c, const ArmsStep& shape, int x, int y) {
 }  // namespace
 
 bool ShotColour(std::int32_t code, std::int32_t ownerPlayerNo, TColor& colour) {
-    if (code == kOwnerColour) colour = ownerPlayerNo == 1 ? clLime : clPurple;
-    else if (code >= 0 && code < kOwnerColour) colour = kShotColours[code];
-    else return false;
+    if (code == kOwnerColour)
+        colour = ownerPlayerNo == 1 ? clLime : clPurple;
+    else if (code >= 0 && code < kOwnerColour)
+        colour = kShotColours[code];
+    else
+        return false;
     return true;
 }
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <limits>
 
-#include "render/draw_rules.h"
 #include "data/names.h"
 #include "render/draw.h"
+#include "render/draw_rules.h"
 
 namespace {
 
@@ -64,7 +64,8 @@ void WriteLabels(TCanvas& c, const Game& game) {
         c.TextOut(kLabelX[seat], 5, "Weapon");
         for (int k = 1; k <= 4; ++k) {
             StatusText line;
-            if (WeaponLineText(line, k, game.Seats[seat].Player.Ammo[k - 1])) c.TextOut(kLineX[seat], 21 + 16 * (k - 1), line);
+            if (WeaponLineText(line, k, game.Seats[seat].Player.Ammo[k - 1]))
+                c.TextOut(kLineX[seat], 21 + 16 * (k - 1), line);
         }
     }
     c.Font.SetSize(12);

@@ -1,5 +1,5 @@
-#include "screens/screen_rules.h"
 #include "render/draw.h"
+#include "screens/screen_rules.h"
 #include "screens/screens.h"
 #include "sound/sound_calls.h"
 #include "sound/sound_names.h"

@@ -32,9 +32,9 @@ struct Label {
 };
 
 constexpr Label kRosterLabels[] = {
-    {"The Forces Of Aps", 50, 0},    {"LIZARD", 100, 50},        {"BIG_MAPLE", 100, 100},
-    {"PYROPHILIA", 100, 150},        {"EUTHANASIA", 100, 200},   {"The Forces Of PetS", 420, 300},
-    {"TANLAN_BAHAO", 420, 350},      {"DO_FU", 420, 400},        {"HUNCHBACK", 420, 450},
+    {"The Forces Of Aps", 50, 0}, {"LIZARD", 100, 50},      {"BIG_MAPLE", 100, 100},
+    {"PYROPHILIA", 100, 150},     {"EUTHANASIA", 100, 200}, {"The Forces Of PetS", 420, 300},
+    {"TANLAN_BAHAO", 420, 350},   {"DO_FU", 420, 400},      {"HUNCHBACK", 420, 450},
     {"CAFE_JANKEY", 420, 500},
 };
 
@@ -49,8 +49,8 @@ struct Place {
 struct PanelLine {
     const char* label;  // null: the line is a name only
     Figure figure;
-    int weapon;         // 0..3 for a weapon's name
-    Place at[2];        // player 1's panel, player 2's panel
+    int weapon;   // 0..3 for a weapon's name
+    Place at[2];  // player 1's panel, player 2's panel
 };
 
 // In drawing order: each machine or weapon name goes down before the label on
@@ -121,14 +121,30 @@ void DrawPanel(TCanvas& c, const Seat& equipped, int seat) {
     for (const PanelLine& line : kPanelLines) {
         const auto [x, y] = line.at[seat];
         switch (line.figure) {
-        case Figure::None: c.TextOut(x, y, line.label); break;
-        case Figure::MachineName: DrawMachineName(c, x, y, machine.MachineId); break;
-        case Figure::WeaponName: DrawWeaponName(c, x, y, weapons[line.weapon].NameCode); break;
-        case Figure::Armor: TextOutNumber(c, x, y, line.label, machine.Armor); break;
-        case Figure::Weight: TextOutNumber(c, x, y, line.label, machine.Weight); break;
-        case Figure::Speed: TextOutNumber(c, x, y, line.label, machine.Speed / 2); break;
-        case Figure::Balance: TextOutNumber(c, x, y, line.label, machine.Balance); break;
-        case Figure::Energy: TextOutNumber(c, x, y, line.label, machine.Energy); break;
+        case Figure::None:
+            c.TextOut(x, y, line.label);
+            break;
+        case Figure::MachineName:
+            DrawMachineName(c, x, y, machine.MachineId);
+            break;
+        case Figure::WeaponName:
+            DrawWeaponName(c, x, y, weapons[line.weapon].NameCode);
+            break;
+        case Figure::Armor:
+            TextOutNumber(c, x, y, line.label, machine.Armor);
+            break;
+        case Figure::Weight:
+            TextOutNumber(c, x, y, line.label, machine.Weight);
+            break;
+        case Figure::Speed:
+            TextOutNumber(c, x, y, line.label, machine.Speed / 2);
+            break;
+        case Figure::Balance:
+            TextOutNumber(c, x, y, line.label, machine.Balance);
+            break;
+        case Figure::Energy:
+            TextOutNumber(c, x, y, line.label, machine.Energy);
+            break;
         case Figure::AllAmmo:
             TextOutNumber(c, x, y, line.label, AllAmmo(weapons[0], weapons[1], weapons[2], weapons[3]));
             break;

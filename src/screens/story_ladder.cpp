@@ -38,9 +38,12 @@ const Rung* FindRung(std::span<const Rung> ladder, std::int32_t beaten) {
 // Each faction's machines climb their own ladder.
 std::span<const Rung> LadderOf(std::int32_t faction) {
     switch (faction) {
-    case kPetS: return kPetSLadder;
-    case kAps: return kApsLadder;
-    default: return kSecretLadder;
+    case kPetS:
+        return kPetSLadder;
+    case kAps:
+        return kApsLadder;
+    default:
+        return kSecretLadder;
     }
 }
 

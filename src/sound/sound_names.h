@@ -18,8 +18,8 @@ constexpr const char* kBattleMusic = "Battle1.mid";
 
 // Firing sounds by a weapon's SoundCode; entry 0 fires silently.
 constexpr const char* kFiringSounds[] = {
-    nullptr,         "Shoot1.wav", "Drum1.wav", "Battle15.wav", "Ignite1.wav", "Cut1.wav",
-    "Rocket1.wav",   "Block1.wav", "Beam1.wav", "Air1.wav",     "Shut1.wav",   "Damage1.wav",
+    nullptr,       "Shoot1.wav", "Drum1.wav", "Battle15.wav", "Ignite1.wav", "Cut1.wav",
+    "Rocket1.wav", "Block1.wav", "Beam1.wav", "Air1.wav",     "Shut1.wav",   "Damage1.wav",
 };
 
 // Hit sounds by a weapon's HitSound; entry 0 hits silently.

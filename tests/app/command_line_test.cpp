@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "run_helpers.h"
 
@@ -114,11 +114,10 @@ TEST_F(CommandLine, DumpShowsTheStartUpState) {
 
     std::vector<std::string> members;
     for (const auto& [key, value] : state.items()) members.push_back(key);
-    std::vector<std::string> expected = {"frame",      "Stage",       "StageTimer", "Winner",     "KnockOut",
-                                         "CpuState",   "CpuTick",     "CpuPattern", "CpuStep",    "SelectSide",
-                                         "SelectRow",  "Mode",        "FrameDelay", "MusicOn",    "TitleCursor",
-                                         "Input",      "Player",      "Machine",    "Arms",       "Shots",
-                                         "Cursor",     "Music"};
+    std::vector<std::string> expected = {
+        "frame",   "Stage",      "StageTimer", "Winner", "KnockOut",   "CpuState", "CpuTick",     "CpuPattern",
+        "CpuStep", "SelectSide", "SelectRow",  "Mode",   "FrameDelay", "MusicOn",  "TitleCursor", "Input",
+        "Player",  "Machine",    "Arms",       "Shots",  "Cursor",     "Music"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(members, expected);
 

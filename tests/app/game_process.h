@@ -3,16 +3,16 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "run_helpers.h"
@@ -59,9 +59,9 @@ public:
         // Xvfb picks a free display number itself and reports it on a pipe.
         int report[2];
         if (pipe(report) != 0) return;
-        pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(report[1]), "-screen", "0", "1024x768x24", "-nolisten",
-                      "tcp"},
-                     {}, {});
+        pid_ =
+            Spawn({"Xvfb", "-displayfd", std::to_string(report[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                  {}, {});
         close(report[1]);
         std::string number;
         char c;

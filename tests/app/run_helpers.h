@@ -1,13 +1,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 
 // A fresh folder for one test, so tests can run side by side.
@@ -35,8 +35,7 @@ struct Result {
 
 // Runs a shell command in `dir` with no input unless the command redirects it.
 inline Result RunCommand(const std::filesystem::path& dir, const std::string& command) {
-    const std::string line =
-        "cd '" + dir.string() + "' && exec < /dev/null && " + command + " > .stdout 2> .stderr";
+    const std::string line = "cd '" + dir.string() + "' && exec < /dev/null && " + command + " > .stdout 2> .stderr";
     const int status = std::system(line.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / ".stdout"), ReadFile(dir / ".stderr")};
 }

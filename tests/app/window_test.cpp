@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -8,9 +10,7 @@
 #include <optional>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "display_client.h"
@@ -61,7 +61,8 @@ void TakeFocusAway(DisplayClient& x, unsigned long window) {
 TEST_F(Window, PausesWhileUnfocusedAndGoesOnWhereItWas) {
     DisplayClient x(display_->name());
     ASSERT_TRUE(x.Connected());
-    pid_t game = SpawnGame({KRAVOLT_BIN, "--fps", "20", "--exit-after", "60", "--record", "rec.txt"}, display_->name(), dir_);
+    pid_t game =
+        SpawnGame({KRAVOLT_BIN, "--fps", "20", "--exit-after", "60", "--record", "rec.txt"}, display_->name(), dir_);
     const unsigned long window = x.WaitForWindow("Kravolt_ProtoType2", 20);
     if (!window) Reap(game, std::nullopt);
     ASSERT_NE(window, 0u) << "the game's window did not appear";

@@ -43,8 +43,18 @@ inline MachineData TestMachine() {
 
 // A straight, harmful step of `frames` frames that ends the shot.
 inline ArmsStep StraightStep(std::int32_t frames) {
-    return ArmsStep{.HalfW = 6, .HalfH = 5, .Attach = kBall, .Colour = 16, .MoveType = kStraight, .SpeedX = 24,
-                    .SpeedY = 0, .StepFrames = frames, .Damage = 20, .Knock = 4, .Stun = 30, .StepNext = 0,
+    return ArmsStep{.HalfW = 6,
+                    .HalfH = 5,
+                    .Attach = kBall,
+                    .Colour = 16,
+                    .MoveType = kStraight,
+                    .SpeedX = 24,
+                    .SpeedY = 0,
+                    .StepFrames = frames,
+                    .Damage = 20,
+                    .Knock = 4,
+                    .Stun = 30,
+                    .StepNext = 0,
                     .CanHit = 1};
 }
 

@@ -18,9 +18,19 @@ ArmsData StandingShot(std::int32_t hitSound) {
     arms.Ammo = 10;
     arms.FireMode = kFireSingle;
     arms.HitSound = hitSound;
-    arms.Steps[0][0] = ArmsStep{.HalfW = 5, .HalfH = 5, .Attach = kBox, .Colour = 0, .MoveType = kStraight,
-                                .SpeedX = 0, .SpeedY = 0, .StepFrames = 10, .Damage = 10, .Knock = 0, .Stun = 0,
-                                .StepNext = 0, .CanHit = 1};
+    arms.Steps[0][0] = ArmsStep{.HalfW = 5,
+                                .HalfH = 5,
+                                .Attach = kBox,
+                                .Colour = 0,
+                                .MoveType = kStraight,
+                                .SpeedX = 0,
+                                .SpeedY = 0,
+                                .StepFrames = 10,
+                                .Damage = 10,
+                                .Knock = 0,
+                                .Stun = 0,
+                                .StepNext = 0,
+                                .CanHit = 1};
     arms.KnockMode = 1;
     return arms;
 }
@@ -28,9 +38,9 @@ ArmsData StandingShot(std::int32_t hitSound) {
 TEST_F(FightStage, TheEntranceCarriesBothAcrossUnderAFadingReadyBanner) {
     EnterFight(1, 2);
     // The banner's colour in each of the 25 frames; the last one clears it.
-    const TColor fade[25] = {clBlack,  clBlack,  clGray,   clGray,   clGray,   clGray,   clSilver, clSilver, clSilver,
-                             clSilver, clWhite,  clWhite,  clWhite,  clWhite,  clWhite,  clWhite,  clWhite,  clWhite,
-                             clWhite,  clWhite,  clSilver, clSilver, clSilver, clGray,   clBlack};
+    const TColor fade[25] = {clBlack,  clBlack, clGray,   clGray,   clGray,   clGray,  clSilver, clSilver, clSilver,
+                             clSilver, clWhite, clWhite,  clWhite,  clWhite,  clWhite, clWhite,  clWhite,  clWhite,
+                             clWhite,  clWhite, clSilver, clSilver, clSilver, clGray,  clBlack};
     for (int t = 0; t < 25; ++t) {
         ASSERT_EQ(game->Screen.Stage, kStageEntrance) << t;
         Frame(kFire1, kFire1);  // nobody can steer or fire yet
@@ -102,9 +112,9 @@ TEST_F(FightStage, TheResultBannerStandsSixtyFramesThenPlayLeavesByModeAndWinner
         {kVersus, 1, 2, 1, "1Player Survived", 20, kStageSelect, 2, {"music-open Select1.mid", "music-play"}},
         {kVersus, 1, 2, 2, "2Player Survived", 580, kStageSelect, 2, {"music-open Select1.mid", "music-play"}},
         {kWarField, 1, 6, 0, "Both 1Player And 2Player Died", 320, kStageYouLose, 1, {"effect-stop"}},
-        {kWarField, 1, 6, 1, "1Player Survived", 20, kStageIntroduce, 7, {"effect-loop Beat.wav"}},  // Aps ladder
-        {kWarField, 6, 1, 1, "1Player Survived", 20, kStageIntroduce, 2, {"effect-loop Beat.wav"}},  // PetS ladder
-        {kWarField, 10, 8, 1, "1Player Survived", 20, kStageIntroduce, 1, {"effect-loop Beat.wav"}}, // third force
+        {kWarField, 1, 6, 1, "1Player Survived", 20, kStageIntroduce, 7, {"effect-loop Beat.wav"}},   // Aps ladder
+        {kWarField, 6, 1, 1, "1Player Survived", 20, kStageIntroduce, 2, {"effect-loop Beat.wav"}},   // PetS ladder
+        {kWarField, 10, 8, 1, "1Player Survived", 20, kStageIntroduce, 1, {"effect-loop Beat.wav"}},  // third force
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + std::string(" mode ") + std::to_string(c.mode) + " P1 " + std::to_string(c.p1Machine));

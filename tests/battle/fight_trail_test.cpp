@@ -15,8 +15,8 @@ constexpr int kFieldTop = 90;
 // Each seat cycles through its weapons, holding each long enough to charge,
 // with guard, boost and turn in between, while it wanders over the field.
 constexpr InputState kPlan[] = {
-    {2, 1, 3}, {0, 1, 1}, {3, -1, 2}, {0, 0, 3}, {5, 1, 2}, {0, -1, 1},
-    {6, -1, 3}, {0, 1, 3}, {1, 0, 1}, {17, 1, 2}, {4, -1, 3}, {20, 1, 3},
+    {2, 1, 3},  {0, 1, 1}, {3, -1, 2}, {0, 0, 3},  {5, 1, 2},  {0, -1, 1},
+    {6, -1, 3}, {0, 1, 3}, {1, 0, 1},  {17, 1, 2}, {4, -1, 3}, {20, 1, 3},
 };
 constexpr int kSegmentFrames = 27;
 

@@ -29,7 +29,7 @@ Shot Flying(std::int32_t x, std::int32_t y, std::int32_t dir) {
 struct MoveCase {
     const char* name;
     std::int32_t moveType, attach, dir, facing;
-    std::int32_t x, y;                      // the shot starts here, with PosX2, PosY2 at -1
+    std::int32_t x, y;  // the shot starts here, with PosX2, PosY2 at -1
     std::int32_t toX, toY, toX2, toY2;
 };
 
@@ -110,7 +110,8 @@ TEST(ShotFlight, AnAttachedShotEndsWhenItsOwnerIsHit) {
             shot.Tick = 3;
             ArmsMove(shot, arms, owner, Standing(500, 300), TestMachine(), kColumn);
             const bool ends = condition == 2;
-            const std::string where = "MoveType " + std::to_string(moveType) + " Condition " + std::to_string(condition);
+            const std::string where =
+                "MoveType " + std::to_string(moveType) + " Condition " + std::to_string(condition);
             EXPECT_EQ(shot.Active, ends ? 0 : 1) << where;
             EXPECT_EQ(shot.Visible, ends ? 0 : 1) << where;
             EXPECT_EQ(shot.Launched, ends ? 0 : 1) << where;
@@ -184,8 +185,8 @@ TEST(ShotFlight, ABoomerangFliesBackAndIsCaughtByItsOwnersSquare) {
             shot.Row = 3;  // a row of no strike: the column's row still steers it
             shot.Tick = 4;
             ArmsMove(shot, arms, owner, Standing(500, 300), TestMachine(), kColumn);
-            const std::string where = "from " + std::to_string(c.x) + "," + std::to_string(c.y) + " dir " +
-                                      std::to_string(dir);
+            const std::string where =
+                "from " + std::to_string(c.x) + "," + std::to_string(c.y) + " dir " + std::to_string(dir);
             EXPECT_EQ(shot.PosX, c.toX) << where;
             EXPECT_EQ(shot.PosY, c.toY) << where;
             EXPECT_EQ(shot.Active, c.caught ? 0 : 1) << where;
@@ -306,29 +307,37 @@ TEST_F(ShotHits, OnlyAnArmedHarmfulShotThatOverlapsHits) {
         {"one pixel in on the right", [](Shot& s, ArmsData&, PlayerState&) { s.PosX = 523; }, true},
         {"edge to edge below", [](Shot& s, ArmsData&, PlayerState&) { s.PosY = 323; }, false},
         {"one pixel in below", [](Shot& s, ArmsData&, PlayerState&) { s.PosY = 322; }, true},
-        {"carried bar", [](Shot& s, ArmsData& a, PlayerState&) {
+        {"carried bar",
+         [](Shot& s, ArmsData& a, PlayerState&) {
              a.Steps[0][0].MoveType = kCarried;
              s.PosX = 470;
              s.PosX2 = 490;
              s.PosY = 9999;  // an attached shot reaches over the target's height
-         }, true},
-        {"carried bar of negative length", [](Shot& s, ArmsData& a, PlayerState&) {
+         },
+         true},
+        {"carried bar of negative length",
+         [](Shot& s, ArmsData& a, PlayerState&) {
              a.Steps[0][0].MoveType = kCarried;
              s.PosX = 490;
              s.PosX2 = 470;
-         }, false},
-        {"carried bar of negative length, facing left", [](Shot& s, ArmsData& a, PlayerState& o) {
+         },
+         false},
+        {"carried bar of negative length, facing left",
+         [](Shot& s, ArmsData& a, PlayerState& o) {
              a.Steps[0][0].MoveType = kCarried;
              o.Facing = 0;
              s.PosX = 470;
              s.PosX2 = 490;
-         }, false},
-        {"carried bar, owner well above", [](Shot& s, ArmsData& a, PlayerState& o) {
+         },
+         false},
+        {"carried bar, owner well above",
+         [](Shot& s, ArmsData& a, PlayerState& o) {
              a.Steps[0][0].MoveType = kCarried;
              o.PosY = 254;  // reaches down to 282, the target's top edge
              s.PosX = 470;
              s.PosX2 = 490;
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         Reset();
@@ -350,10 +359,9 @@ TEST_F(ShotHits, KnockBackPushesAwayFromTheShotAndNeverSlowsAFasterKnock) {
     };
     // k is 4; the target stands at x 500.
     const Case cases[] = {
-        {1, 1, 480, 0, 4},   {1, 1, 480, 10, 10}, {1, 1, 520, -10, 4},  {1, 1, 480, 4, 4},
-        {1, 0, 480, 0, -4},  {1, 0, 480, -10, -10}, {1, 0, 480, 10, -4},
-        {0, 0, 490, 0, 4},   {0, 0, 490, 10, 10}, {0, 1, 510, 0, -4},   {0, 1, 500, 0, -4},
-        {0, 1, 510, -10, -10}, {2, 1, 490, 3, 3},  {-1, 0, 510, 3, 3},
+        {1, 1, 480, 0, 4},     {1, 1, 480, 10, 10},   {1, 1, 520, -10, 4}, {1, 1, 480, 4, 4},   {1, 0, 480, 0, -4},
+        {1, 0, 480, -10, -10}, {1, 0, 480, 10, -4},   {0, 0, 490, 0, 4},   {0, 0, 490, 10, 10}, {0, 1, 510, 0, -4},
+        {0, 1, 500, 0, -4},    {0, 1, 510, -10, -10}, {2, 1, 490, 3, 3},   {-1, 0, 510, 3, 3},
     };
     for (const Case& c : cases) {
         Reset();
@@ -362,8 +370,8 @@ TEST_F(ShotHits, KnockBackPushesAwayFromTheShotAndNeverSlowsAFasterKnock) {
         shot.PosX = c.x;
         target.KnockVelX = c.before;
         Hit();
-        EXPECT_EQ(target.KnockVelX, c.after) << "KnockMode " << c.knockMode << " Dir " << c.dir << " x " << c.x
-                                             << " from " << c.before;
+        EXPECT_EQ(target.KnockVelX, c.after)
+            << "KnockMode " << c.knockMode << " Dir " << c.dir << " x " << c.x << " from " << c.before;
     }
 }
 
@@ -373,8 +381,8 @@ TEST_F(ShotHits, AGuardTakesAQuarterOfTheDamageRoundedDown) {
         std::uint8_t guard;
         std::int32_t armorLost;
     };
-    for (const Case& c : {Case{20, 0, 20}, Case{20, 1, 5}, Case{6, 1, 1}, Case{3, 1, 0}, Case{3, 0, 3},
-                          Case{23, 1, 5}, Case{-6, 1, -1}}) {
+    for (const Case& c : {Case{20, 0, 20}, Case{20, 1, 5}, Case{6, 1, 1}, Case{3, 1, 0}, Case{3, 0, 3}, Case{23, 1, 5},
+                          Case{-6, 1, -1}}) {
         Reset();
         arms.Steps[0][0].Damage = c.damage;
         target.GuardFlag = c.guard;

@@ -177,8 +177,8 @@ TEST_F(WeaponFiring, AChargeOfMoreThanTwentyFramesLaunchesTheStrongerRow) {
         bool launches;
         std::int32_t row;
     };
-    for (const Case& c : {Case{10, 20, true, 0}, Case{10, 21, true, 1}, Case{10, 1, true, 0},
-                          Case{256, 40, true, 1}, Case{0, 30, false, 0}}) {
+    for (const Case& c : {Case{10, 20, true, 0}, Case{10, 21, true, 1}, Case{10, 1, true, 0}, Case{256, 40, true, 1},
+                          Case{0, 30, false, 0}}) {
         const std::string where = "Ammo " + std::to_string(c.weaponAmmo) + " held " + std::to_string(c.heldFrames);
         Arm(ChargeWeapon(c.weaponAmmo));
         Shot& shot = grid.Grid[0][0];
@@ -263,11 +263,9 @@ TEST_F(WeaponFiring, AVolleyFiresEveryFreePositionAndEndsWithItsLastColumn) {
     const Case cases[] = {
         {"one rank of three", 1, 3, 10, 10, {}, {{0, 0}, {0, 1}, {0, 2}}, true, 7},
         {"short of ammunition", 1, 3, 10, 2, {}, {{0, 0}, {0, 1}}, false, 0},
-        {"two ranks, one shot still flying", 2, 3, 10, 10, {{0, 2}},
-         {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}}, true, 5},
+        {"two ranks, one shot still flying", 2, 3, 10, 10, {{0, 2}}, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}}, true, 5},
         {"last column still flying", 1, 3, 10, 10, {{0, 2}}, {{0, 0}, {0, 1}}, false, 8},
-        {"eight columns", 1, 8, 10, 10, {},
-         {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}}, true, 2},
+        {"eight columns", 1, 8, 10, 10, {}, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}}, true, 2},
         {"unlimited ammunition", 1, 2, 256, 256, {}, {{0, 0}, {0, 1}}, true, 256},
     };
     for (const Case& c : cases) {
@@ -310,10 +308,10 @@ TEST_F(WeaponFiring, AnAttachedFirstStepDashesAndLungesTheShooter) {
         std::int32_t dash;  // DashSpeed and VelX after; 0: VelX keeps its 3
     };
     const Case cases[] = {
-        {kFireSingle, kStraight, 1, 4, 0},   {kFireSingle, kTethered, 1, 4, 0},
-        {kFireSingle, kCarried, 1, 5, 15},   {kFireSingle, kCarried, 0, 5, -15},
+        {kFireSingle, kStraight, 1, 4, 0},     {kFireSingle, kTethered, 1, 4, 0},
+        {kFireSingle, kCarried, 1, 5, 15},     {kFireSingle, kCarried, 0, 5, -15},
         {kFireSingle, kCarriedRow, 0, 5, -15}, {kFireEnergy, kCarried, 0, 5, -15},
-        {kFireEnergy, kCarriedRow, 1, 4, 15}, {kFireVolley, kCarried, 1, 4, 0},
+        {kFireEnergy, kCarriedRow, 1, 4, 15},  {kFireVolley, kCarried, 1, 4, 0},
         {kFireVolley, kCarriedRow, 0, 4, 0},
     };
     for (const Case& c : cases) {

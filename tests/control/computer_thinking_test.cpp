@@ -54,22 +54,15 @@ TEST_F(ComputerThinkingTest, ChoosesByDistanceBandAndVerticalRelation) {
         std::int32_t pattern;
     };
     const Case cases[] = {
-        {300, 300, 300, 300, 1},
-        {300, 300, 449, 300, 1},  // 149 apart: near
-        {300, 300, 450, 300, 4},  // 150 apart: middle
-        {450, 300, 300, 300, 4},  // the same distance with P2 on the left
-        {300, 300, 699, 300, 4},
-        {300, 300, 700, 300, 7},  // 400 apart: far
-        {1, 300, 794, 300, 7},    // the start positions
-        {794, 300, 1, 300, 7},
-        {300, 300, 300, 150, 1},  // exactly 150 higher is still level
-        {300, 300, 300, 149, 0},
-        {300, 300, 300, 450, 1},  // exactly 150 lower is still level
-        {300, 300, 300, 451, 2},
-        {300, 300, 500, 10, 3},
-        {300, 300, 500, 570, 5},
-        {300, 570, 790, 10, 6},
-        {300, 10, 790, 570, 8},
+        {300, 300, 300, 300, 1}, {300, 300, 449, 300, 1},  // 149 apart: near
+        {300, 300, 450, 300, 4},                           // 150 apart: middle
+        {450, 300, 300, 300, 4},                           // the same distance with P2 on the left
+        {300, 300, 699, 300, 4}, {300, 300, 700, 300, 7},  // 400 apart: far
+        {1, 300, 794, 300, 7},                             // the start positions
+        {794, 300, 1, 300, 7},   {300, 300, 300, 150, 1},  // exactly 150 higher is still level
+        {300, 300, 300, 149, 0}, {300, 300, 300, 450, 1},  // exactly 150 lower is still level
+        {300, 300, 300, 451, 2}, {300, 300, 500, 10, 3},  {300, 300, 500, 570, 5},
+        {300, 570, 790, 10, 6},  {300, 10, 790, 570, 8},
     };
     for (const Case& c : cases) {
         const std::string where = "P1 (" + std::to_string(c.p1x) + "," + std::to_string(c.p1y) + ") P2 (" +
@@ -110,16 +103,16 @@ TEST_F(ComputerThinkingTest, APatternRunsItsFramesThenOneChoosingFrame) {
     pattern[1] = PatternStep{0, -1, 2, 3, 1, {}};
     pattern[2] = PatternStep{22, 0, 3, 1, 0, {}};
     pattern[3] = PatternStep{5, 1, 1, 4, 0, {}};  // after the end: never played
-    place(600, 300, 100, 300);  // P2 on the left: toward is right, as written
+    place(600, 300, 100, 300);                    // P2 on the left: toward is right, as written
     game->Seats[1].Input = InputState{9, 9, 9};
 
     const InputState expected[] = {
-        {9, 9, 9},                                     // choosing
-        {2, 1, 1}, {2, 1, 1},                          // step 0
-        {0, -1, 2}, {0, -1, 2}, {0, -1, 2},            // step 1
-        {22, 0, 3},                                    // step 2, the last
-        {22, 0, 3},                                    // choosing again: the last step's input stays
-        {2, 1, 1},                                     // the pattern starts over
+        {9, 9, 9},                           // choosing
+        {2, 1, 1},  {2, 1, 1},               // step 0
+        {0, -1, 2}, {0, -1, 2}, {0, -1, 2},  // step 1
+        {22, 0, 3},                          // step 2, the last
+        {22, 0, 3},                          // choosing again: the last step's input stays
+        {2, 1, 1},                           // the pattern starts over
     };
     for (int frame = 0; frame < int(std::size(expected)); ++frame) {
         ReadSeats(*game);

@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -48,12 +48,8 @@ TEST(HeadlessInput, KeysAndJoystickReachTheFirstSeatWhileStoryModeLeavesTheSecon
         "joy 0 off\n"
         "1 K\n");
     const std::vector<std::vector<int>> expected = {
-        {4, -1, 1, 0, 0, 0},
-        {4, -1, 1, 0, 0, 0},
-        {4, -1, 3, 0, 0, 0},
-        {0, 0, 2, 0, 0, 0},
-        {27, -1, 2, 0, 0, 0},
-        {6, 0, 3, 0, 0, 0},
+        {4, -1, 1, 0, 0, 0}, {4, -1, 1, 0, 0, 0},  {4, -1, 3, 0, 0, 0},
+        {0, 0, 2, 0, 0, 0},  {27, -1, 2, 0, 0, 0}, {6, 0, 3, 0, 0, 0},
     };
     EXPECT_EQ(frames, expected);
 }

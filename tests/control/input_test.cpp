@@ -5,33 +5,44 @@
 #include <string>
 #include <vector>
 
-#include "fake_input.h"
 #include "control/read_seats.h"
 #include "data/game.h"
+#include "fake_input.h"
 
 namespace {
 
 // Player 2's key for each of player 1's keys, so one table of chords serves both seats.
 std::uint8_t seatTwoKey(char p1Key) {
     switch (p1Key) {
-    case 'A': return 0x25;
-    case 'D': return 0x27;
-    case 'W': return 0x26;
-    case 'S': return 0x28;
-    case 'V': return 0x61;
-    case 'B': return 0x62;
-    case 'N': return 0x63;
-    case 'G': return 0x64;
-    case 'H': return 0x65;
-    case 'J': return 0x66;
-    case 'K': return 0x67;
+    case 'A':
+        return 0x25;
+    case 'D':
+        return 0x27;
+    case 'W':
+        return 0x26;
+    case 'S':
+        return 0x28;
+    case 'V':
+        return 0x61;
+    case 'B':
+        return 0x62;
+    case 'N':
+        return 0x63;
+    case 'G':
+        return 0x64;
+    case 'H':
+        return 0x65;
+    case 'J':
+        return 0x66;
+    case 'K':
+        return 0x67;
     }
     ADD_FAILURE() << "no seat-two key for " << p1Key;
     return 0;
 }
 
 struct KeyCase {
-    const char* keys;  // player 1's keys; player 2 holds the matching keys
+    const char* keys;     // player 1's keys; player 2 holds the matching keys
     std::int32_t before;  // Button left by the previous frame
     InputState expected;
 };
@@ -197,7 +208,7 @@ TEST(ReadJoystick, DecodesAxesWithoutDeadZoneAndButtonsAsPairs) {
         {{C, C, 0, 0x01}, kOld, {1, 0, 3}},
         {{C, C, 0, 0x10}, kOld, {5, 0, 3}},
         {{C, C, 0, 0x80}, kOld, {8, 0, 3}},
-        {{C, C, 0, 0x03}, kOld, {9, 0, 3}},    // guard with weapon 1 is a pair, unlike the keys
+        {{C, C, 0, 0x03}, kOld, {9, 0, 3}},  // guard with weapon 1 is a pair, unlike the keys
         {{C, C, 0, 0x18}, kOld, {27, 0, 3}},
         {{C, C, 0, 0x81}, kOld, {15, 0, 3}},
         {{C, C, 0, 0xC0}, kOld, {36, 0, 3}},
@@ -211,8 +222,7 @@ TEST(ReadJoystick, DecodesAxesWithoutDeadZoneAndButtonsAsPairs) {
     for (const JoyCase& c : cases) {
         InputState input{c.before, 9, 9};
         ReadJoystick(input, c.sample);
-        expectInput(input,
-                    c.expected,
+        expectInput(input, c.expected,
                     "x " + std::to_string(c.sample.wXpos) + " y " + std::to_string(c.sample.wYpos) + " buttons " +
                         std::to_string(c.sample.wButtons));
     }

@@ -179,8 +179,8 @@ protected:
         if (name.starts_with(kFuzzPrefix)) {
             const std::string seed = name.substr(kFuzzPrefix.size());
             const ProcessRun made = Spawn({KRAVOLT_FUZZ_BIN, "--seed", seed, "--seeds", "1", "--frames",
-                                    std::to_string(kFuzzFrames), "--keep", "--out", dir_.string()},
-                                   dir_, "fuzz");
+                                           std::to_string(kFuzzFrames), "--keep", "--out", dir_.string()},
+                                          dir_, "fuzz");
             EXPECT_EQ(made.status, 0) << made.what;
             script = dir_ / ("fuzz-seed-" + seed + ".txt");
             // The fuzzer's first line is the command that replays the seed.
@@ -208,9 +208,9 @@ TEST_P(Corpus, PlaysAsRecorded) {
     std::vector<std::string> options;
     keep_ = true;
     ASSERT_TRUE(Prepare(script, options));
-    std::vector<std::string> argv = {KRAVOLT_BIN, "--headless", "--script", script.string(), "--data", "data",
-                                     "--trace", "trace.jsonl", "--audio-log", "audio.log", "--screenshot",
-                                     "last.png"};
+    std::vector<std::string> argv = {KRAVOLT_BIN,   "--headless", "--script",     script.string(),
+                                     "--data",      "data",       "--trace",      "trace.jsonl",
+                                     "--audio-log", "audio.log",  "--screenshot", "last.png"};
     argv.insert(argv.end(), options.begin(), options.end());
     const ProcessRun played = Spawn(argv, dir_, "kravolt");
     ASSERT_EQ(played.status, 0) << played.what;
@@ -226,7 +226,8 @@ TEST_P(Corpus, PlaysAsRecorded) {
 INSTANTIATE_TEST_SUITE_P(Entries, Corpus, ::testing::ValuesIn(EntryNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
 

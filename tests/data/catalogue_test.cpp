@@ -134,11 +134,20 @@ TEST_F(Catalogue, EveryProgrammeEnds) {
 // Which weapon slot a pattern button fires, 0 for none.
 int SlotOf(int button) {
     switch (button) {
-    case 2: case 17: return 1;
-    case 3: case 22: return 2;
-    case 5: case 27: return 3;
-    case 6: case 28: return 4;
-    default: return 0;
+    case 2:
+    case 17:
+        return 1;
+    case 3:
+    case 22:
+        return 2;
+    case 5:
+    case 27:
+        return 3;
+    case 6:
+    case 28:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -212,12 +221,12 @@ TEST_F(Catalogue, ListingMatchesTheMachineTable) {
     for (const Row& row : kTable) {
         const auto& m = json["machines"][row.id - 1];
         SCOPED_TRACE("machine id " + std::to_string(row.id));
-        const std::array<int, 14> want = {row.id,     row.faction, row.speed, row.back,    row.lift,
-                                          row.boost,  row.boostBack, row.boostLift, row.armor, row.weight,
-                                          row.balance, row.energy, row.half,  row.hit};
-        const std::array<int, 14> got = {m["MachineId"], m["Faction"],        m["Speed"],          m["BackSpeed"],
-                                         m["LiftSpeed"], m["BoostSpeed"],     m["BoostBackSpeed"], m["BoostLiftSpeed"],
-                                         m["Armor"],     m["Weight"],         m["Balance"],        m["Energy"],
+        const std::array<int, 14> want = {row.id,      row.faction,   row.speed,     row.back,  row.lift,
+                                          row.boost,   row.boostBack, row.boostLift, row.armor, row.weight,
+                                          row.balance, row.energy,    row.half,      row.hit};
+        const std::array<int, 14> got = {m["MachineId"], m["Faction"],    m["Speed"],          m["BackSpeed"],
+                                         m["LiftSpeed"], m["BoostSpeed"], m["BoostBackSpeed"], m["BoostLiftSpeed"],
+                                         m["Armor"],     m["Weight"],     m["Balance"],        m["Energy"],
                                          m["HalfWidth"], m["HitSize"]};
         EXPECT_EQ(got, want);
         EXPECT_EQ(m["HalfHeight"], row.half);
@@ -239,8 +248,8 @@ TEST_F(Catalogue, ListingSpotValues) {
     EXPECT_EQ(misile["MuzzleY"], nlohmann::json({-20, 20, 0, 0, 0, 0, 0, 0}));
     // HalfW HalfH Attach Colour MoveType SpeedX SpeedY StepFrames Damage Knock Stun StepNext CanHit
     auto step = [](const nlohmann::json& s) {
-        return std::array<int, 13>{s["HalfW"], s["HalfH"],  s["Attach"],     s["Colour"], s["MoveType"],
-                                   s["SpeedX"], s["SpeedY"], s["StepFrames"], s["Damage"], s["Knock"],
+        return std::array<int, 13>{s["HalfW"],  s["HalfH"],    s["Attach"],     s["Colour"], s["MoveType"],
+                                   s["SpeedX"], s["SpeedY"],   s["StepFrames"], s["Damage"], s["Knock"],
                                    s["Stun"],   s["StepNext"], s["CanHit"]};
     };
     EXPECT_EQ(step(misile["Steps"][0][0]), (std::array<int, 13>{20, 10, 2, 16, 0, -8, 0, 8, 36, 8, 60, 1, 0}));
@@ -249,7 +258,8 @@ TEST_F(Catalogue, ListingSpotValues) {
     // Untouched steps keep the default shape code, beyond the defaults they stay zero.
     EXPECT_EQ(step(misile["Steps"][0][4]), (std::array<int, 13>{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(step(misile["Steps"][7][7]), (std::array<int, 13>{}));
-    EXPECT_EQ(step(json["weapons"][2]["Steps"][0][8]), (std::array<int, 13>{3, 30, 3, 8, 2, 10, 40, 1, 40, 8, 80, 0, 1}));
+    EXPECT_EQ(step(json["weapons"][2]["Steps"][0][8]),
+              (std::array<int, 13>{3, 30, 3, 8, 2, 10, 40, 1, 40, 8, 80, 0, 1}));
 
     // The eight-column weapons and their eighth muzzle.
     EXPECT_EQ(json["weapons"][33]["MuzzleX"], nlohmann::json({25, 25, 25, 25, 25, 25, 25, 25}));

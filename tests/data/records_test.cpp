@@ -26,9 +26,20 @@ bool Same(const ArmsData& a, const ArmsData& b) { return nlohmann::json(a) == nl
 // The loadout table, as the select screen and the story ladder rely on it.
 TEST_F(Records, LoadoutsEquipTheirWeapons) {
     constexpr int kLoadouts[14][4] = {
-        {},           {0, 1, 2, 3},     {4, 5, 6, 7},     {24, 25, 26, 27}, {16, 17, 18, 19},
-        {13, 12, 14, 15}, {20, 21, 22, 23}, {8, 9, 10, 11},   {28, 29, 30, 31}, {32, 3, 34, 33},
-        {35, 36, 37, 38}, {43, 44, 45, 46}, {47, 48, 49, 50}, {39, 40, 41, 42},
+        {},
+        {0, 1, 2, 3},
+        {4, 5, 6, 7},
+        {24, 25, 26, 27},
+        {16, 17, 18, 19},
+        {13, 12, 14, 15},
+        {20, 21, 22, 23},
+        {8, 9, 10, 11},
+        {28, 29, 30, 31},
+        {32, 3, 34, 33},
+        {35, 36, 37, 38},
+        {43, 44, 45, 46},
+        {47, 48, 49, 50},
+        {39, 40, 41, 42},
     };
     for (int id = 1; id <= kCatalogueMachines; ++id) {
         SCOPED_TRACE("machine id " + std::to_string(id));
@@ -84,9 +95,21 @@ TEST_F(Records, EquipSeatIgnoresIdsOutsideTheCatalogue) {
 // A weapon made from a small description, while the program compiles: the steps
 // it lists chain on to the last, and everything it leaves out is the blank's.
 constexpr WeaponDef kTwoStepDef = {
-    .NameCode = 3, .FireMode = kFireSingle, .Rows = 1, .Cols = 2, .FireLag = 20, .Ammo = 30, .EnergyCost = 0,
-    .DashSpeed = 0, .SoundCode = 1, .HitSound = 1, .HideOnHit = 0, .DisarmOnHit = 1, .KnockMode = 1,
-    .RandomRows = 0, .Muzzles = {{30, -5}, {30, 5}},
+    .NameCode = 3,
+    .FireMode = kFireSingle,
+    .Rows = 1,
+    .Cols = 2,
+    .FireLag = 20,
+    .Ammo = 30,
+    .EnergyCost = 0,
+    .DashSpeed = 0,
+    .SoundCode = 1,
+    .HitSound = 1,
+    .HideOnHit = 0,
+    .DisarmOnHit = 1,
+    .KnockMode = 1,
+    .RandomRows = 0,
+    .Muzzles = {{30, -5}, {30, 5}},
     .Programme = {{{4, 4, kBall, kOwner, kStraight, 10, 0, 5, 8, 2, 20, 1},
                    {6, 6, kBall, kRed, kHoming, 12, 0, 9, 10, 3, 25, 1}}},
 };

@@ -95,8 +95,8 @@ TEST_F(FrameStep, MusicRestartsOnlyWhenStoppedAndSwitchedOn) {
         bool plays;
     };
     const Case cases[] = {
-        {1, mpStopped, true},   {0, mpStopped, false}, {1, mpPlaying, false},
-        {1, mpPaused, false},   {1, mpNotReady, false}, {1, mpOpen, false},
+        {1, mpStopped, true}, {0, mpStopped, false},  {1, mpPlaying, false},
+        {1, mpPaused, false}, {1, mpNotReady, false}, {1, mpOpen, false},
     };
     for (const Case& c : cases) {
         game->Settings.MusicOn = c.musicOn;

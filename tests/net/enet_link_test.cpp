@@ -281,10 +281,12 @@ TEST(Link, APeerThatQuitsOrFallsSilentEndsTheGame) {
         auto host = EnetLink::Listen(0, {}, error);
         ASSERT_TRUE(host) << error;
         std::thread hostSide([&] {
-            hosted.played = host->Handshake(OfferOf(1, 0), [] { return true; }, hosted.delay, hosted.message);
+            hosted.played = host->Handshake(
+                OfferOf(1, 0), [] { return true; }, hosted.delay, hosted.message);
         });
         auto joiner = EnetLink::Connect("127.0.0.1", host->Port(), {}, error);
-        ASSERT_TRUE(joiner->Handshake(OfferOf(1, -1), [] { return true; }, joined.delay, joined.message));
+        ASSERT_TRUE(joiner->Handshake(
+            OfferOf(1, -1), [] { return true; }, joined.delay, joined.message));
         hostSide.join();
         ASSERT_TRUE(hosted.played);
         joiner->Goodbye(outOfStep);

@@ -172,7 +172,9 @@ public:
         const std::string version = kProgramVersion, catalogue = CatalogueText();
         const Offer offer{TextHash(version.data(), version.size()), TextHash(catalogue.data(), catalogue.size())};
         int delay = 0;
-        if (!link_->Handshake(offer, [] { return true; }, delay, message)) return false;
+        if (!link_->Handshake(
+                offer, [] { return true; }, delay, message))
+            return false;
         session_ =
             std::make_unique<RollbackSession>(*game_, *view_, RunVersusFrame, 1, delay, nullptr, nullptr, nullptr);
         return true;

@@ -63,18 +63,18 @@ private:
 };
 
 // Key bits of a seat: left, right, up, down, then buttons 1, 4, 7, 2, 3, 5, 6.
-constexpr std::uint16_t kLeft = 1, kRight = 2, kUp = 4, kDown = 8, kGuard = 16, kBoost = 32, kFire1 = 128,
-                        kFire2 = 256, kFire3 = 512, kFire4 = 1024;
+constexpr std::uint16_t kLeft = 1, kRight = 2, kUp = 4, kDown = 8, kGuard = 16, kBoost = 32, kFire1 = 128, kFire2 = 256,
+                        kFire3 = 512, kFire4 = 1024;
 
 // A versus round for both seats: the host confirms the title, both pick a
 // machine, then both fight with every weapon while moving about.
 SeatInput Scripted(int seat, std::int64_t f) {
     SeatInput in;
-    if (f >= 10 && f < 14 && seat == 0) in.Keys = kGuard;               // title: confirm
-    if (f >= 30 && f < 34) in.Keys = seat == 0 ? kDown : kUp;          // select: move on the roster
-    if (f >= 40 && f < 44) in.Keys = kGuard;                           // select: confirm
+    if (f >= 10 && f < 14 && seat == 0) in.Keys = kGuard;      // title: confirm
+    if (f >= 30 && f < 34) in.Keys = seat == 0 ? kDown : kUp;  // select: move on the roster
+    if (f >= 40 && f < 44) in.Keys = kGuard;                   // select: confirm
     if (f >= 200) {
-        static constexpr std::uint16_t kPlan[] = {kFire1 | kRight, kFire2 | kUp,   kFire3 | kLeft, kGuard,
+        static constexpr std::uint16_t kPlan[] = {kFire1 | kRight, kFire2 | kUp,    kFire3 | kLeft, kGuard,
                                                   kFire4 | kDown,  kBoost | kRight, kFire1,         kFire2 | kBoost};
         in.Keys = kPlan[((f / 7) + seat * 3) % 8];
     }
@@ -109,8 +109,8 @@ void Start(Side (&sides)[2]) {
         ResetRandom();
         Played& p = sides[seat].played;
         p = Started();
-        sides[seat].session = std::make_unique<RollbackSession>(*p.game, *p.view, RunVersusFrame, seat, kDelay,
-                                                                nullptr, nullptr, nullptr);
+        sides[seat].session = std::make_unique<RollbackSession>(*p.game, *p.view, RunVersusFrame, seat, kDelay, nullptr,
+                                                                nullptr, nullptr);
     }
 }
 

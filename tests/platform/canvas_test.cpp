@@ -97,7 +97,8 @@ TEST(Canvas, EllipseStaysInItsBoxWithAClosedOutline) {
         c.Brush.Color = clRed;
         c.Ellipse(b.left, b.top, b.right, b.bottom);
         const Box ink = inkBox(c);
-        SCOPED_TRACE(testing::Message() << b.left << "," << b.top << "," << b.right << "," << b.bottom << " pen " << pen);
+        SCOPED_TRACE(testing::Message() << b.left << "," << b.top << "," << b.right << "," << b.bottom << " pen "
+                                        << pen);
         // Inscribed: it touches all four sides of the box and never leaves it.
         EXPECT_EQ(ink.left, b.left);
         EXPECT_EQ(ink.top, b.top);
@@ -338,11 +339,11 @@ TEST(Canvas, ShiftJisCharsetDrawsTheCharactersItsBytesName) {
     };
     const Case cases[] = {
         {"\x8B\x40\x90\xED", "\xE6\xA9\x9F\xE6\x88\xA6"},  // two kanji
-        {"A\xB6\xDDz", "A\xEF\xBD\xB6\xEF\xBE\x9Dz"},        // half-width katakana between ASCII
-        {"\x81\x60", "\xEF\xBD\x9E"},                         // the code page's full-width tilde
-        {"\x8B", "\xEF\xBF\xBD"},                              // a lead byte at the end: one unknown character
-        {"\x85\x40", "\xEF\xBF\xBD"},                          // an unassigned pair: one unknown character
-        {"\x8B\x20", "\xEF\xBF\xBD "},                         // a lead byte without its trail, then the space
+        {"A\xB6\xDDz", "A\xEF\xBD\xB6\xEF\xBE\x9Dz"},      // half-width katakana between ASCII
+        {"\x81\x60", "\xEF\xBD\x9E"},                      // the code page's full-width tilde
+        {"\x8B", "\xEF\xBF\xBD"},                          // a lead byte at the end: one unknown character
+        {"\x85\x40", "\xEF\xBF\xBD"},                      // an unassigned pair: one unknown character
+        {"\x8B\x20", "\xEF\xBF\xBD "},                     // a lead byte without its trail, then the space
     };
     for (const Case& c : cases) {
         const TCanvas shiftJis = draw(c.shiftJis, SHIFTJIS_CHARSET);

@@ -25,8 +25,10 @@ std::array<std::uint8_t, 256> keyStateFor(std::initializer_list<SDL_Scancode> he
 std::vector<int> heldKeys(const std::array<std::uint8_t, 256>& keys) {
     std::vector<int> held;
     for (int vk = 0; vk < 256; ++vk) {
-        if (keys[vk] == 0x80) held.push_back(vk);
-        else EXPECT_EQ(keys[vk], 0) << "virtual key " << vk;
+        if (keys[vk] == 0x80)
+            held.push_back(vk);
+        else
+            EXPECT_EQ(keys[vk], 0) << "virtual key " << vk;
     }
     return held;
 }
@@ -38,14 +40,17 @@ TEST(KeyMap, EachKeySetsItsVirtualKeys) {
         SDL_Scancode key;
         std::vector<int> vks;
     } cases[] = {
-        {SDL_SCANCODE_A, {0x41}},        {SDL_SCANCODE_V, {0x56}},        {SDL_SCANCODE_Z, {0x5A}},
-        {SDL_SCANCODE_0, {0x30}},        {SDL_SCANCODE_1, {0x31}},        {SDL_SCANCODE_9, {0x39}},
-        {SDL_SCANCODE_KP_0, {0x60}},     {SDL_SCANCODE_KP_1, {0x61}},     {SDL_SCANCODE_KP_7, {0x67}},
-        {SDL_SCANCODE_KP_9, {0x69}},     {SDL_SCANCODE_LEFT, {0x25}},     {SDL_SCANCODE_UP, {0x26}},
-        {SDL_SCANCODE_RIGHT, {0x27}},    {SDL_SCANCODE_DOWN, {0x28}},     {SDL_SCANCODE_SPACE, {0x20}},
-        {SDL_SCANCODE_RETURN, {0x0D}},   {SDL_SCANCODE_ESCAPE, {0x1B}},   {SDL_SCANCODE_F1, {0x70}},
-        {SDL_SCANCODE_F12, {0x7B}},      {SDL_SCANCODE_LSHIFT, {0x10, 0xA0}}, {SDL_SCANCODE_RCTRL, {0x11, 0xA3}},
-        {SDL_SCANCODE_LALT, {0x12, 0xA4}},
+        {SDL_SCANCODE_A, {0x41}},           {SDL_SCANCODE_V, {0x56}},
+        {SDL_SCANCODE_Z, {0x5A}},           {SDL_SCANCODE_0, {0x30}},
+        {SDL_SCANCODE_1, {0x31}},           {SDL_SCANCODE_9, {0x39}},
+        {SDL_SCANCODE_KP_0, {0x60}},        {SDL_SCANCODE_KP_1, {0x61}},
+        {SDL_SCANCODE_KP_7, {0x67}},        {SDL_SCANCODE_KP_9, {0x69}},
+        {SDL_SCANCODE_LEFT, {0x25}},        {SDL_SCANCODE_UP, {0x26}},
+        {SDL_SCANCODE_RIGHT, {0x27}},       {SDL_SCANCODE_DOWN, {0x28}},
+        {SDL_SCANCODE_SPACE, {0x20}},       {SDL_SCANCODE_RETURN, {0x0D}},
+        {SDL_SCANCODE_ESCAPE, {0x1B}},      {SDL_SCANCODE_F1, {0x70}},
+        {SDL_SCANCODE_F12, {0x7B}},         {SDL_SCANCODE_LSHIFT, {0x10, 0xA0}},
+        {SDL_SCANCODE_RCTRL, {0x11, 0xA3}}, {SDL_SCANCODE_LALT, {0x12, 0xA4}},
     };
     for (const auto& [key, vks] : cases) EXPECT_EQ(heldKeys(keyStateFor({key})), vks) << SDL_GetScancodeName(key);
 
@@ -67,7 +72,8 @@ TEST(Pad, StickRestsExactlyOnTheCentre) {
         int raw;
         std::uint32_t position;
     } cases[] = {
-        {-32768, 0}, {-8192, 24576}, {-8191, 32768}, {-1, 32768}, {0, 32768}, {8191, 32768}, {8192, 40960}, {32767, 65535},
+        {-32768, 0}, {-8192, 24576}, {-8191, 32768}, {-1, 32768},
+        {0, 32768},  {8191, 32768},  {8192, 40960},  {32767, 65535},
     };
     for (const auto& [raw, position] : cases) EXPECT_EQ(platform::StickPosition(raw), position) << raw;
 }
@@ -108,7 +114,9 @@ protected:
     }
 
     // The open joystick behind virtual device `device` (opened by the slots).
-    static SDL_Joystick* opened(int device) { return SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device)); }
+    static SDL_Joystick* opened(int device) {
+        return SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    }
 
     std::unique_ptr<platform::JoystickSlots> slots;
 };
@@ -160,8 +168,8 @@ TEST_F(Joysticks, GamepadButtonsTriggersAndDpad) {
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_B, 1);
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1);
     // A virtual trigger spans the whole axis, read back as 0..32767.
-    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -8000);   // under half: not pressed
-    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 8000);   // past half
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -8000);  // under half: not pressed
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 8000);  // past half
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -30000);
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, 30000);
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_UP, 1);

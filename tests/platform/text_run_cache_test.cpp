@@ -22,9 +22,9 @@ const Text kTexts[] = {
     {2, 5, "Weapon", -16, fsBold, clLime, clBlack},
     {752, 21, "1:   45", -16, fsBold, clLime, clBlack},  // runs off the right edge
     {210, 7, "  -12", -13, fsBold, clSilver, clBlue},
-    {210, 7, "  -12", -13, fsBold, clSilver, clRed},    // same text, other brush
-    {210, 7, "  -12", -13, fsBold, clWhite, clRed},     // other font colour
-    {210, 7, "  -12", -16, fsBold, clWhite, clRed},     // other size
+    {210, 7, "  -12", -13, fsBold, clSilver, clRed},  // same text, other brush
+    {210, 7, "  -12", -13, fsBold, clWhite, clRed},   // other font colour
+    {210, 7, "  -12", -16, fsBold, clWhite, clRed},   // other size
     {210, 7, "  -12", -16, fsBold | fsItalic, clWhite, clRed},
     {320, 230, "Ready?", 50, fsBold | fsItalic, clGray, clBlack},
     {-30, -10, "Both 1Player And 2Player Died", 30, fsItalic, clWhite, clBlack},

@@ -85,10 +85,10 @@ TEST_F(Determinism, WindowReplaysAndRecordsTheHeadlessRun) {
     Result window = RunCommand(dir_, WindowEnv(display.name()) + KRAVOLT_BIN + " --uncapped --replay " + script +
                                          " --record record.txt --exit-after " + frames + " --screenshot window.png");
     ASSERT_EQ(window.exitCode, 0) << window.err;
-    Result scripted = Headless(KRAVOLT_BIN, "--script " + script + " --frames " + frames +
-                                                " --trace script.jsonl --screenshot script.png");
-    Result recorded = Headless(KRAVOLT_BIN, "--script record.txt --frames " + frames +
-                                                " --trace record.jsonl --screenshot record.png");
+    Result scripted = Headless(
+        KRAVOLT_BIN, "--script " + script + " --frames " + frames + " --trace script.jsonl --screenshot script.png");
+    Result recorded = Headless(
+        KRAVOLT_BIN, "--script record.txt --frames " + frames + " --trace record.jsonl --screenshot record.png");
     ASSERT_EQ(scripted.exitCode, 0) << scripted.err;
     ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
 

@@ -110,9 +110,9 @@ TEST_F(Faults, DataFolderMissingBesideTheGame) {
     // A copy of the game with no data folder beside it looks in the current folder, here empty.
     fs::create_directories(dir_ / "bin");
     fs::copy_file(KRAVOLT_BIN, dir_ / "bin" / "kravolt");
-    Result run = RunCommand(dir_, WindowEnv(display_->name()) +
-                                      "bin/kravolt --uncapped --replay fight.txt --exit-after " +
-                                      std::to_string(kFightFrames) + " --screenshot window.png");
+    Result run =
+        RunCommand(dir_, WindowEnv(display_->name()) + "bin/kravolt --uncapped --replay fight.txt --exit-after " +
+                             std::to_string(kFightFrames) + " --screenshot window.png");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFile(dir_ / "window.png"), HeadlessShot(kFightFrames));
 }
@@ -144,9 +144,9 @@ TEST_F(Faults, ClosingTheWindowStopsLoopingEffectAndMusic) {
     }
     // Closed from outside, like its close box, while the fight music plays: the
     // replayed fight runs at the game's pace, then the idle fight goes on.
-    pid_t game = Spawn({KRAVOLT_BIN, "--replay", "fight.txt"},
-                       {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=" + WithoutLeakCheck()},
-                       dir_);
+    pid_t game =
+        Spawn({KRAVOLT_BIN, "--replay", "fight.txt"},
+              {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=" + WithoutLeakCheck()}, dir_);
     std::this_thread::sleep_for(std::chrono::milliseconds(kFightFrames * 1000 / 60 + 1000));
     ASSERT_FALSE(WaitExit(game, 0ms)) << "the game ended by itself";
     kill(game, SIGTERM);
@@ -178,8 +178,7 @@ TEST_F(Faults, ScriptOfAMillionLines) {
             if (line % 1000 == 999)
                 script << "1 D\n";
             else if (line % 3 == 0)
-                script << "joy " << line % 2 << ' ' << line % 65536 << ' ' << (line * 7) % 65536 << ' ' << line
-                       << "\n";
+                script << "joy " << line % 2 << ' ' << line % 65536 << ' ' << (line * 7) % 65536 << ' ' << line << "\n";
             else
                 script << "# a comment line\n";
         }

@@ -18,16 +18,29 @@ TEST_F(DrawPlayer, ColourBySeatHitAndErase) {
         TColor expected;  // at the centre; clGray: nothing drawn
     };
     const Case cases[] = {
-        {0, 3, 1, clBlue},   {0, 4, 1, clBlue},   {0, 5, 2, clRed},  {0, 3, 2, clRed},
-        {0, 2, 1, clWhite},  {0, 2, 2, clWhite},  {1, 2, 1, clBlack}, {1, 3, 2, clBlack},
-        {1, 5, 7, clBlack},  {2, 3, 1, clBlue},   {0, 3, 3, clYellow}, {0, 3, 0, clYellow},
+        {0, 3, 1, clBlue},
+        {0, 4, 1, clBlue},
+        {0, 5, 2, clRed},
+        {0, 3, 2, clRed},
+        {0, 2, 1, clWhite},
+        {0, 2, 2, clWhite},
+        {1, 2, 1, clBlack},
+        {1, 3, 2, clBlack},
+        {1, 5, 7, clBlack},
+        {2, 3, 1, clBlue},
+        {0, 3, 3, clYellow},
+        {0, 3, 0, clYellow},
         // Below 2, also as a signed byte, a machine is neither drawn nor erased.
-        {0, 0, 1, clGray},   {0, 1, 2, clGray},   {1, 0, 1, clGray},  {1, 1, 2, clGray},
-        {0, 128, 1, clGray}, {1, 255, 1, clGray},
+        {0, 0, 1, clGray},
+        {0, 1, 2, clGray},
+        {1, 0, 1, clGray},
+        {1, 1, 2, clGray},
+        {0, 128, 1, clGray},
+        {1, 255, 1, clGray},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("erase " + std::to_string(c.erase) + " condition " + std::to_string(c.condition) +
-                     " player " + std::to_string(c.playerNo));
+        SCOPED_TRACE("erase " + std::to_string(c.erase) + " condition " + std::to_string(c.condition) + " player " +
+                     std::to_string(c.playerNo));
         Clear(clGray);
         Canvas().Pen.Color = clYellow;  // what an earlier drawing left
         Canvas().Brush.Color = clYellow;

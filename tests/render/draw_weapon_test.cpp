@@ -74,12 +74,27 @@ TEST_F(DrawWeapon, ColourCodes) {
         TColor expected;
     };
     const Case cases[] = {
-        {0, 0, clWhite},   {1, 0, clBlue},    {2, 1, clRed},    {3, 0, clPurple}, {4, 0, clGreen},
-        {5, 0, clLime},    {7, 0, clGray},    {8, 0, clSilver}, {9, 0, clAqua},   {10, 0, clOlive},
-        {11, 0, clNavy},   {12, 0, clYellow}, {13, 0, clMaroon}, {14, 0, clTeal}, {15, 0, clFuchsia},
-        {16, 0, clLime},   {16, 1, clPurple},
+        {0, 0, clWhite},
+        {1, 0, clBlue},
+        {2, 1, clRed},
+        {3, 0, clPurple},
+        {4, 0, clGreen},
+        {5, 0, clLime},
+        {7, 0, clGray},
+        {8, 0, clSilver},
+        {9, 0, clAqua},
+        {10, 0, clOlive},
+        {11, 0, clNavy},
+        {12, 0, clYellow},
+        {13, 0, clMaroon},
+        {14, 0, clTeal},
+        {15, 0, clFuchsia},
+        {16, 0, clLime},
+        {16, 1, clPurple},
         // Codes outside the table keep the colours the last drawing left.
-        {17, 0, clAqua},   {-1, 1, clAqua},   {1000, 0, clAqua},
+        {17, 0, clAqua},
+        {-1, 1, clAqua},
+        {1000, 0, clAqua},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("code " + std::to_string(c.code) + " owner P" + std::to_string(c.owner + 1));
@@ -129,8 +144,8 @@ TEST_F(DrawWeapon, ShapesOfFreeShots) {
         std::int32_t attach;
         int minimum, maximum;  // lime pixels
     };
-    for (const Case c : {Case{1, 16 * 10, 16 * 10}, Case{2, 80, 16 * 10 - 4}, Case{3, 0, 0}, Case{0, 0, 0},
-                         Case{4, 0, 0}}) {
+    for (const Case c :
+         {Case{1, 16 * 10, 16 * 10}, Case{2, 80, 16 * 10 - 4}, Case{3, 0, 0}, Case{0, 0, 0}, Case{4, 0, 0}}) {
         SCOPED_TRACE("shape " + std::to_string(c.attach));
         Clear(clBlack);
         Canvas().Pen.Width = 1;
@@ -202,7 +217,8 @@ TEST_F(DrawWeapon, TetheredShotHangsOnALineFromTheMirroredMuzzle) {
             EXPECT_EQ(At(c.muzzleX + away, 210), clBlack);
             EXPECT_EQ(At((c.muzzleX + c.shotX) / 2, 210), clSilver);
             EXPECT_EQ(At(c.shotX, 210), clSilver);
-            EXPECT_EQ(Count(clSilver, c.shotX - 4, 206, c.shotX + 4, 214), Count(clSilver, c.shotX - 4, 0, c.shotX + 4, 580));
+            EXPECT_EQ(Count(clSilver, c.shotX - 4, 206, c.shotX + 4, 214),
+                      Count(clSilver, c.shotX - 4, 0, c.shotX + 4, 580));
             EXPECT_GT(Count(clSilver, c.shotX - 4, 206, c.shotX + 4, 214), 30);
         }
     }

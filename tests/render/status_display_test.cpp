@@ -52,17 +52,31 @@ TEST(StatusTexts, BarLengthIsASinglePrecisionQuotientTruncated) {
         std::int32_t value, maximum, length;
     };
     const Case cases[] = {
-        {450, 450, 300}, {449, 450, 299}, {1, 450, 0},   {2, 450, 1},  {0, 450, 0},  {-12, 450, -8},
-        {-450, 450, -300}, {120, 240, 150}, {239, 240, 298}, {1, 3, 100},  {2, 3, 200},
+        {450, 450, 300},
+        {449, 450, 299},
+        {1, 450, 0},
+        {2, 450, 1},
+        {0, 450, 0},
+        {-12, 450, -8},
+        {-450, 450, -300},
+        {120, 240, 150},
+        {239, 240, 298},
+        {1, 3, 100},
+        {2, 3, 200},
         // The rounded quotient lands just below a whole number: the product is not rounded up to it.
-        {9, 450, 5}, {-9, 450, -5}, {2, 200, 2}, {68, 240, 84},
+        {9, 450, 5},
+        {-9, 450, -5},
+        {2, 200, 2},
+        {68, 240, 84},
         // Nothing equipped: no maximum, so no bar, whatever the value.
-        {0, 0, 0}, {5, 0, 0}, {-5, 0, 0},
+        {0, 0, 0},
+        {5, 0, 0},
+        {-5, 0, 0},
         // Far beyond any maximum the bar saturates instead of overflowing.
-        {2147483647, 1, 2147483647}, {-2147483647 - 1, 1, -2147483647 - 1},
+        {2147483647, 1, 2147483647},
+        {-2147483647 - 1, 1, -2147483647 - 1},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(BarLength(c.value, c.maximum), c.length) << c.value << " of " << c.maximum;
+    for (const Case& c : cases) EXPECT_EQ(BarLength(c.value, c.maximum), c.length) << c.value << " of " << c.maximum;
 }
 
 // The panel drawn from records set directly on the equipped seats.
@@ -83,9 +97,12 @@ protected:
         for (int py = y; py < y + 40 && py < 580; ++py) {
             for (int px = x; px < 795; ++px) {
                 TColor want = reference.Pixel(px, py);
-                if (want == clFuchsia) want = brush;
-                else if (want == brush) continue;  // outside the cell
-                else any = true;
+                if (want == clFuchsia)
+                    want = brush;
+                else if (want == brush)
+                    continue;  // outside the cell
+                else
+                    any = true;
                 if (At(px, py) != want) return false;
             }
         }
@@ -138,8 +155,8 @@ TEST_F(StatusPanel, BarsGrowOutwardFromTheCentre) {
         std::int32_t value, maximum;
         int length;  // pixels of colour next to the centre line
     };
-    const Case cases[] = {{450, 450, 300}, {449, 450, 299}, {2, 450, 1}, {1, 450, 0}, {0, 450, 0}, {-12, 450, 0},
-                          {225, 450, 150}};
+    const Case cases[] = {{450, 450, 300}, {449, 450, 299}, {2, 450, 1},    {1, 450, 0},
+                          {0, 450, 0},     {-12, 450, 0},   {225, 450, 150}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.value) + " of " + std::to_string(c.maximum));
         Clear(clBlack);
@@ -203,8 +220,8 @@ TEST_F(StatusPanel, HideDataBlacksOutTheTextsButNotTheBarsAndNames) {
         }
     }
     // Bar insides and names keep every pixel; the "Armor" and "Energy" labels reach into P2's bars.
-    const TRect untouched[] = {{73, 6, 371, 25}, {425, 6, 722, 25}, {70, 29, 368, 48}, {440, 29, 725, 48},
-                               {60, 50, 140, 67}, {600, 50, 700, 67}};
+    const TRect untouched[] = {{73, 6, 371, 25},   {425, 6, 722, 25}, {70, 29, 368, 48},
+                               {440, 29, 725, 48}, {60, 50, 140, 67}, {600, 50, 700, 67}};
     for (const TRect& r : untouched)
         for (int y = r.Top; y < r.Bottom; ++y)
             for (int x = r.Left; x < r.Right; ++x) ASSERT_EQ(At(x, y), before.Pixel(x, y)) << x << ", " << y;

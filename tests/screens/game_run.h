@@ -31,9 +31,9 @@ inline GameRun RunGame(const std::string& script, const std::string& options = "
     const auto dir = TestDir();
     std::ofstream(dir / "script.txt") << script;
     GameRun run;
-    run.result = RunCommand(dir, std::string(KRAVOLT_BIN) +
-                                     " --headless --script script.txt --trace trace.json --audio-log audio.log " +
-                                     options);
+    run.result =
+        RunCommand(dir, std::string(KRAVOLT_BIN) +
+                            " --headless --script script.txt --trace trace.json --audio-log audio.log " + options);
     EXPECT_EQ(run.result.exitCode, 0) << run.result.err;
     std::ifstream trace(dir / "trace.json");
     for (std::string line; std::getline(trace, line);) run.frames.push_back(nlohmann::json::parse(line));

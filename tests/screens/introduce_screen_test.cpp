@@ -33,7 +33,7 @@ TEST_F(IntroduceScreen, NamesAndFactionsFadeInAndOutOverAHundredFrames) {
         }
     }
     // The last frame's texts are covered by the black fill before it is shown.
-    const std::vector<std::pair<TColor, int>> expected = {{clBlack, 4}, {clGray, 8},   {clSilver, 8}, {clWhite, 60},
+    const std::vector<std::pair<TColor, int>> expected = {{clBlack, 4},   {clGray, 8}, {clSilver, 8}, {clWhite, 60},
                                                           {clSilver, 12}, {clGray, 7}, {clBlack, 1}};
     EXPECT_EQ(runs, expected);
     EXPECT_EQ(game->Screen.Stage, kStageEntrance);

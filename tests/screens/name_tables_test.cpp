@@ -42,9 +42,8 @@ TEST_F(NameTables, MachineNamesByCatalogueId) {
         int id;
         const char* name;
     };
-    const Case cases[] = {{1, "Lizard"},       {4, "EUTHANASIA"}, {6, "Do-Fu"}, {9, "BY2_LIZARD"},
-                          {10, "Silver_Head"}, {13, "FireDog"},   {0, nullptr}, {-1, nullptr},
-                          {14, nullptr},       {1000, nullptr}};
+    const Case cases[] = {{1, "Lizard"},   {4, "EUTHANASIA"}, {6, "Do-Fu"},  {9, "BY2_LIZARD"}, {10, "Silver_Head"},
+                          {13, "FireDog"}, {0, nullptr},      {-1, nullptr}, {14, nullptr},     {1000, nullptr}};
     for (const Case& c : cases) {
         SetUp();
         DrawMachineName(canvas, 60, 50, c.id);
@@ -57,9 +56,9 @@ TEST_F(NameTables, WeaponNamesByNameCode) {
         int code;
         const char* name;
     };
-    const Case cases[] = {{1, "Rifle"},         {9, "SpreadBazooka"}, {13, "FireMosquito"}, {20, "Lazer"},
-                          {28, "PineappleBomb"}, {29, "MiddleRipper"}, {0, nullptr},         {30, nullptr},
-                          {-5, nullptr}};
+    const Case cases[] = {{1, "Rifle"},  {9, "SpreadBazooka"},  {13, "FireMosquito"},
+                          {20, "Lazer"}, {28, "PineappleBomb"}, {29, "MiddleRipper"},
+                          {0, nullptr},  {30, nullptr},         {-5, nullptr}};
     for (const Case& c : cases) {
         SetUp();
         DrawWeaponName(canvas, 300, 400, c.code);

@@ -41,7 +41,8 @@ TEST_F(OverScreen, TheResultStandsTwoHundredFramesThenTheTitleReturns) {
         EXPECT_EQ(game->Cursor, crArrow);
         EXPECT_EQ(game->Seats[0].Player.Decided, 0);
         EXPECT_EQ(game->Seats[1].Player.CanAct, 1);
-        EXPECT_EQ((std::vector<int>{game->Screen.SelectSide[0], game->Screen.SelectRow[0], game->Screen.SelectSide[1], game->Screen.SelectRow[1]}),
+        EXPECT_EQ((std::vector<int>{game->Screen.SelectSide[0], game->Screen.SelectRow[0], game->Screen.SelectSide[1],
+                                    game->Screen.SelectRow[1]}),
                   (std::vector<int>{1, 1, 2, 1}));
         const std::vector<std::string> opening = {"music-open Opening1.mid", "music-play"};
         EXPECT_EQ(Audio(), c.musicOn ? opening : std::vector<std::string>{});

@@ -34,10 +34,10 @@ std::vector<std::string> Lines(const std::vector<std::string>& audio, const std:
 // War_Field with CafeJankey: the computer's Lizard beats a machine that stands
 // still in a few hundred frames.
 constexpr const char* kStoryLost =
-    "1 V\n"           // title: War_Field
-    "1\n1 D\n3 S\n"   // to CAFE_JANKEY
-    "1 V\n"           // decided
-    "1000\n";         // stands still through the fight and the result
+    "1 V\n"          // title: War_Field
+    "1\n1 D\n3 S\n"  // to CAFE_JANKEY
+    "1 V\n"          // decided
+    "1000\n";        // stands still through the fight and the result
 
 TEST(RoundRun, AStoryLostEndsOnYouLoseAndTheTitleReturnsWithPlayerTwoOnLizard) {
     const GameRun run = RunGame(std::string(kStoryLost) + "1 V\n1\n");
@@ -101,13 +101,12 @@ TEST(RoundRun, MusicOnAndOffThroughAWholeRound) {
     const auto music = [](int frame, const char* op) { return std::to_string(frame) + " music-" + op; };
     const int confirm = start[1] - 1, leaveSelect = start[2] - 1, intro = start[3] - 1, knockOut = start[5] - 1,
               title = start[7] - 1;
-    EXPECT_EQ(Lines(on.audio, "music"),
-              (std::vector<std::string>{music(0, "open Opening1.mid"), music(0, "play"),
-                                        music(confirm, "open Select1.mid"), music(confirm, "play"),
-                                        music(leaveSelect, "stop"), music(leaveSelect, "close"),
-                                        music(intro, "open Battle1.mid"), music(intro, "play"),
-                                        music(knockOut, "stop"), music(knockOut, "close"),
-                                        music(title, "open Opening1.mid"), music(title, "play")}));
+    EXPECT_EQ(
+        Lines(on.audio, "music"),
+        (std::vector<std::string>{music(0, "open Opening1.mid"), music(0, "play"), music(confirm, "open Select1.mid"),
+                                  music(confirm, "play"), music(leaveSelect, "stop"), music(leaveSelect, "close"),
+                                  music(intro, "open Battle1.mid"), music(intro, "play"), music(knockOut, "stop"),
+                                  music(knockOut, "close"), music(title, "open Opening1.mid"), music(title, "play")}));
     EXPECT_EQ(Lines(off.audio, "music"),
               (std::vector<std::string>{music(0, "open Opening1.mid"), music(0, "play"), music(confirm, "stop")}))
         << "switched off, the opening piece stops on confirming and nothing plays again";
@@ -118,11 +117,11 @@ TEST(RoundRun, MusicOnAndOffThroughAWholeRound) {
 // screen, where both seats choose the next fight.
 TEST(RoundRun, AVersusRoundGoesFromTheTitleThroughAFightBackToTheSelectScreen) {
     std::string script =
-        "1 D\n1 V\n"   // title: VS_Mode, confirmed
+        "1 D\n1 V\n"  // title: VS_Mode, confirmed
         "1\n"
-        "1 V\n"        // player 1 decides on LIZARD
-        "1 NUM1\n"     // player 2, on column 1 from start-up, decides on LIZARD too
-        "130\n";       // the rest of the select screen, the introduction and the entrance
+        "1 V\n"     // player 1 decides on LIZARD
+        "1 NUM1\n"  // player 2, on column 1 from start-up, decides on LIZARD too
+        "130\n";    // the rest of the select screen, the introduction and the entrance
     // Player 1 fires weapon 4 once every six frames, player 2 three times as often.
     for (int n = 0; n < 100; ++n) script += "1 K NUM7\n1\n1 NUM7\n1\n1 NUM7\n1\n";
     // Back on the select screen both seats choose again: player 1 BIG_MAPLE,

@@ -59,28 +59,29 @@ struct VariantCase {
 // Confirming with V at frame c leaves in frame c + 9.
 TEST(SelectRun, SecretVariantsOnlyWhileTheirButtonIsHeldUpToTheLeavingFrame) {
     const VariantCase cases[] = {
-        {"", "G", 9, 9, 6},                                       // LIZARD + button 2: BY2_LIZARD
-        {"", "G", 8, 1, 6},                                       // released in the leaving frame: Lizard
-        {"1 S\n", "B", 9, 10, 6},                                 // BIG_MAPLE + button 4: Silver_Head, third force
-        {"1 S\n", "joy 0 32768 32768 128\n", 9, 10, 6},          // ... or button 8 on a joystick
-        {"2 S\n", "G", 9, 3, 6},                                  // PYROPHILIA has no variant
-        {"3 S\n", "J", 9, 11, 6},                                 // EUTHANASIA + button 5: BuzzBee
-        {"1 D\n", "K", 9, 5, 1},                                  // TANLAN_BAHAO has none; PetS meets Lizard
-        {"1 D\n1 S\n", "K", 9, 12, 1},                            // DO_FU + button 6: FlowerBomb
-        {"1 D\n2 S\n", "H", 9, 13, 1},                            // HUNCHBACK + button 3: FireDog
-        {"1 D\n3 S\n", "G", 9, 8, 1},                             // CAFE_JANKEY
-        {"1 D\n2 S\n", "H", 5, 7, 1},                             // FireDog let go early: HunchBack
+        {"", "G", 9, 9, 6},                              // LIZARD + button 2: BY2_LIZARD
+        {"", "G", 8, 1, 6},                              // released in the leaving frame: Lizard
+        {"1 S\n", "B", 9, 10, 6},                        // BIG_MAPLE + button 4: Silver_Head, third force
+        {"1 S\n", "joy 0 32768 32768 128\n", 9, 10, 6},  // ... or button 8 on a joystick
+        {"2 S\n", "G", 9, 3, 6},                         // PYROPHILIA has no variant
+        {"3 S\n", "J", 9, 11, 6},                        // EUTHANASIA + button 5: BuzzBee
+        {"1 D\n", "K", 9, 5, 1},                         // TANLAN_BAHAO has none; PetS meets Lizard
+        {"1 D\n1 S\n", "K", 9, 12, 1},                   // DO_FU + button 6: FlowerBomb
+        {"1 D\n2 S\n", "H", 9, 13, 1},                   // HUNCHBACK + button 3: FireDog
+        {"1 D\n3 S\n", "G", 9, 8, 1},                    // CAFE_JANKEY
+        {"1 D\n2 S\n", "H", 5, 7, 1},                    // FireDog let go early: HunchBack
     };
     for (const VariantCase& c : cases) {
         const std::string variant = c.variant;
         const bool joystick = variant.rfind("joy", 0) == 0;
         std::string script = std::string("1 V\n1\n") + c.moves + "1 V\n";
-        script += joystick ? variant + std::to_string(c.held) + "\njoy 0 off\n" : std::to_string(c.held) + " " + variant + "\n";
+        script += joystick ? variant + std::to_string(c.held) + "\njoy 0 off\n"
+                           : std::to_string(c.held) + " " + variant + "\n";
         script += std::to_string(12 - c.held) + "\n";
         const GameRun run = RunGame(script);
         SCOPED_TRACE(script);
         const std::size_t confirm = run.frames.size() - 12;  // 1-based frame of the confirmation
-        const auto& left = run.frames[confirm + 8];                   // the leaving frame
+        const auto& left = run.frames[confirm + 8];          // the leaving frame
         ASSERT_EQ(run.frames[confirm + 7].at("Stage"), 1);
         ASSERT_EQ(left.at("Stage"), 6);
         EXPECT_EQ(MachineOf(left, 0), c.machine);
@@ -101,8 +102,8 @@ TEST(SelectRun, APairWithButtonOneConfirmsAndPicksTheVariantTogether) {
 TEST(SelectRun, StoryModeIgnoresPlayerTwo) {
     const GameRun run = RunGame(
         "1 V\n"
-        "joy 1 0 65535 1\n"               // a joystick on seat 2 pushing and confirming
-        "3 RIGHT DOWN NUM1\n"             // seat 2's keys too
+        "joy 1 0 65535 1\n"    // a joystick on seat 2 pushing and confirming
+        "3 RIGHT DOWN NUM1\n"  // seat 2's keys too
         "1 V RIGHT DOWN NUM1\n"
         "12 NUM1\n");
     for (std::size_t n = 2; n <= 4; ++n) {
@@ -120,12 +121,12 @@ TEST(SelectRun, StoryModeIgnoresPlayerTwo) {
 
 TEST(SelectRun, VersusWaitsForBothSeatsAndEachMovesItsOwnCursor) {
     const GameRun run = RunGame(
-        "1 D\n1 V\n"          // VS_Mode, confirmed
-        "1 S D\n"             // P1 to column 2 row 2
-        "1 V UP\n"            // P1 decides; P2 stays in row 1
-        "2 A W LEFT DOWN\n"   // P1 is locked; P2 to column 1 row 3
-        "1 NUM4\n"            // P2 holds button 2 on PYROPHILIA
-        "1 NUM1 NUM4\n"       // the keyboard reads guard with a weapon key as 1: P2 decides
+        "1 D\n1 V\n"         // VS_Mode, confirmed
+        "1 S D\n"            // P1 to column 2 row 2
+        "1 V UP\n"           // P1 decides; P2 stays in row 1
+        "2 A W LEFT DOWN\n"  // P1 is locked; P2 to column 1 row 3
+        "1 NUM4\n"           // P2 holds button 2 on PYROPHILIA
+        "1 NUM1 NUM4\n"      // the keyboard reads guard with a weapon key as 1: P2 decides
         "10\n");
     const auto at = [&](int frame) { return run.frames[frame - 1]; };
     EXPECT_EQ(at(3).at("SelectSide"), (std::vector<int>{2, 1})) << "start-up puts the second cursor on column 1";
@@ -150,8 +151,8 @@ TEST(SelectRun, ButtonSevenOfPlayerOneGoesBackToTheTitleEvenWhenDecided) {
     EXPECT_EQ(back.at("Player")[0].at("Decided"), 0);
     EXPECT_EQ(back.at("SelectSide"), (std::vector<int>{1, 2}));
     EXPECT_EQ(back.at("Cursor"), "none");
-    EXPECT_EQ(run.audioOf(6), (std::vector<std::string>{"music-stop", "music-close", "music-open Opening1.mid",
-                                                        "music-play"}));
+    EXPECT_EQ(run.audioOf(6),
+              (std::vector<std::string>{"music-stop", "music-close", "music-open Opening1.mid", "music-play"}));
     EXPECT_EQ(run.last().at("TitleCursor"), 1) << "the title runs again";
 
     const GameRun versus = RunGame("1 D\n1 V\n1\n1 NUM3\n");

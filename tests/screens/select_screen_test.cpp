@@ -18,9 +18,14 @@ TEST_F(SelectScreen, PanelsShowTheEquipmentOfTheFrameBeforeWithItsFigures) {
     EXPECT_TRUE(Shows("Energy = 240", 410, 220, red)) << "player 2 holds the start-up Lizard";
 
     RunSelect(*game, *view);
-    for (const auto& [text, x, y] : {std::tuple{"1PLAYER", 20, 310}, {"Speed= 6", 20, 485}, {"Barance= 16", 170, 485},
-                                     {"Weight= 24", 170, 460}, {"Energy = 240", 20, 510}, {"All Ammo= 152", 20, 535},
-                                     {"MachineGun", 200, 360}, {"Misile", 200, 435}})
+    for (const auto& [text, x, y] : {std::tuple{"1PLAYER", 20, 310},
+                                     {"Speed= 6", 20, 485},
+                                     {"Barance= 16", 170, 485},
+                                     {"Weight= 24", 170, 460},
+                                     {"Energy = 240", 20, 510},
+                                     {"All Ammo= 152", 20, 535},
+                                     {"MachineGun", 200, 360},
+                                     {"Misile", 200, 435}})
         EXPECT_TRUE(Shows(text, x, y, blue)) << text;
     EXPECT_TRUE(Shows("2PLAYER", 410, 20, red));
     EXPECT_TRUE(Shows("All Ammo= 152", 410, 245, red));

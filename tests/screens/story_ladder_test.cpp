@@ -126,8 +126,7 @@ TEST_F(StoryLadder, ABeatenIdWithoutARungChangesNothing) {
         int beaten;
     };
     const Case cases[] = {
-        {kPetS, 6},        {kPetS, 10},        {kAps, 1},          {kAps, 0},
-        {kThirdForce, 9},  {kThirdForce, 14},  {kThirdForce, -1},
+        {kPetS, 6}, {kPetS, 10}, {kAps, 1}, {kAps, 0}, {kThirdForce, 9}, {kThirdForce, 14}, {kThirdForce, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("beaten id " + std::to_string(c.beaten));

@@ -43,15 +43,15 @@ TEST_F(WholeStory, EachLadderWinsThroughToMissionCompleteAndBackToTheTitle) {
     constexpr std::uint32_t kC = HeldJoystick::kCentre, kFar = 65535;
     struct Story {
         const char* name;
-        std::uint32_t x, y;      // one frame's push from column 1 row 1 to the cell
-        std::uint32_t buttons;   // held from the next frame until the select screen ends
-        int machine;             // what player 1 fights with
+        std::uint32_t x, y;     // one frame's push from column 1 row 1 to the cell
+        std::uint32_t buttons;  // held from the next frame until the select screen ends
+        int machine;            // what player 1 fights with
         std::vector<int> opponents;
-        int afterwards;          // who holds the second seat once the story is over
+        int afterwards;  // who holds the second seat once the story is over
     };
     const Story stories[] = {
-        {"PetS", kFar, kC, 1, 5, {1, 2, 3, 4, 9, 11}, 1},        // TANLAN_BAHAO
-        {"Aps", kC, kC, 1, 1, {6, 7, 8, 5, 13, 12}, 6},          // LIZARD
+        {"PetS", kFar, kC, 1, 5, {1, 2, 3, 4, 9, 11}, 1},                // TANLAN_BAHAO
+        {"Aps", kC, kC, 1, 1, {6, 7, 8, 5, 13, 12}, 6},                  // LIZARD
         {"third force", kC, kFar, 1 | 8, 10, {6, 7, 8, 1, 2, 3, 4}, 1},  // BIG_MAPLE with button 4
     };
     for (const Story& story : stories) {

@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio_mixer.h"
 #include "game/frame_step.h"
+#include "platform/audio_mixer.h"
 #include "sound/sound_calls.h"
 #include "sound/sound_names.h"
 
@@ -32,12 +32,11 @@ const fs::path kDataDir = fs::path(KRAVOLT_BIN).parent_path() / "data";
 
 // A one-note piece of half a second (format 0): short enough to reach its end.
 const unsigned char kShortPiece[] = {
-    'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
-    'M', 'T', 'r', 'k', 0, 0, 0, 16,
-    0x00, 0xC0, 0x00,                // piano
-    0x00, 0x90, 0x3C, 0x64,          // middle C on
-    0x83, 0x60, 0x80, 0x3C, 0x00,    // off after 480 ticks
-    0x00, 0xFF, 0x2F, 0x00,          // end of track
+    'M',  'T',  'h',  'd',  0,    0, 0, 6, 0,  0,    0,    1,    0x01,
+    0xE0, 'M',  'T',  'r',  'k',  0, 0, 0, 16, 0x00, 0xC0, 0x00,  // piano
+    0x00, 0x90, 0x3C, 0x64,                                       // middle C on
+    0x83, 0x60, 0x80, 0x3C, 0x00,                                 // off after 480 ticks
+    0x00, 0xFF, 0x2F, 0x00,                                       // end of track
 };
 
 // Waits until `done` holds, for at most `seconds` of wall time.
@@ -251,8 +250,8 @@ TEST_F(MixerAudio, EveryPieceSoundsWithoutClippingAndEndsAtItsLastBar) {
         const char* file;
         double seconds;  // bars x 4 beats at the piece's tempo
     };
-    const Case cases[] = {{kOpeningMusic, 16 * 4 * 60 / 96.0}, {kSelectMusic, 16 * 4 * 60 / 120.0},
-                          {kBattleMusic, 24 * 4 * 60 / 152.0}};
+    const Case cases[] = {
+        {kOpeningMusic, 16 * 4 * 60 / 96.0}, {kSelectMusic, 16 * 4 * 60 / 120.0}, {kBattleMusic, 24 * 4 * 60 / 152.0}};
     for (const auto& [file, seconds] : cases) {
         SCOPED_TRACE(file);
         Open(kDataDir);

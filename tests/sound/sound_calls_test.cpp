@@ -36,9 +36,9 @@ TEST_F(RecordedAudio, WeaponCodesPickTheirFileAndSilentCodesPlayNothing) {
         const char* hit;
     };
     const Case cases[] = {
-        {-1, nullptr, nullptr},       {0, nullptr, nullptr},           {1, "Shoot1.wav", "Hit1.wav"},
+        {-1, nullptr, nullptr},        {0, nullptr, nullptr},           {1, "Shoot1.wav", "Hit1.wav"},
         {2, "Drum1.wav", "Bomb1.wav"}, {3, "Battle15.wav", "Ban1.wav"}, {5, "Cut1.wav", "Drill1.wav"},
-        {6, "Rocket1.wav", nullptr},  {11, "Damage1.wav", nullptr},    {12, nullptr, nullptr},
+        {6, "Rocket1.wav", nullptr},   {11, "Damage1.wav", nullptr},    {12, nullptr, nullptr},
         {256, nullptr, nullptr},
     };
     for (const Case& c : cases) {

@@ -181,7 +181,8 @@ Signal Shutter() {
             if (t >= at) snap += Decay(t - at, 0.004);
         double tick = click.high(n, 2500) * snap;
         double metal = ring.band(float(tick), 2200, 8.0);
-        double between = (t > 0.02 && t < 0.12) ? slide.band(n, 3500, 1.0) * 0.15 * std::sin(kPi * (t - 0.02) / 0.1) : 0.0;
+        double between =
+            (t > 0.02 && t < 0.12) ? slide.band(n, 3500, 1.0) * 0.15 * std::sin(kPi * (t - 0.02) / 0.1) : 0.0;
         s[i] = float(tick + 0.6 * metal + between);
     }
     return s;
@@ -196,7 +197,8 @@ Signal Damage() {
     float held = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         double t = Time(i);
-        double raw = grit.low(noise.next(), 1800) * Decay(t, 0.18) + 0.6 * growl.square(90 * Decay(t, 0.5) + 40) * Hit(t, 0.003, 0.2);
+        double raw = grit.low(noise.next(), 1800) * Decay(t, 0.18) +
+                     0.6 * growl.square(90 * Decay(t, 0.5) + 40) * Hit(t, 0.003, 0.2);
         if (i % 9 == 0) held = float(std::round(raw * 8) / 8);
         s[i] = Saturate(held, 1.2f);
     }
@@ -290,7 +292,8 @@ Signal Sword() {
     constexpr double tau[] = {0.6, 0.6, 0.45, 0.3, 0.2};
     for (std::size_t i = 0; i < s.size(); ++i) {
         double t = Time(i);
-        double scrape = hiss.high(noise.next(), 4000 + 4000 * std::min(t / 0.08, 1.0)) * (t < 0.12 ? std::sin(kPi * t / 0.12) : 0.0);
+        double scrape = hiss.high(noise.next(), 4000 + 4000 * std::min(t / 0.08, 1.0)) *
+                        (t < 0.12 ? std::sin(kPi * t / 0.12) : 0.0);
         double steel = 0;
         for (int k = 0; k < 5; ++k) steel += ring[k].sine(hz[k]) * Hit(t, 0.004, tau[k]);
         s[i] = float(0.8 * scrape + 0.3 * steel);
@@ -342,9 +345,12 @@ Signal Chase() {
         Filter brass;
         for (std::size_t i = std::size_t(stab.at * kRate); i < s.size(); ++i) {
             double t = Time(i) - stab.at;
-            double env = t < 0.01 ? t / 0.01 : (t < stab.length ? 1.0 - 0.3 * t / stab.length : 0.7 * Decay(t - stab.length, 0.06));
+            double env = t < 0.01
+                             ? t / 0.01
+                             : (t < stab.length ? 1.0 - 0.3 * t / stab.length : 0.7 * Decay(t - stab.length, 0.06));
             double chord = 0;
-            for (int k = 0; k < 3; ++k) chord += voices[2 * k].saw(stab.hz[k] * 1.003) + voices[2 * k + 1].saw(stab.hz[k] * 0.997);
+            for (int k = 0; k < 3; ++k)
+                chord += voices[2 * k].saw(stab.hz[k] * 1.003) + voices[2 * k + 1].saw(stab.hz[k] * 0.997);
             double bright = brass.low(float(chord), 600 + 3000 * env);
             double boom = drum.sine(50 + 60 * Decay(t, 0.03)) * Hit(t, 0.002, 0.15);
             s[i] += float(0.25 * bright * env + 0.8 * boom);

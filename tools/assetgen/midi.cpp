@@ -44,8 +44,9 @@ std::vector<unsigned char> Meta(unsigned char type, const std::string& data) {
 }
 
 std::string Track(std::vector<Event> events, long end) {
-    std::stable_sort(events.begin(), events.end(),
-                     [](const Event& a, const Event& b) { return std::tie(a.tick, a.order) < std::tie(b.tick, b.order); });
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+        return std::tie(a.tick, a.order) < std::tie(b.tick, b.order);
+    });
     std::string body;
     long now = 0;
     for (const Event& e : events) {
@@ -109,7 +110,9 @@ void Write(const std::string& path, const Piece& piece) {
     std::vector<Event> conductor = {
         {0, 0, Meta(0x03, piece.file)},
         {0, 0, Meta(0x58, std::string{4, 2, 24, 8})},
-        {0, 0, Meta(0x51, std::string{char(microsPerBeat >> 16), char((microsPerBeat >> 8) & 0xFF), char(microsPerBeat & 0xFF)})},
+        {0, 0,
+         Meta(0x51,
+              std::string{char(microsPerBeat >> 16), char((microsPerBeat >> 8) & 0xFF), char(microsPerBeat & 0xFF)})},
     };
     file += Track(conductor, end);
 
@@ -126,7 +129,8 @@ void Write(const std::string& path, const Piece& piece) {
             long on = Ticks(note.beat);
             long off = std::min(end, Ticks(note.beat + note.length));
             if (on >= end) throw std::runtime_error(piece.file + ": a note of " + part.name + " starts after the end");
-            events.push_back({on, 2, {(unsigned char)(0x90 | ch), (unsigned char)note.key, (unsigned char)note.velocity}});
+            events.push_back(
+                {on, 2, {(unsigned char)(0x90 | ch), (unsigned char)note.key, (unsigned char)note.velocity}});
             events.push_back({off, 1, {(unsigned char)(0x80 | ch), (unsigned char)note.key, 0}});
         }
         // Silence every release tail at the last bar line: the piece ends there

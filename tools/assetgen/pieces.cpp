@@ -70,12 +70,23 @@ void Pattern(Part& part, const std::vector<std::string>& chords, int firstBar, i
             char c = pattern[i];
             int key;
             switch (c) {
-            case '1': key = keys[0]; break;
-            case '3': key = keys[1]; break;
-            case '5': key = keys[2]; break;
-            case '7': key = keys.size() > 3 ? keys[3] : keys[0] + 12; break;
-            case '8': key = keys[0] + 12; break;
-            default: continue;
+            case '1':
+                key = keys[0];
+                break;
+            case '3':
+                key = keys[1];
+                break;
+            case '5':
+                key = keys[2];
+                break;
+            case '7':
+                key = keys.size() > 3 ? keys[3] : keys[0] + 12;
+                break;
+            case '8':
+                key = keys[0] + 12;
+                break;
+            default:
+                continue;
             }
             double beat = 4.0 * double(firstBar + int(bar)) + double(i) * step;
             part.notes.push_back({beat, step * 0.9, key + shift, velocity});
@@ -93,10 +104,10 @@ void DrumBars(Part& part, int firstBar, int bars, int key, const std::string& st
 // strings, the brass theme twice, and a bridge that rises to A major and back.
 midi::Piece Opening() {
     const std::vector<std::string> chords = {
-        "D3 F3 A3",  "Bb2 D3 F3", "G2 Bb2 D3", "A2 C#3 E3",   // call
-        "D3 F3 A3",  "Bb2 D3 F3", "F2 A2 C3",  "C3 E3 G3",    // theme
-        "D3 F3 A3",  "Bb2 D3 F3", "G2 Bb2 D3", "A2 C#3 E3",   // theme again
-        "Bb2 D3 F3", "C3 E3 G3",  "D3 F3 A3",  "A2 C#3 E3",   // bridge, back to the top
+        "D3 F3 A3",  "Bb2 D3 F3", "G2 Bb2 D3", "A2 C#3 E3",  // call
+        "D3 F3 A3",  "Bb2 D3 F3", "F2 A2 C3",  "C3 E3 G3",   // theme
+        "D3 F3 A3",  "Bb2 D3 F3", "G2 Bb2 D3", "A2 C#3 E3",  // theme again
+        "Bb2 D3 F3", "C3 E3 G3",  "D3 F3 A3",  "A2 C#3 E3",  // bridge, back to the top
     };
     midi::Piece piece{"Opening1.mid", 96, 16, {}};
 
@@ -140,10 +151,9 @@ midi::Piece Opening() {
 // in the second half and ending on E7 to fall back into A minor.
 midi::Piece Select() {
     const std::vector<std::string> chords = {
-        "A2 C3 E3 G3", "F2 A2 C3 E3", "G2 B2 D3",    "E2 G2 B2 D3",
-        "A2 C3 E3 G3", "F2 A2 C3 E3", "G2 B2 D3",    "E2 G#2 B2 D3",
-        "D3 F3 A3 C4", "G2 B2 D3 F3", "C3 E3 G3 B3", "F2 A2 C3 E3",
-        "D3 F3 A3 C4", "G2 B2 D3 F3", "E2 A2 B2",    "E2 G#2 B2 D3",
+        "A2 C3 E3 G3", "F2 A2 C3 E3",  "G2 B2 D3",    "E2 G2 B2 D3",  "A2 C3 E3 G3", "F2 A2 C3 E3",
+        "G2 B2 D3",    "E2 G#2 B2 D3", "D3 F3 A3 C4", "G2 B2 D3 F3",  "C3 E3 G3 B3", "F2 A2 C3 E3",
+        "D3 F3 A3 C4", "G2 B2 D3 F3",  "E2 A2 B2",    "E2 G#2 B2 D3",
     };
     midi::Piece piece{"Select1.mid", 120, 16, {}};
 
@@ -190,9 +200,9 @@ midi::Piece Select() {
 // last ending on B major to throw the fight back to its start.
 midi::Piece Battle() {
     const std::vector<std::string> chords = {
-        "E2 G2 B2", "E2 G2 B2", "C2 E2 G2", "D2 F#2 A2", "E2 G2 B2", "E2 G2 B2", "C2 E2 G2",  "B1 D#2 F#2",
-        "C2 E2 G2", "D2 F#2 A2", "E2 G2 B2", "E2 G2 B2", "C2 E2 G2", "D2 F#2 A2", "B1 D#2 F#2", "B1 D#2 F#2",
-        "A1 C2 E2", "C2 E2 G2", "D2 F#2 A2", "E2 G2 B2", "A1 C2 E2", "C2 E2 G2",  "D2 F#2 A2", "B1 D#2 F#2",
+        "E2 G2 B2", "E2 G2 B2",  "C2 E2 G2",  "D2 F#2 A2", "E2 G2 B2", "E2 G2 B2",  "C2 E2 G2",   "B1 D#2 F#2",
+        "C2 E2 G2", "D2 F#2 A2", "E2 G2 B2",  "E2 G2 B2",  "C2 E2 G2", "D2 F#2 A2", "B1 D#2 F#2", "B1 D#2 F#2",
+        "A1 C2 E2", "C2 E2 G2",  "D2 F#2 A2", "E2 G2 B2",  "A1 C2 E2", "C2 E2 G2",  "D2 F#2 A2",  "B1 D#2 F#2",
     };
     midi::Piece piece{"Battle1.mid", 152, 24, {}};
 

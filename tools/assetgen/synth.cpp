@@ -23,8 +23,7 @@ void Normalise(Signal& s, bool fadeEnds) {
 
 void WriteWav(const std::string& path, const Signal& s) {
     std::vector<short> pcm(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i)
-        pcm[i] = short(std::lround(std::clamp(s[i], -1.0f, 1.0f) * 32767.0f));
+    for (std::size_t i = 0; i < s.size(); ++i) pcm[i] = short(std::lround(std::clamp(s[i], -1.0f, 1.0f) * 32767.0f));
 
     SF_INFO info{};
     info.samplerate = kRate;

@@ -30,36 +30,49 @@ bool IsFlag(std::uint8_t value) { return value == 0 || value == 1; }
 // whenever the stage changes.
 std::int32_t TimerLimit(std::int32_t stage) {
     switch (stage) {
-    case kStageTitle: return 9;             // blink phase
-    case kStageSelect: return 9;            // the tenth frame after the choice leaves
-    case kStageEntrance: return 24;         // "Ready?" for 25 frames
-    case kStageFight: return 3;             // counts only the frames after a knock-out
-    case kStageResultBanner: return 59;     // 60 frames of result banner
-    case kStageIntroduce: return 99;        // 100 frames of introduction
-    default: return 199;                    // 200 frames of "You Lose..." or "Mission Complete!!"
+    case kStageTitle:
+        return 9;  // blink phase
+    case kStageSelect:
+        return 9;  // the tenth frame after the choice leaves
+    case kStageEntrance:
+        return 24;  // "Ready?" for 25 frames
+    case kStageFight:
+        return 3;  // counts only the frames after a knock-out
+    case kStageResultBanner:
+        return 59;  // 60 frames of result banner
+    case kStageIntroduce:
+        return 99;  // 100 frames of introduction
+    default:
+        return 199;  // 200 frames of "You Lose..." or "Mission Complete!!"
     }
 }
 
 void CheckGame(Checker& c, const Game& g, GameMode modeRead) {
     const std::int32_t s = g.Screen.Stage;
-    c.Expect(s == kStageTitle || s == kStageSelect || IsFightStage(s) || s == kStageIntroduce ||
-                 s == kStageYouLose || s == kStageMissionComplete,
+    c.Expect(s == kStageTitle || s == kStageSelect || IsFightStage(s) || s == kStageIntroduce || s == kStageYouLose ||
+                 s == kStageMissionComplete,
              "Stage ", s, " is no stage code the screens set");
-    c.Expect(g.Screen.StageTimer >= 0 && g.Screen.StageTimer <= TimerLimit(s), "StageTimer ", g.Screen.StageTimer, " in stage ", s);
+    c.Expect(g.Screen.StageTimer >= 0 && g.Screen.StageTimer <= TimerLimit(s), "StageTimer ", g.Screen.StageTimer,
+             " in stage ", s);
     c.Expect(g.Settings.Mode == kWarField || g.Settings.Mode == kVersus, "Mode ", int(g.Settings.Mode));
     c.Expect(g.Settings.MusicOn == 0 || g.Settings.MusicOn == 1, "MusicOn ", g.Settings.MusicOn);
     c.Expect(g.Settings.FrameDelay >= 0 && g.Settings.FrameDelay <= 999, "FrameDelay ", g.Settings.FrameDelay);
     c.Expect(g.Screen.TitleCursor >= 0 && g.Screen.TitleCursor <= 2, "TitleCursor ", g.Screen.TitleCursor);
     for (int i = 0; i < 2; ++i) {
-        c.Expect(g.Screen.SelectSide[i] == 1 || g.Screen.SelectSide[i] == 2, "SelectSide[", i, "] ", g.Screen.SelectSide[i]);
-        c.Expect(g.Screen.SelectRow[i] >= 1 && g.Screen.SelectRow[i] <= 4, "SelectRow[", i, "] ", g.Screen.SelectRow[i]);
+        c.Expect(g.Screen.SelectSide[i] == 1 || g.Screen.SelectSide[i] == 2, "SelectSide[", i, "] ",
+                 g.Screen.SelectSide[i]);
+        c.Expect(g.Screen.SelectRow[i] >= 1 && g.Screen.SelectRow[i] <= 4, "SelectRow[", i, "] ",
+                 g.Screen.SelectRow[i]);
     }
 
     // A knock-out is only noted in the fight and kept through its result.
     c.Expect(g.Screen.KnockOut >= 0 && g.Screen.KnockOut <= 2, "KnockOut ", g.Screen.KnockOut);
-    if (s == kStageResultBanner) c.Expect(g.Screen.KnockOut == 1 || g.Screen.KnockOut == 2, "KnockOut ", g.Screen.KnockOut, " in the result");
-    if (s != kStageFight && s != kStageResultBanner) c.Expect(g.Screen.KnockOut == 0, "KnockOut ", g.Screen.KnockOut, " in stage ", s);
-    if (s == kStageFight && g.Screen.KnockOut == 0) c.Expect(g.Screen.StageTimer == 0, "StageTimer ", g.Screen.StageTimer, " before a knock-out");
+    if (s == kStageResultBanner)
+        c.Expect(g.Screen.KnockOut == 1 || g.Screen.KnockOut == 2, "KnockOut ", g.Screen.KnockOut, " in the result");
+    if (s != kStageFight && s != kStageResultBanner)
+        c.Expect(g.Screen.KnockOut == 0, "KnockOut ", g.Screen.KnockOut, " in stage ", s);
+    if (s == kStageFight && g.Screen.KnockOut == 0)
+        c.Expect(g.Screen.StageTimer == 0, "StageTimer ", g.Screen.StageTimer, " before a knock-out");
     c.Expect(g.Screen.Winner >= 0 && g.Screen.Winner <= 2, "Winner ", g.Screen.Winner);
 
     // The computer opponent's distance bands give 9 patterns, and every catalogue
@@ -73,7 +86,8 @@ void CheckGame(Checker& c, const Game& g, GameMode modeRead) {
     // only codes among them. A seat's directions are decoded in every frame its
     // devices are read: the second seat's only in versus mode.
     for (int i = 0; i < 2; ++i)
-        c.Expect(g.Seats[i].Input.Button >= 0 && g.Seats[i].Input.Button <= 36, "Input[", i, "].Button ", g.Seats[i].Input.Button);
+        c.Expect(g.Seats[i].Input.Button >= 0 && g.Seats[i].Input.Button <= 36, "Input[", i, "].Button ",
+                 g.Seats[i].Input.Button);
     c.Expect(g.Seats[0].Input.DirX >= -1 && g.Seats[0].Input.DirX <= 1, "Input[0].DirX ", g.Seats[0].Input.DirX);
     c.Expect(g.Seats[0].Input.DirY >= 1 && g.Seats[0].Input.DirY <= 3, "Input[0].DirY ", g.Seats[0].Input.DirY);
     if (modeRead == kVersus) {
@@ -82,7 +96,8 @@ void CheckGame(Checker& c, const Game& g, GameMode modeRead) {
     }
 
     // The story opponent is always a catalogue machine.
-    c.Expect(g.Seats[1].Player.MachineId >= 1 && g.Seats[1].Player.MachineId <= 13, "P2 MachineId ", g.Seats[1].Player.MachineId);
+    c.Expect(g.Seats[1].Player.MachineId >= 1 && g.Seats[1].Player.MachineId <= 13, "P2 MachineId ",
+             g.Seats[1].Player.MachineId);
 }
 
 void CheckPlayer(Checker& c, const Game& g, int seat) {
@@ -140,9 +155,8 @@ void CheckPlayer(Checker& c, const Game& g, int seat) {
 }
 
 bool IsFree(const Shot& shot) {
-    return shot.PosX == 0 && shot.PosY == 0 && shot.PosX2 == 0 && shot.PosY2 == 0 && shot.Dir == 1 &&
-           shot.Tick == 0 && shot.Active == 0 && shot.Visible == 0 && shot.Launched == 0 && shot.Step == 0 &&
-           shot.Row == 0;
+    return shot.PosX == 0 && shot.PosY == 0 && shot.PosX2 == 0 && shot.PosY2 == 0 && shot.Dir == 1 && shot.Tick == 0 &&
+           shot.Active == 0 && shot.Visible == 0 && shot.Launched == 0 && shot.Step == 0 && shot.Row == 0;
 }
 
 void CheckShots(Checker& c, const Game& g) {
@@ -168,8 +182,8 @@ void CheckShots(Checker& c, const Game& g) {
                     c.Expect(used, "active shot ", s, '/', i, '/', j, " outside the weapon's ", arms.Rows, " x ",
                              arms.Cols);
                 // A programme has 9 rows of 9 steps.
-                c.Expect(shot.Step >= 0 && shot.Step < kArmsSteps && shot.Row >= 0 && shot.Row < kArmsRows,
-                         "shot ", s, '/', i, '/', j, " at step ", shot.Step, " of row ", shot.Row);
+                c.Expect(shot.Step >= 0 && shot.Step < kArmsSteps && shot.Row >= 0 && shot.Row < kArmsRows, "shot ", s,
+                         '/', i, '/', j, " at step ", shot.Step, " of row ", shot.Row);
                 c.Expect(shot.Dir == 0 || shot.Dir == 1, "shot ", s, '/', i, '/', j, " Dir ", shot.Dir);
                 c.Expect(shot.Tick >= 0, "shot ", s, '/', i, '/', j, " Tick ", shot.Tick);
             }

@@ -1,6 +1,7 @@
 // Plays the whole game from start-up with random input and checks the rules
 // after every frame. A finding leaves the seed and the input script that
 // reproduces it, replayable with `kravolt --headless --script FILE`.
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
@@ -11,12 +12,11 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "app/script.h"
+#include "game/frame_step.h"
 #include "platform/audio_recorder.h"
 #include "platform/backend.h"
-#include "game/frame_step.h"
 #include "tools/fuzz/invariants.h"
 #include "tools/fuzz/play_tally.h"
 #include "tools/fuzz/random_play.h"

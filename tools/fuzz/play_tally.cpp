@@ -44,8 +44,8 @@ void PlayTally::Print(std::ostream& out) const {
     out << "frames " << frames << ", seeds " << seeds << "\n"
         << "  title confirmed: War_Field " << titleConfirms[0] << ", VS_Mode " << titleConfirms[1]
         << "; select screen back to the title " << backToTitle << "\n"
-        << "  fights started: story " << fights[0] << ", versus " << fights[1] << "; decided: story "
-        << knockOuts[0] << ", versus " << knockOuts[1] << "\n"
+        << "  fights started: story " << fights[0] << ", versus " << fights[1] << "; decided: story " << knockOuts[0]
+        << ", versus " << knockOuts[1] << "\n"
         << "  story fights won " << storyFightsWon << " (most in one story " << longestStory << "), \"You Lose...\" "
         << youLose << ", \"Mission Complete!!\" " << missionComplete << "\n"
         << "  joysticks plugged or unplugged " << joystickChanges << "\n";

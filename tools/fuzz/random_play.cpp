@@ -30,11 +30,16 @@ std::uint32_t RandomPlay::Axis() {
 
 std::uint32_t RandomPlay::Buttons() {
     switch (random_.Below(10)) {
-    case 0: case 1: case 2:
+    case 0:
+    case 1:
+    case 2:
         return 0;
-    case 3: case 4: case 5:
+    case 3:
+    case 4:
+    case 5:
         return 1u << random_.Below(8);  // one button; bit 0 confirms the menus
-    case 6: case 7:
+    case 6:
+    case 7:
         return (1u << random_.Below(8)) | (1u << random_.Below(8));
     case 8:
         return random_.Below(256);
@@ -68,13 +73,17 @@ void RandomPlay::HoldSeatKeys(int seat, const PlayView& view) {
     for (unsigned key : {keys.left, keys.right, keys.up, keys.down})
         if (random_.OneIn(4)) held.set(key);
     switch (random_.Below(8)) {
-    case 0: case 1: case 2:
+    case 0:
+    case 1:
+    case 2:
         break;  // no button
-    case 3: case 4:
+    case 3:
+    case 4:
         held.set(keys.buttons[kGuardKey]);
         if (random_.OneIn(3)) held.set(keys.buttons[1 + random_.Below(6)]);
         break;
-    case 5: case 6:
+    case 5:
+    case 6:
         held.set(keys.buttons[1 + random_.Below(6)]);
         break;
     default:
