@@ -200,6 +200,11 @@ protected:
 };
 
 TEST_P(Corpus, PlaysAsRecorded) {
+#ifdef KRAVOLT_CORPUS_SCRIPTS_ONLY
+    // Under the sanitizers a long seed takes minutes; the plain build plays them,
+    // and the determinism test holds the sanitized build's runs to the plain one's.
+    if (GetParam().starts_with(kFuzzPrefix)) GTEST_SKIP() << "long fuzzer seeds run in the plain build";
+#endif
     const std::map<std::string, Digests> recorded = ReadDigestFile();
     const auto expected = recorded.find(GetParam());
     ASSERT_NE(expected, recorded.end()) << GetParam() << " has no line in " << kDigestFile.string();
