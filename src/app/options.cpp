@@ -28,6 +28,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     auto* headless = app.add_flag("--headless")->description("run without window or audio device, input from --script");
     auto* catalogue =
         app.add_flag("--catalogue")->description("print the machine and weapon catalogue as JSON and exit");
+    auto* tournament = app.add_flag("--tournament")
+                           ->description(
+                               "every ordered pair of the machines with patterns fights, computer "
+                               "against computer; prints the figures");
     auto* data = app.add_option("--data", options.dataDir, "folder of the sound and music files")
                      ->check(CLI::ExistingDirectory)
                      ->type_name("DIR");
@@ -93,7 +97,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     auto* script = app.add_option("--script", options.scriptFile, "input script (- = standard input)")
                        ->type_name("FILE")
                        ->group(run);
-    const std::vector<CLI::Option*> headlessOnly = {
+    std::vector<CLI::Option*> headlessOnly = {
         script,
         app.add_option("--frames", options.frames, "run N frames (default: until the script ends)")
             ->check(positive)
@@ -114,12 +118,41 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
             ->group(run),
         app.add_flag("--versus", options.versus, "hold the title's mode row at VS_Mode (a session's log)")->group(run),
     };
+    auto* cpuVsCpu =
+        app.add_option("--cpu-vs-cpu", options.cpuVsCpu, "one tournament fight of machines A and B instead of a script")
+            ->expected(2)
+            ->check(CLI::Range(1, 13))
+            ->type_name("A B")
+            ->group(run);
+    headlessOnly.push_back(cpuVsCpu);
+
+    const std::string fights = "Computer fights";
+    auto* seed = app.add_option("--seed", options.seed, "the run's seed (default 1)")->type_name("S")->group(fights);
+    auto* framesCap = app.add_option("--frames-cap", options.framesCap, "a fight this long is a draw (default 3600)")
+                          ->check(positive)
+                          ->type_name("N")
+                          ->group(fights);
+    const std::vector<CLI::Option*> tournamentOnly = {
+        app.add_option("--fights", options.fightsPerPair, "fights of each ordered pair (default 20)")
+            ->check(positive)
+            ->type_name("N")
+            ->group(fights),
+        app.add_option("--json", options.jsonFile, "write every figure and fight as JSON")
+            ->type_name("FILE")
+            ->group(fights),
+        app.add_option("--png", options.pngFile, "draw the win-rate matrix as a heat map")
+            ->type_name("FILE")
+            ->group(fights),
+    };
 
     for (CLI::Option* option : {host, join}) option->excludes(headless);
     for (CLI::Option* option : onlineOnly) option->excludes(headless);
     for (CLI::Option* option : windowOnly) option->excludes(headless);
     for (CLI::Option* option : headlessOnly) option->needs(headless);
-    headless->needs(script);
+    cpuVsCpu->excludes(script);
+    for (CLI::Option* option : tournamentOnly) option->needs(tournament);
+    tournament->excludes(headless)->excludes(catalogue)->excludes(host)->excludes(join)->excludes(screenshot);
+    for (CLI::Option* option : windowOnly) tournament->excludes(option);
     for (CLI::Option* option : windowOnly) catalogue->excludes(option);
     for (CLI::Option* option : headlessOnly) catalogue->excludes(option);
     catalogue->excludes(headless)->excludes(data)->excludes(screenshot)->excludes(host)->excludes(join);
@@ -137,6 +170,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
         std::cerr << "kravolt: " << message << " (see --help)\n";
         return 2;
     };
+    if (*headless && !*script && !*cpuVsCpu) return fail("--headless needs --script or --cpu-vs-cpu");
+    for (CLI::Option* option : {seed, framesCap})
+        if (*option && !*tournament && !*cpuVsCpu)
+            return fail(option->get_name() + " needs --tournament or --cpu-vs-cpu");
     for (CLI::Option* option : onlineOnly)
         if (*option && !*host && !*join) return fail(option->get_name() + " needs --host or --join");
     std::string portText = hostPort;
@@ -158,7 +195,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     }
     options.hosting = bool(*host);
 
-    options.mode = *catalogue         ? RunMode::Catalogue
+    options.mode = *tournament        ? RunMode::Tournament
+                   : *catalogue       ? RunMode::Catalogue
                    : *headless        ? RunMode::Headless
                    : (*host || *join) ? RunMode::Online
                                       : RunMode::Window;

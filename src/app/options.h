@@ -1,10 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/window.h"
 
-enum class RunMode { Window, Online, Headless, Catalogue };
+enum class RunMode { Window, Online, Headless, Catalogue, Tournament };
 
 struct RunOptions {
     RunMode mode = RunMode::Window;
@@ -33,7 +35,15 @@ struct RunOptions {
     std::string traceFile;
     std::string audioLogFile;
     int musicFrames = 0;
-    bool versus = false;  // the title's mode row held at VS_Mode, as online
+    bool versus = false;        // the title's mode row held at VS_Mode, as online
+    std::vector<int> cpuVsCpu;  // two catalogue ids: one computer fight instead of a script
+
+    // Computer fights: the tournament, and --cpu-vs-cpu.
+    std::uint64_t seed = 1;
+    int framesCap = 3600;
+    int fightsPerPair = 20;
+    std::string jsonFile;
+    std::string pngFile;
 };
 
 // Reads the command line into `options`. Returns the exit code when the program

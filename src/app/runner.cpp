@@ -8,6 +8,7 @@
 #include "app/headless_run.h"
 #include "app/online_run.h"
 #include "app/options.h"
+#include "app/tournament_run.h"
 #include "app/windowed_run.h"
 
 namespace {
@@ -25,7 +26,9 @@ int RunKravolt(int argc, char** argv) {
     try {
         switch (options.mode) {
         case RunMode::Headless:
-            return RunHeadless(options);
+            return options.cpuVsCpu.empty() ? RunHeadless(options) : RunComputerFightCommand(options);
+        case RunMode::Tournament:
+            return RunTournamentCommand(options);
         case RunMode::Window:
             return RunWindowed(options);
         case RunMode::Online:

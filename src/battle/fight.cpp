@@ -77,7 +77,7 @@ std::int32_t WinnerOf(std::int32_t knockOut, const PlayerState& p1, const Player
 
 // The order of the steps decides fights: motion before firing, P1's weapons
 // before P2's, the knock-out test last.
-bool StepFight(Game& game, View& view) {
+bool StepFight(Game& game, View& view, WeaponTally* tally) {
     ScreenState& screen = game.Screen;
     auto& seats = game.Seats;
     PlayerState& p1 = seats[0].Player;
@@ -124,9 +124,15 @@ bool StepFight(Game& game, View& view) {
             for (int i = 0; i < arms.Rows && i < kArmsRanks; ++i)
                 for (int j = 0; j < arms.Cols && j < kArmsCols; ++j) {
                     Shot& shot = seats[seat].Shots[slot].Grid[i][j];
+                    const bool wasFree = shot.Active == 0;
                     ArmsFire(shot, owner.TriggerCount[slot], arms, owner, j, slot);
+                    if (tally && wasFree && shot.Active == 1) ++tally->Fired[seat][slot];
                     ArmsMove(shot, arms, owner, target, targetMachine, j);
-                    ArmsHit(shot, arms, owner, target, targetMachine, j);
+                    const std::int32_t armorBefore = target.Armor;
+                    if (ArmsHit(shot, arms, owner, target, targetMachine, j) && tally) {
+                        ++tally->Hits[seat][slot];
+                        tally->Damage[seat][slot] += armorBefore - target.Armor;
+                    }
                     shot.PosX += fieldShift;
                     DrawWeapon(c, j, 0, shot, arms, owner);
                 }

@@ -2,8 +2,17 @@
 #include "data/game.h"
 #include "platform/view.h"
 
+// What each equipped weapon did in a fight, for the tools that measure the
+// content: shots fired (a press that takes a shot record), hits, and the armour
+// those hits took.
+struct WeaponTally {
+    std::int32_t Fired[2][4];
+    std::int32_t Hits[2][4];
+    std::int32_t Damage[2][4];
+};
+
 // One frame of a fight's three stages: the entrance with its "Ready?", the fight
 // to the knock-out, and the result banner. True on the frame the banner has
 // run its time: the fight is over, and where the game goes next is the
-// screens' business.
-bool StepFight(Game& game, View& view);
+// screens' business. A tally, when given, counts what the weapons did.
+bool StepFight(Game& game, View& view, WeaponTally* tally = nullptr);

@@ -119,12 +119,12 @@ Box ShotBox(const Shot& shot, const ArmsData& arms, const PlayerState& owner, co
     return BoxAround(shot.PosX, shot.PosY, shape.HalfW, shape.HalfH);
 }
 
-void ArmsHit(Shot& shot, const ArmsData& arms, const PlayerState& owner, PlayerState& target,
+bool ArmsHit(Shot& shot, const ArmsData& arms, const PlayerState& owner, PlayerState& target,
              const MachineData& targetMachine, std::int32_t j) {
-    if (shot.Active != 1 || shot.Launched != 1) return;
+    if (shot.Active != 1 || shot.Launched != 1) return false;
     const ArmsStep& column = ProgrammeStep(arms, j, shot.Step);
     const Box body = BoxAround(target.PosX, target.PosY, targetMachine.HitSize, targetMachine.HitSize);
-    if (column.CanHit != 1 || !Overlap(ShotBox(shot, arms, owner, targetMachine, j), body)) return;
+    if (column.CanHit != 1 || !Overlap(ShotBox(shot, arms, owner, targetMachine, j), body)) return false;
 
     PlayHitSound(arms.HitSound);
     target.Condition = kHit;
@@ -145,4 +145,5 @@ void ArmsHit(Shot& shot, const ArmsData& arms, const PlayerState& owner, PlayerS
     const std::int32_t row = carried || !guarded ? shot.Row : j;
     const std::int32_t damage = ProgrammeStep(arms, row, shot.Step).Damage;
     target.Armor -= guarded ? damage / 4 : damage;
+    return true;
 }

@@ -18,5 +18,6 @@ Box ShotBox(const Shot& shot, const ArmsData& arms, const PlayerState& owner, co
             std::int32_t j);
 
 // Tests an armed shot against the target: a hit stuns, knocks and damages it.
-void ArmsHit(Shot& shot, const ArmsData& arms, const PlayerState& owner, PlayerState& target,
+// True when it hit.
+bool ArmsHit(Shot& shot, const ArmsData& arms, const PlayerState& owner, PlayerState& target,
              const MachineData& targetMachine, std::int32_t j);

@@ -70,6 +70,13 @@ TEST_F(CommandLine, BadInputGivesOneMessageAndExitCode2) {
         // Checked before the window would open: no display is needed to see these.
         {"--replay bad_key.txt", "bad_key.txt:3: unknown key 'FOO'"},
         {"--replay missing.txt", "cannot read script missing.txt"},
+        {"--fights 5", "--fights"},
+        {"--seed 3", "--seed needs --tournament or --cpu-vs-cpu"},
+        {"--tournament --headless --script s.txt", "--tournament"},
+        {"--tournament --json no/such/dir.json", "cannot write no/such/dir.json"},
+        {"--headless --cpu-vs-cpu 1 14", "--cpu-vs-cpu"},
+        {"--headless --cpu-vs-cpu 1", "--cpu-vs-cpu"},
+        {"--headless --cpu-vs-cpu 1 2 --script s.txt", "--script"},
         {"--record no/such/dir.txt", "cannot write no/such/dir.txt"},
     };
     for (const Case& c : cases) {
@@ -105,6 +112,23 @@ TEST_F(CommandLine, CatalogueListsEveryMachineAndWeapon) {
     EXPECT_EQ(catalogue["weapons"].size(), 51u);
     // Machine ids follow the catalogue order.
     for (int id = 1; id <= 13; ++id) EXPECT_EQ(catalogue["machines"][id - 1]["MachineId"], id);
+}
+
+// A whole tournament, kept short by its cap: the table on standard output, the
+// JSON with every fight, and the heat map.
+TEST_F(CommandLine, TournamentPrintsItsTableAndWritesJsonAndHeatMap) {
+    Result result = Kravolt("--tournament --fights 1 --frames-cap 200 --json t.json --png t.png");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    for (const char* name : {"Lizard", "FireDog", "overall win rate", "fights 144", "draws by the cap of 200"})
+        EXPECT_NE(result.out.find(name), std::string::npos) << name << "\n" << result.out;
+    EXPECT_EQ(result.out.find("Silver_Head"), std::string::npos) << "a machine without patterns has no place";
+    const auto json = nlohmann::json::parse(ReadFile(dir_ / "t.json"));
+    EXPECT_EQ(json["fights"].size(), 144u);
+    EXPECT_EQ(json["matrix"].size(), 12u);
+    EXPECT_EQ(json["frames_cap"], 200);
+    const auto [width, height] = PngSize(dir_ / "t.png");
+    EXPECT_GT(width, 12 * 40);
+    EXPECT_GT(height, 12 * 40);
 }
 
 TEST_F(CommandLine, DumpShowsTheStartUpState) {

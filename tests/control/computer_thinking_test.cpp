@@ -6,6 +6,7 @@
 
 #include "control/computer_player.h"
 #include "control/read_seats.h"
+#include "data/catalogue_defs.h"
 #include "data/game.h"
 
 namespace {
@@ -206,3 +207,43 @@ TEST_F(ComputerThinkingTest, VersusModeNeverRunsTheOpponent) {
 }
 
 }  // namespace
+
+// The computer player of seat 1 plays by the same rules from its own record:
+// set where seat 2's stood, against a rival where seat 1's stood, it chooses
+// the same pattern and presses the same directions toward or away.
+TEST_F(ComputerThinkingTest, SeatOnePlaysTheSamePatternsFromItsOwnSide) {
+    struct Case {
+        std::int32_t selfX, selfY, rivalX, rivalY;
+    };
+    const Case cases[] = {
+        {449, 300, 300, 300}, {300, 300, 450, 300}, {700, 300, 300, 300}, {1, 250, 794, 340},
+        {300, 149, 300, 300}, {300, 451, 300, 300}, {500, 10, 300, 300},  {10, 570, 790, 300},
+    };
+    for (int p = 0; p < kCpuPatterns; ++p) {
+        // A pattern whose first step runs toward the rival, then one that backs away.
+        game->Seats[1].Machine.CpuPatterns[p][0] = PatternStep{100 + p, kToward, 3, 1, 1, {}};
+        game->Seats[1].Machine.CpuPatterns[p][1] = PatternStep{200 + p, kAway, 1, 5, 0, {}};
+    }
+    game->Seats[0].Machine = game->Seats[1].Machine;
+    for (const Case& c : cases) {
+        const std::string where = "self (" + std::to_string(c.selfX) + "," + std::to_string(c.selfY) + ") rival (" +
+                                  std::to_string(c.rivalX) + "," + std::to_string(c.rivalY) + ")";
+        InputState seatTwo[3], seatOne[3];
+        ComputerState two{}, one{};
+        place(c.rivalX, c.rivalY, c.selfX, c.selfY);
+        for (InputState& input : seatTwo) {
+            StepComputerPlayer(two, game->Seats[1].Input, game->Seats[1].Player, game->Seats[0].Player,
+                               game->Seats[1].Machine);
+            input = game->Seats[1].Input;
+        }
+        place(c.selfX, c.selfY, c.rivalX, c.rivalY);
+        for (InputState& input : seatOne) {
+            StepComputerPlayer(one, game->Seats[0].Input, game->Seats[0].Player, game->Seats[1].Player,
+                               game->Seats[0].Machine);
+            input = game->Seats[0].Input;
+        }
+        EXPECT_EQ(one.CpuPattern, two.CpuPattern) << where;
+        for (int f = 1; f < 3; ++f) expectInput(seatOne[f], seatTwo[f], where + " frame " + std::to_string(f));
+        EXPECT_EQ(seatOne[1].DirX, c.selfX <= c.rivalX ? 1 : -1) << where << ": the first step runs toward the rival";
+    }
+}

@@ -1,0 +1,60 @@
+#include "app/tournament.h"
+
+#include <memory>
+
+#include "data/catalogue.h"
+
+namespace {
+
+bool HasPatterns(const MachineData& machine) {
+    for (const auto& pattern : machine.CpuPatterns)
+        for (const PatternStep& step : pattern)
+            if (step.Frames != 0) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::int32_t> TournamentMachines() {
+    std::vector<std::int32_t> machines;
+    for (std::int32_t id = 1; id <= kCatalogueMachines; ++id)
+        if (HasPatterns(*CatalogueMachine(id))) machines.push_back(id);
+    return machines;
+}
+
+FightOutcome PlayToDecision(ComputerFight& fight, View& view, std::int32_t framesCap, WeaponTally* tally) {
+    while (fight.Frames < framesCap) {
+        StepComputerFight(fight, view, tally);
+        if (fight.Play.Screen.Stage == kStageResultBanner) return {fight.Play.Screen.Winner, fight.Frames};
+    }
+    return {kDrawByCap, fight.Frames};
+}
+
+Tournament RunTournament(std::uint64_t seed, std::int32_t fightsPerPair, std::int32_t framesCap,
+                         const std::vector<std::int32_t>& machines) {
+    Tournament t{seed, fightsPerPair, framesCap, machines, {}, {}, {}, {}};
+    t.Fired.assign(kCatalogueWeapons, 0);
+    t.Hits.assign(kCatalogueWeapons, 0);
+    t.Damage.assign(kCatalogueWeapons, 0);
+    auto fight = std::make_unique<ComputerFight>();
+    auto view = std::make_unique<View>();
+    for (std::int32_t first : machines)
+        for (std::int32_t second : machines)
+            for (std::int32_t n = 0; n < fightsPerPair; ++n) {
+                const std::uint64_t fightSeed = FightSeedOf(seed, first, second, n);
+                const FightStart start = FightStartOf(fightSeed);
+                StartComputerFight(*fight, *view, first, second, start);
+                WeaponTally tally{};
+                const FightOutcome outcome = PlayToDecision(*fight, *view, framesCap, &tally);
+                t.Fights.push_back({first, second, n, fightSeed, start, outcome});
+                const std::int32_t ids[2] = {first, second};
+                for (int s = 0; s < 2; ++s)
+                    for (int k = 0; k < 4; ++k) {
+                        const std::int32_t number = CatalogueLoadout(ids[s])[k];
+                        t.Fired[number] += tally.Fired[s][k];
+                        t.Hits[number] += tally.Hits[s][k];
+                        t.Damage[number] += tally.Damage[s][k];
+                    }
+            }
+    return t;
+}

@@ -1,0 +1,215 @@
+#include "app/tournament_report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "data/catalogue.h"
+#include "data/names.h"
+
+namespace {
+
+struct Rate {
+    std::int64_t Wins = 0;
+    std::int64_t Fights = 0;
+    double Share() const { return Fights ? double(Wins) / double(Fights) : 0.0; }
+};
+
+// The Wilson score interval: honest at rates near 0 or 1 and with few fights.
+void Interval95(const Rate& r, double& low, double& high) {
+    if (r.Fights == 0) {
+        low = 0;
+        high = 1;
+        return;
+    }
+    constexpr double z = 1.96;
+    const double n = double(r.Fights), p = r.Share();
+    const double centre = (p + z * z / (2 * n)) / (1 + z * z / n);
+    const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n)) / (1 + z * z / n);
+    low = centre - half;
+    high = centre + half;
+}
+
+int IndexOf(const Tournament& t, std::int32_t id) {
+    for (std::size_t i = 0; i < t.Machines.size(); ++i)
+        if (t.Machines[i] == id) return int(i);
+    return -1;
+}
+
+// Seat 1's wins of each ordered pair.
+std::vector<std::vector<Rate>> Matrix(const Tournament& t) {
+    const std::size_t n = t.Machines.size();
+    std::vector<std::vector<Rate>> m(n, std::vector<Rate>(n));
+    for (const Tournament::Fight& f : t.Fights) {
+        Rate& r = m[IndexOf(t, f.First)][IndexOf(t, f.Second)];
+        ++r.Fights;
+        r.Wins += f.Outcome.Winner == 1;
+    }
+    return m;
+}
+
+// A machine's fights against the other machines, from either seat.
+Rate Overall(const Tournament& t, std::int32_t id) {
+    Rate r;
+    for (const Tournament::Fight& f : t.Fights) {
+        if (f.First == f.Second || (f.First != id && f.Second != id)) continue;
+        ++r.Fights;
+        r.Wins += f.Outcome.Winner == (f.First == id ? 1 : 2);
+    }
+    return r;
+}
+
+std::string NameOf(std::int32_t id) {
+    const char* name = MachineName(id);
+    return name ? name : "#" + std::to_string(id);
+}
+
+std::string WeaponNameOf(int number) {
+    const char* name = WeaponName(CatalogueWeapon(number)->NameCode);
+    return name ? name : "#" + std::to_string(number);
+}
+
+double MeanFrames(const Tournament& t) {
+    double sum = 0;
+    for (const Tournament::Fight& f : t.Fights) sum += f.Outcome.Frames;
+    return t.Fights.empty() ? 0 : sum / double(t.Fights.size());
+}
+
+int Count(const Tournament& t, std::int32_t winner) {
+    int n = 0;
+    for (const Tournament::Fight& f : t.Fights) n += f.Outcome.Winner == winner;
+    return n;
+}
+
+std::string Percent(double share) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%3.0f", share * 100);
+    return text;
+}
+
+}  // namespace
+
+void PrintTournament(const Tournament& t, std::ostream& out) {
+    const auto matrix = Matrix(t);
+    out << "win rate of the row's machine on seat 1 against the column's on seat 2, in %\n";
+    char cell[64];
+    std::snprintf(cell, sizeof cell, "%-12s", "");
+    out << cell;
+    for (std::int32_t id : t.Machines) {
+        std::snprintf(cell, sizeof cell, " %5.5s", NameOf(id).c_str());
+        out << cell;
+    }
+    out << "\n";
+    for (std::size_t a = 0; a < t.Machines.size(); ++a) {
+        std::snprintf(cell, sizeof cell, "%-12.12s", NameOf(t.Machines[a]).c_str());
+        out << cell;
+        for (std::size_t b = 0; b < t.Machines.size(); ++b) out << "   " << Percent(matrix[a][b].Share());
+        out << "\n";
+    }
+
+    out << "\noverall win rate against the other machines (95 % interval)\n";
+    for (std::int32_t id : t.Machines) {
+        const Rate r = Overall(t, id);
+        double low, high;
+        Interval95(r, low, high);
+        std::snprintf(cell, sizeof cell, "%-12s %5.1f %%  (%4.1f - %4.1f)  of %lld\n", NameOf(id).c_str(),
+                      r.Share() * 100, low * 100, high * 100, static_cast<long long>(r.Fights));
+        out << cell;
+    }
+
+    out << "\nweapon               fired     hits   damage\n";
+    for (int n = 0; n < kCatalogueWeapons; ++n) {
+        if (t.Fired[n] == 0 && t.Hits[n] == 0) continue;
+        std::snprintf(cell, sizeof cell, "%2d %-14s %8lld %8lld %8lld\n", n, WeaponNameOf(n).c_str(),
+                      static_cast<long long>(t.Fired[n]), static_cast<long long>(t.Hits[n]),
+                      static_cast<long long>(t.Damage[n]));
+        out << cell;
+    }
+    out << "\nfights " << t.Fights.size() << ", mean length " << int(std::lround(MeanFrames(t))) << " frames, "
+        << "double knock-outs " << Count(t, 0) << ", draws by the cap of " << t.FramesCap << " frames "
+        << Count(t, kDrawByCap) << "\n";
+}
+
+nlohmann::json TournamentJson(const Tournament& t) {
+    const auto matrix = Matrix(t);
+    nlohmann::json machines = nlohmann::json::array(), rows = nlohmann::json::array();
+    for (std::size_t a = 0; a < t.Machines.size(); ++a) {
+        const std::int32_t id = t.Machines[a];
+        const Rate r = Overall(t, id);
+        double low, high;
+        Interval95(r, low, high);
+        machines.push_back({{"id", id},
+                            {"name", NameOf(id)},
+                            {"wins", r.Wins},
+                            {"fights", r.Fights},
+                            {"win_rate", r.Share()},
+                            {"interval95", {low, high}}});
+        nlohmann::json row = nlohmann::json::array();
+        for (std::size_t b = 0; b < t.Machines.size(); ++b) row.push_back(matrix[a][b].Share());
+        rows.push_back(std::move(row));
+    }
+    nlohmann::json weapons = nlohmann::json::array();
+    for (int n = 0; n < kCatalogueWeapons; ++n)
+        weapons.push_back({{"number", n},
+                           {"name", WeaponNameOf(n)},
+                           {"fired", t.Fired[n]},
+                           {"hits", t.Hits[n]},
+                           {"damage", t.Damage[n]}});
+    nlohmann::json fights = nlohmann::json::array();
+    for (const Tournament::Fight& f : t.Fights)
+        fights.push_back({{"first", f.First},
+                          {"second", f.Second},
+                          {"fight", f.Number},
+                          {"seed", f.Seed},
+                          {"random_state", f.Start.RandomState},
+                          {"waits", f.Start.Waits},
+                          {"winner", f.Outcome.Winner},
+                          {"frames", f.Outcome.Frames}});
+    return {{"seed", t.Seed},
+            {"fights_per_pair", t.FightsPerPair},
+            {"frames_cap", t.FramesCap},
+            {"machines", std::move(machines)},
+            {"matrix", std::move(rows)},
+            {"weapons", std::move(weapons)},
+            {"mean_frames", MeanFrames(t)},
+            {"double_knock_outs", Count(t, 0)},
+            {"draws_by_cap", Count(t, kDrawByCap)},
+            {"fights", std::move(fights)}};
+}
+
+void DrawHeatMap(const Tournament& t, TCanvas& c) {
+    constexpr int kCell = 48, kLabels = 130, kTop = 40;
+    const int n = int(t.Machines.size());
+    c.Resize(kLabels + n * kCell + 10, kTop + kLabels + n * kCell + 10);
+    c.Brush.Color = clWhite;
+    c.FillRect({0, 0, c.Width(), c.Height()});
+    c.Font.Charset = ANSI_CHARSET;
+    c.Font.Style = 0;
+    c.Font.Color = clBlack;
+    c.Font.Height = 16;
+    c.TextOut(10, 10, "row's machine on seat 1 wins against column's, % of fights");
+
+    const auto matrix = Matrix(t);
+    c.Font.Height = 13;
+    for (int a = 0; a < n; ++a) {
+        const std::string name = NameOf(t.Machines[a]);
+        c.Brush.Color = clWhite;
+        c.TextOut(6, kTop + kLabels + a * kCell + kCell / 2 - 7, name.c_str());
+        // Column names stacked letter by letter would be hard to read; the first
+        // eleven letters fit their column's label slot.
+        c.TextOut(kLabels + a * kCell + 2, kTop + kLabels - 18 - (a % 6) * 16, name.substr(0, 11).c_str());
+        for (int b = 0; b < n; ++b) {
+            // Red for the row's losses, white at an even match, blue for its wins.
+            const double share = matrix[a][b].Share();
+            const int away = int(std::lround(std::fabs(share - 0.5) * 2 * 255));
+            const TColor colour =
+                share >= 0.5 ? RGBColor(255 - away, 255 - away, 255) : RGBColor(255, 255 - away, 255 - away);
+            const int x = kLabels + b * kCell, y = kTop + kLabels + a * kCell;
+            c.Brush.Color = colour;
+            c.FillRect({x, y, x + kCell - 1, y + kCell - 1});
+            c.Font.Color = away > 160 ? clWhite : clBlack;
+            c.TextOut(x + 12, y + kCell / 2 - 7, Percent(share).c_str());
+            c.Font.Color = clBlack;
+        }
+    }
+}
