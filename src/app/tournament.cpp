@@ -30,9 +30,19 @@ FightOutcome PlayToDecision(ComputerFight& fight, View& view, std::int32_t frame
     return {kDrawByCap, fight.Frames};
 }
 
+FightOutcome AgainstStandingTarget(std::int32_t id, std::int32_t framesCap) {
+    constexpr std::int32_t kStandingTarget = 1;  // Lizard, whose records are fixed
+    auto fight = std::make_unique<ComputerFight>();
+    auto view = std::make_unique<View>();
+    StartComputerFight(*fight, *view, kStandingTarget, id, FightStart{1, {0, 0}});
+    fight->Waits[0] = framesCap;  // seat 1 never begins its patterns
+    return PlayToDecision(*fight, *view, framesCap);
+}
+
 Tournament RunTournament(std::uint64_t seed, std::int32_t fightsPerPair, std::int32_t framesCap,
                          const std::vector<std::int32_t>& machines) {
-    Tournament t{seed, fightsPerPair, framesCap, machines, {}, {}, {}, {}};
+    Tournament t{seed, fightsPerPair, framesCap, machines, {}, {}, {}, {}, {}};
+    for (std::int32_t id : machines) t.AgainstStanding.push_back(AgainstStandingTarget(id, framesCap));
     t.Fired.assign(kCatalogueWeapons, 0);
     t.Hits.assign(kCatalogueWeapons, 0);
     t.Damage.assign(kCatalogueWeapons, 0);

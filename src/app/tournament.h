@@ -37,9 +37,15 @@ struct Tournament {
         FightOutcome Outcome;
     };
     std::vector<Fight> Fights;
+    // Each machine's computer player on seat 2 against Lizard standing still at
+    // seat 1's start: every opponent must attack, and win within the cap.
+    std::vector<FightOutcome> AgainstStanding;
     // Weapon figures by catalogue number.
     std::vector<std::int64_t> Fired, Hits, Damage;
 };
+
+// Machine `id` on seat 2 against Lizard on seat 1 that never moves.
+FightOutcome AgainstStandingTarget(std::int32_t id, std::int32_t framesCap);
 
 Tournament RunTournament(std::uint64_t seed, std::int32_t fightsPerPair, std::int32_t framesCap,
                          const std::vector<std::int32_t>& machines);

@@ -125,6 +125,16 @@ void PrintTournament(const Tournament& t, std::ostream& out) {
                       static_cast<long long>(t.Damage[n]));
         out << cell;
     }
+    out << "\nagainst Lizard standing still (the computer on seat 2)\n";
+    for (std::size_t i = 0; i < t.Machines.size(); ++i) {
+        const FightOutcome& o = t.AgainstStanding[i];
+        std::snprintf(cell, sizeof cell, "%-12s %s after %d frames\n", NameOf(t.Machines[i]).c_str(),
+                      o.Winner == 2            ? "wins"
+                      : o.Winner == kDrawByCap ? "never wins"
+                                               : "falls",
+                      int(o.Frames));
+        out << cell;
+    }
     out << "\nfights " << t.Fights.size() << ", mean length " << int(std::lround(MeanFrames(t))) << " frames, "
         << "double knock-outs " << Count(t, 0) << ", draws by the cap of " << t.FramesCap << " frames "
         << Count(t, kDrawByCap) << "\n";
@@ -165,7 +175,14 @@ nlohmann::json TournamentJson(const Tournament& t) {
                           {"waits", f.Start.Waits},
                           {"winner", f.Outcome.Winner},
                           {"frames", f.Outcome.Frames}});
+    nlohmann::json standing = nlohmann::json::array();
+    for (std::size_t i = 0; i < t.Machines.size(); ++i)
+        standing.push_back({{"id", t.Machines[i]},
+                            {"name", NameOf(t.Machines[i])},
+                            {"winner", t.AgainstStanding[i].Winner},
+                            {"frames", t.AgainstStanding[i].Frames}});
     return {{"seed", t.Seed},
+            {"against_standing", std::move(standing)},
             {"fights_per_pair", t.FightsPerPair},
             {"frames_cap", t.FramesCap},
             {"machines", std::move(machines)},

@@ -88,3 +88,31 @@ TEST(Tournament, AFightSeedFixesItsStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The standing target never presses anything while the computer plays the
+// other seat, and the trial reports the frame of the knock-out it reaches.
+TEST(Tournament, TheStandingTargetNeverActs) {
+    for (std::int32_t id : {6, 12}) {
+        auto fight = std::make_unique<ComputerFight>();
+        auto view = std::make_unique<View>();
+        StartComputerFight(*fight, *view, 1, id, FightStart{1, {0, 0}});
+        fight->Waits[0] = kDefaultFramesCap;
+        bool pressed = false, attacked = false;
+        while (fight->Frames < kDefaultFramesCap && fight->Play.Screen.Stage != kStageResultBanner) {
+            StepComputerFight(*fight, *view);
+            const InputState& in = fight->Play.Seats[0].Input;
+            pressed |= in.Button != 0 || in.DirX != 0 || in.DirY != 3;
+            attacked |= fight->Play.Seats[1].Input.Button != 0;
+        }
+        EXPECT_FALSE(pressed) << "machine " << id;
+        EXPECT_TRUE(attacked) << "machine " << id << ": the computer presses its buttons";
+        const FightOutcome trial = AgainstStandingTarget(id, kDefaultFramesCap);
+        const bool decided = fight->Play.Screen.Stage == kStageResultBanner;
+        EXPECT_EQ(trial.Winner, decided ? fight->Play.Screen.Winner : kDrawByCap) << "machine " << id;
+        EXPECT_EQ(trial.Frames, fight->Frames) << "machine " << id;
+    }
+}
+
+}  // namespace
