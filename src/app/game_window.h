@@ -16,6 +16,8 @@ public:
     // False after one message on standard error when the replay cannot be read.
     bool Load(const std::string& replayFile);
     void Next(int frame, platform::Window& window, InputFrame& into);
+    // The frames the replay covers; 0 without one.
+    long long Frames() const { return replay_.frames; }
 
 private:
     Script replay_;

@@ -56,6 +56,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
                "--no-pause", [&options] { options.pauseUnfocused = false; },
                "keep playing while the window is not focused")
             ->group(window),
+        app.add_flag_callback(
+               "--no-attract", [&options] { options.attract = false; },
+               "no computer fights on a title left alone for 30 seconds")
+            ->group(window),
         app.add_option("--record", options.recordFile, "write the keys and joysticks of the run as a script")
             ->type_name("FILE")
             ->group(window),

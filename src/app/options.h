@@ -19,6 +19,7 @@ struct RunOptions {
     std::string replayFile;
     int exitAfter = 0;  // 0: until the window is closed
     bool pauseUnfocused = true;
+    bool attract = true;  // computer fights on a title left alone
 
     // Online versus, in the window.
     bool hosting = false;

@@ -1,8 +1,10 @@
 #include "app/windowed_run.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
+#include "app/attract.h"
 #include "app/frame.h"
 #include "app/frame_clock.h"
 #include "app/game_window.h"
@@ -10,6 +12,16 @@
 #include "app/script_recorder.h"
 #include "game/frame_step.h"
 #include "platform/audio_mixer.h"
+
+namespace {
+
+// The game's loop restarts a piece that has played to its end; while a demo holds
+// the game, the title's music must loop all the same.
+void KeepMusicPlaying(const Game& game, View& view) {
+    if (game.Settings.MusicOn == 1 && view.Music.Mode() == mpStopped) view.Music.Play();
+}
+
+}  // namespace
 
 int RunWindowed(const RunOptions& options) {
     WindowInput replay;
@@ -30,6 +42,10 @@ int RunWindowed(const RunOptions& options) {
     StartGame(*game, *view);
     std::optional<ScriptRecorder> recorder;
     if (record.stream()) recorder.emplace(*record.stream());
+    // Every window picks other pairs: the demo is no part of a run to be played again.
+    std::optional<AttractMode> attract;
+    if (options.attract) attract.emplace(std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
+    const View* shown = view.get();
 
     // While the window is without its focus no frame runs: the game, its timers and
     // its sound wait, and nothing is recorded, so a replay of the run matches it.
@@ -41,21 +57,39 @@ int RunWindowed(const RunOptions& options) {
             if (!paused) clock.Restart();
         }
         if (paused) {
-            window->PresentPaused(view->Surface);
+            window->PresentPaused(shown->Surface);
             window->AwaitEvent(100);
             continue;
         }
 
         replay.Next(frame, *window, input.frame);
-        if (recorder) recorder->Frame(input.frame);
-        RunFrame(*game, *view, frame);
-        window->Present(view->Surface, game->Cursor);
+        const AttractFrame next =
+            attract ? attract->Next(*game, input.frame, frame > replay.Frames()) : AttractFrame::Game;
+        if (next == AttractFrame::Demo) {
+            // The demo plays no effect: one would cut short the effect the game left playing.
+            platform::install(&input, nullptr, &clock);
+            attract->StepDemo();
+            platform::install(&input, audio.get(), &clock);
+            KeepMusicPlaying(*game, *view);
+            shown = &attract->DemoView();
+            window->Present(shown->Surface, attract->DemoGame().Cursor);
+        } else {
+            // Like a pause, a frame the game does not run leaves nothing to record.
+            if (next == AttractFrame::Game) {
+                if (recorder) recorder->Frame(input.frame);
+                RunFrame(*game, *view, frame);
+            } else {
+                KeepMusicPlaying(*game, *view);
+            }
+            shown = view.get();
+            window->Present(view->Surface, game->Cursor);
+        }
         if (frame == options.exitAfter) break;
         ++frame;
         clock.WaitForNextFrame();
     }
 
-    const bool saved = SaveScreenshotIfAsked(view->BackBuffer, options.screenshotFile);
+    const bool saved = SaveScreenshotIfAsked(shown->BackBuffer, options.screenshotFile);
     StopGame(*view);
     if (recorder) recorder->Finish();
     platform::install(nullptr, nullptr, nullptr);

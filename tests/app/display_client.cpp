@@ -58,6 +58,14 @@ void DisplayClient::Focus(unsigned long window) {
 }
 
 void DisplayClient::PressKey(unsigned long window, const std::string& key) {
+    // Press and release a moment apart, so the release is not read as a key repeat.
+    for (const bool press : {true, false}) {
+        SendKey(window, key, press);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+void DisplayClient::SendKey(unsigned long window, const std::string& key, bool press) {
     Display* display = X(display_);
     XKeyEvent event{};
     event.display = display;
@@ -65,15 +73,10 @@ void DisplayClient::PressKey(unsigned long window, const std::string& key) {
     event.root = DefaultRootWindow(display);
     event.same_screen = True;
     event.keycode = XKeysymToKeycode(display, XStringToKeysym(key.c_str()));
-    // Press and release a moment apart, so the release is not read as a key repeat.
-    for (const int type : {KeyPress, KeyRelease}) {
-        event.type = type;
-        event.time += 50;
-        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
-                   reinterpret_cast<XEvent*>(&event));
-        XSync(display, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    event.type = press ? KeyPress : KeyRelease;
+    event.time = press ? 50 : 100;
+    XSendEvent(display, window, True, press ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&event));
+    XSync(display, False);
 }
 
 std::vector<std::uint32_t> DisplayClient::Grab(unsigned long window, int& width, int& height) {

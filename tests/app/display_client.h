@@ -21,6 +21,8 @@ public:
     void Focus(unsigned long window);
     // A press and release of the key named as X names it ("F10"), sent to the window.
     void PressKey(unsigned long window, const std::string& key);
+    // Only the press, or only the release: a key held down until released.
+    void SendKey(unsigned long window, const std::string& key, bool press);
     // What the window shows, 0x00RRGGBB row by row; empty when it cannot be read.
     std::vector<std::uint32_t> Grab(unsigned long window, int& width, int& height);
 
