@@ -1,6 +1,7 @@
 #include "tools/fuzz/random_play.h"
 
 #include "control/seat_keys.h"
+#include "data/game.h"
 
 namespace {
 
@@ -10,8 +11,6 @@ constexpr int kWeaponKeys[4] = {3, 4, 5, 6};
 
 // Axis values at and around the ends and the centre, where decoding changes.
 constexpr std::uint32_t kEdgeAxes[] = {0, 1, 32767, 32768, 32769, 65534, 65535};
-
-constexpr int kFightStage = 3;
 
 }  // namespace
 
@@ -59,8 +58,8 @@ void RandomPlay::HoldSeatKeys(int seat, const PlayView& view) {
     // In a fight, now and then play like someone who means it: line up with the
     // other machine and tap a weapon, so fights end and stories move on. Against
     // the computer the first seat does so most of the time, or stories end early.
-    const bool story = view.mode == 0 && seat == 0;
-    if (view.stage == kFightStage && (story ? !random_.OneIn(3) : random_.OneIn(3))) {
+    const bool story = view.mode == kWarField && seat == 0;
+    if (view.stage == kStageFight && (story ? !random_.OneIn(3) : random_.OneIn(3))) {
         const int myY = seat == 0 ? view.p1Y : view.p2Y, otherY = seat == 0 ? view.p2Y : view.p1Y;
         const int myX = seat == 0 ? view.p1X : view.p2X, otherX = seat == 0 ? view.p2X : view.p1X;
         if (myY > otherY + 16) held.set(keys.up);
