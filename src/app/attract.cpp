@@ -9,13 +9,6 @@ namespace {
 
 constexpr std::uint32_t kCentre = 32768;
 
-std::uint64_t SplitMix(std::uint64_t& state) {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
 // The demo draws from the game's one random source; the player's game must find
 // it where it left it, and the demo must go on from where it stopped.
 class BorrowedRandom {
@@ -86,11 +79,11 @@ AttractFrame AttractMode::Next(const Game& game, const InputFrame& input, bool l
 // Two different machines, so the demo never shows a machine fighting its own double.
 void AttractMode::StartFight() {
     const std::uint64_t count = machines_.size();
-    const std::uint64_t first = SplitMix(pairs_) % count;
-    const std::uint64_t second = (first + 1 + SplitMix(pairs_) % (count - 1)) % count;
+    const std::uint64_t first = SplitMix64(pairs_) % count;
+    const std::uint64_t second = (first + 1 + SplitMix64(pairs_) % (count - 1)) % count;
     {
         BorrowedRandom random(demoRandom_);
-        StartComputerFight(*fight_, *view_, machines_[first], machines_[second], FightStartOf(SplitMix(pairs_)));
+        StartComputerFight(*fight_, *view_, machines_[first], machines_[second], FightStartOf(SplitMix64(pairs_)));
     }
     // Versus introduces its fighters first; the introduction ends on the entrance
     // StartComputerFight prepared, on the black field it drew.

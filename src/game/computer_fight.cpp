@@ -6,28 +6,28 @@
 
 namespace {
 
-std::uint64_t SplitMix(std::uint64_t& state) {
+constexpr InputState kNoInput = {0, 0, 3};
+
+}  // namespace
+
+std::uint64_t SplitMix64(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
 
-constexpr InputState kNoInput = {0, 0, 3};
-
-}  // namespace
-
 std::uint64_t FightSeedOf(std::uint64_t runSeed, std::int32_t first, std::int32_t second, std::int32_t fight) {
     std::uint64_t state = runSeed;
-    for (std::int32_t part : {first, second, fight}) state = SplitMix(state) ^ std::uint64_t(std::uint32_t(part));
-    return SplitMix(state);
+    for (std::int32_t part : {first, second, fight}) state = SplitMix64(state) ^ std::uint64_t(std::uint32_t(part));
+    return SplitMix64(state);
 }
 
 FightStart FightStartOf(std::uint64_t fightSeed) {
     std::uint64_t state = fightSeed;
     FightStart start{};
-    start.RandomState = std::uint32_t(SplitMix(state));
-    for (std::int32_t& wait : start.Waits) wait = std::int32_t(SplitMix(state) % (kLongestWait + 1));
+    start.RandomState = std::uint32_t(SplitMix64(state));
+    for (std::int32_t& wait : start.Waits) wait = std::int32_t(SplitMix64(state) % (kLongestWait + 1));
     return start;
 }
 

@@ -15,6 +15,10 @@ struct FightStart {
 
 constexpr std::int32_t kLongestWait = 30;
 
+// The next number of a splitmix64 sequence: a cheap generator of our own that
+// leaves the game's random source alone.
+std::uint64_t SplitMix64(std::uint64_t& state);
+
 // The seed of fight `fight` of machine `first` against `second` in the run of
 // seed `runSeed`: every fight can be run again alone from its own seed.
 std::uint64_t FightSeedOf(std::uint64_t runSeed, std::int32_t first, std::int32_t second, std::int32_t fight);
