@@ -13,16 +13,6 @@
 #include "game/frame_step.h"
 #include "platform/audio_mixer.h"
 
-namespace {
-
-// The game's loop restarts a piece that has played to its end; while a demo holds
-// the game, the title's music must loop all the same.
-void KeepMusicPlaying(const Game& game, View& view) {
-    if (game.Settings.MusicOn == 1 && view.Music.Mode() == mpStopped) view.Music.Play();
-}
-
-}  // namespace
-
 int RunWindowed(const RunOptions& options) {
     WindowInput replay;
     if (!replay.Load(options.replayFile)) return 2;
@@ -70,7 +60,7 @@ int RunWindowed(const RunOptions& options) {
             platform::install(&input, nullptr, &clock);
             attract->StepDemo();
             platform::install(&input, audio.get(), &clock);
-            KeepMusicPlaying(*game, *view);
+            LoopMusic(*game, *view);  // the held game's title music loops all the same
             shown = &attract->DemoView();
             window->Present(shown->Surface, attract->DemoGame().Cursor);
         } else {
@@ -79,7 +69,7 @@ int RunWindowed(const RunOptions& options) {
                 if (recorder) recorder->Frame(input.frame);
                 RunFrame(*game, *view, frame);
             } else {
-                KeepMusicPlaying(*game, *view);
+                LoopMusic(*game, *view);  // the held game's title music loops all the same
             }
             shown = view.get();
             window->Present(view->Surface, game->Cursor);

@@ -38,8 +38,7 @@ void StepFrame(Game& game, View& view) {
     ReadSeats(game);
     EraseLastFrame(view.BackBuffer, game);
 
-    // A piece that has played to its end reads Stopped; playing it again loops it.
-    if (game.Settings.MusicOn == 1 && view.Music.Mode() == mpStopped) view.Music.Play();
+    LoopMusic(game, view);
 
     const StageCode stage = game.Screen.Stage;
     const StageStep step = (stage >= 0 && stage < kStageCount) ? kStageSteps[stage] : nullptr;
@@ -47,6 +46,10 @@ void StepFrame(Game& game, View& view) {
 
     BitBlt(&view.Surface, 0, 0, 795, 580, &view.BackBuffer, 0, 0, SRCCOPY);
     Sleep(unsigned(game.Settings.FrameDelay));
+}
+
+void LoopMusic(const Game& game, View& view) {
+    if (game.Settings.MusicOn == 1 && view.Music.Mode() == mpStopped) view.Music.Play();
 }
 
 void StopGame(View& view) {

@@ -10,5 +10,9 @@ void StartGame(Game& game, View& view);
 // back buffer shown and the frame delay slept.
 void StepFrame(Game& game, View& view);
 
+// A piece that has played to its end reads Stopped; while music is on, playing
+// it again loops it. Every frame does this, and so does a window holding the game.
+void LoopMusic(const Game& game, View& view);
+
 // Music and effects stop as the game closes.
 void StopGame(View& view);
