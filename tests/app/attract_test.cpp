@@ -189,27 +189,14 @@ std::vector<std::uint32_t> Field(const std::vector<std::uint32_t>& pixels, int w
     return field;
 }
 
-class Attract : public ::testing::Test {
+class Attract : public DisplayTest {
 protected:
-    void SetUp() override {
-        if (!VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
-        dir_ = TestDir();
-        display_.emplace();
-        ASSERT_FALSE(display_->name().empty()) << "no virtual display could be started";
-    }
-    void TearDown() override {
-        display_.reset();
-        if (!dir_.empty()) fs::remove_all(dir_);
-    }
     Result Kravolt(const std::string& args) {
         return RunCommand(dir_, WindowEnv(display_->name()) + "timeout 120 " + KRAVOLT_BIN + " --uncapped " + args);
     }
     bool SamePng(const std::string& a, const std::string& b) {
         return fs::exists(dir_ / a) && fs::file_size(dir_ / a) > 0 && ReadFile(dir_ / a) == ReadFile(dir_ / b);
     }
-
-    fs::path dir_;
-    std::optional<VirtualDisplay> display_;
 };
 
 // White pixels where the introduction writes "Time!" of "It's Show Time!", in

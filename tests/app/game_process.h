@@ -105,3 +105,22 @@ inline int FreePort() {
 inline std::string WindowEnv(const std::string& display) {
     return "DISPLAY=" + display + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS='" + WithoutLeakCheck() + "' ";
 }
+
+// A test of the real game in windows: a folder and a virtual display of its own,
+// skipped where Xvfb is not installed.
+class DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
+        dir_ = TestDir();
+        display_.emplace();
+        ASSERT_FALSE(display_->name().empty()) << "no virtual display could be started";
+    }
+    void TearDown() override {
+        display_.reset();
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+    std::filesystem::path dir_;
+    std::optional<VirtualDisplay> display_;
+};

@@ -26,22 +26,7 @@ pid_t SpawnGame(const std::vector<std::string>& args, const std::string& display
     return Spawn(args, {"DISPLAY=" + display, "ASAN_OPTIONS=" + WithoutLeakCheck()}, dir);
 }
 
-class Window : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
-        dir_ = TestDir();
-        display_.emplace();
-        ASSERT_FALSE(display_->name().empty()) << "no virtual display could be started";
-    }
-    void TearDown() override {
-        display_.reset();
-        if (!dir_.empty()) fs::remove_all(dir_);
-    }
-
-    fs::path dir_;
-    std::optional<VirtualDisplay> display_;
-};
+using Window = DisplayTest;
 
 // Ends a game whose end the test has not seen.
 void Reap(pid_t game, const std::optional<int>& exitCode) {

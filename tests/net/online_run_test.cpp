@@ -41,19 +41,8 @@ bool WaitForListener(int port, std::chrono::seconds limit) {
     return false;
 }
 
-class Online : public ::testing::Test {
+class Online : public DisplayTest {
 protected:
-    void SetUp() override {
-        if (!VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
-        dir_ = TestDir();
-        display_ = std::make_unique<VirtualDisplay>();
-        ASSERT_FALSE(display_->name().empty()) << "no virtual display could be started";
-    }
-    void TearDown() override {
-        display_.reset();
-        if (!dir_.empty()) fs::remove_all(dir_);
-    }
-
     // Host and joiner side by side; each result once both have ended.
     std::pair<Result, Result> Play(const std::string& hostArgs, const std::string& joinArgs) {
         const std::string env = WindowEnv(display_->name());
@@ -79,9 +68,6 @@ protected:
         return RunCommand(dir_, std::string(KRAVOLT_BIN) + " --headless --versus --script " + log + " --frames " +
                                     std::to_string(frames) + " --trace " + out);
     }
-
-    fs::path dir_;
-    std::unique_ptr<VirtualDisplay> display_;
 };
 
 std::size_t Count(const std::string& text, const std::string& what) {
