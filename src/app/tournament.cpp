@@ -48,6 +48,9 @@ Tournament RunTournament(std::uint64_t seed, std::int32_t fightsPerPair, std::in
     t.Damage.assign(kCatalogueWeapons, 0);
     auto fight = std::make_unique<ComputerFight>();
     auto view = std::make_unique<View>();
+    // Nobody looks at a tournament's pictures, and no rule reads a pixel: a
+    // one-pixel canvas clips every drawing at once, which takes most of the cost.
+    view->BackBuffer.Resize(1, 1);
     for (std::int32_t first : machines)
         for (std::int32_t second : machines)
             for (std::int32_t n = 0; n < fightsPerPair; ++n) {

@@ -6,6 +6,7 @@
 
 #include "data/catalogue.h"
 #include "data/names.h"
+#include "screens/screen_rules.h"
 
 namespace {
 
@@ -87,6 +88,76 @@ std::string Percent(double share) {
     return text;
 }
 
+// Two machines' fights from both seats, and how many the one that won more took.
+struct Pair {
+    std::int32_t Stronger, Weaker;
+    Rate StrongerWins;
+};
+
+// A pair is one-sided when one machine wins more than this share of all their fights.
+constexpr double kOneSided = 0.85;
+
+std::vector<Pair> Pairs(const Tournament& t) {
+    std::vector<Pair> pairs;
+    for (std::size_t i = 0; i < t.Machines.size(); ++i)
+        for (std::size_t j = i + 1; j < t.Machines.size(); ++j) {
+            const std::int32_t a = t.Machines[i], b = t.Machines[j];
+            Rate ra, rb;
+            for (const Tournament::Fight& f : t.Fights) {
+                if (!((f.First == a && f.Second == b) || (f.First == b && f.Second == a))) continue;
+                ++ra.Fights;
+                ++rb.Fights;
+                ra.Wins += f.Outcome.Winner == (f.First == a ? 1 : 2);
+                rb.Wins += f.Outcome.Winner == (f.First == b ? 1 : 2);
+            }
+            pairs.push_back(ra.Wins >= rb.Wins ? Pair{a, b, ra} : Pair{b, a, rb});
+        }
+    return pairs;
+}
+
+// A story as the tournament saw it: the seat-1 computer players of the side's
+// machines against each opponent, in the ladder's order. The third force's only
+// machine has no patterns to play, so every machine stands in for it.
+struct StoryStep {
+    std::int32_t Opponent;
+    Rate Players;
+};
+struct Story {
+    const char* Side;
+    std::vector<std::int32_t> Players;
+    std::vector<StoryStep> Steps;
+};
+
+std::vector<Story> Stories(const Tournament& t) {
+    constexpr struct {
+        std::int32_t Faction;
+        const char* Side;
+    } kSides[] = {{kPetS, "PetS"}, {kAps, "Aps"}, {kThirdForce, "third force"}};
+    std::vector<Story> stories;
+    for (const auto& side : kSides) {
+        Story story{side.Side, {}, {}};
+        for (std::int32_t id : t.Machines)
+            if (CatalogueMachine(id)->Faction == side.Faction) story.Players.push_back(id);
+        if (story.Players.empty()) story.Players = t.Machines;
+        std::int32_t opponents[kLongestStory];
+        const int count = StoryOpponents(side.Faction, opponents);
+        for (int k = 0; k < count; ++k) {
+            StoryStep step{opponents[k], {}};
+            for (const Tournament::Fight& f : t.Fights) {
+                if (f.Second != step.Opponent || f.First == step.Opponent) continue;
+                bool player = false;
+                for (std::int32_t id : story.Players) player = player || id == f.First;
+                if (!player) continue;
+                ++step.Players.Fights;
+                step.Players.Wins += f.Outcome.Winner == 1;
+            }
+            story.Steps.push_back(step);
+        }
+        stories.push_back(std::move(story));
+    }
+    return stories;
+}
+
 }  // namespace
 
 void PrintTournament(const Tournament& t, std::ostream& out) {
@@ -125,6 +196,25 @@ void PrintTournament(const Tournament& t, std::ostream& out) {
                       static_cast<long long>(t.Damage[n]));
         out << cell;
     }
+    out << "\none-sided pairs: one machine wins over " << Percent(kOneSided) << " % of the pair's fights\n";
+    int oneSided = 0;
+    for (const Pair& p : Pairs(t))
+        if (p.StrongerWins.Share() > kOneSided) {
+            std::snprintf(cell, sizeof cell, "%-12s over %-12s %5.1f %%\n", NameOf(p.Stronger).c_str(),
+                          NameOf(p.Weaker).c_str(), p.StrongerWins.Share() * 100);
+            out << cell;
+            ++oneSided;
+        }
+    if (oneSided == 0) out << "none\n";
+
+    out << "\nstory ladders: the side's computer players on seat 1 against each opponent in turn, in %\n";
+    for (const Story& story : Stories(t)) {
+        out << story.Side << ":";
+        for (const StoryStep& step : story.Steps)
+            out << " " << NameOf(step.Opponent) << " " << Percent(step.Players.Share()).substr(1);
+        out << "\n";
+    }
+
     out << "\nagainst Lizard standing still (the computer on seat 2)\n";
     for (std::size_t i = 0; i < t.Machines.size(); ++i) {
         const FightOutcome& o = t.AgainstStanding[i];
@@ -181,7 +271,24 @@ nlohmann::json TournamentJson(const Tournament& t) {
                             {"name", NameOf(t.Machines[i])},
                             {"winner", t.AgainstStanding[i].Winner},
                             {"frames", t.AgainstStanding[i].Frames}});
+    nlohmann::json oneSided = nlohmann::json::array();
+    for (const Pair& p : Pairs(t))
+        if (p.StrongerWins.Share() > kOneSided)
+            oneSided.push_back({{"stronger", p.Stronger}, {"weaker", p.Weaker}, {"share", p.StrongerWins.Share()}});
+    nlohmann::json stories = nlohmann::json::array();
+    for (const Story& story : Stories(t)) {
+        nlohmann::json steps = nlohmann::json::array();
+        for (const StoryStep& step : story.Steps)
+            steps.push_back({{"opponent", step.Opponent},
+                             {"name", NameOf(step.Opponent)},
+                             {"wins", step.Players.Wins},
+                             {"fights", step.Players.Fights},
+                             {"win_rate", step.Players.Share()}});
+        stories.push_back({{"side", story.Side}, {"players", story.Players}, {"steps", std::move(steps)}});
+    }
     return {{"seed", t.Seed},
+            {"one_sided_pairs", std::move(oneSided)},
+            {"story_ladders", std::move(stories)},
             {"against_standing", std::move(standing)},
             {"fights_per_pair", t.FightsPerPair},
             {"frames_cap", t.FramesCap},

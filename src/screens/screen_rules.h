@@ -35,6 +35,9 @@ void ResetChoices(Game& game);
 void ClimbStoryLadder(Game& game, TCanvas& c);
 // The first story opponent for player 1's faction.
 std::int32_t FirstStoryOpponent(std::int32_t faction);
+// The opponents of a faction's story in the order they come; how many there are.
+constexpr int kLongestStory = 7;
+int StoryOpponents(std::int32_t faction, std::int32_t (&opponents)[kLongestStory]);
 
 // The introduction's fade colour in its frame `timer`.
 TColor IntroduceFade(std::int32_t timer);

@@ -49,6 +49,18 @@ std::span<const Rung> LadderOf(std::int32_t faction) {
 
 }  // namespace
 
+int StoryOpponents(std::int32_t faction, std::int32_t (&opponents)[kLongestStory]) {
+    const std::span<const Rung> ladder = LadderOf(faction);
+    std::int32_t id = FirstStoryOpponent(faction);
+    int count = 0;
+    for (const Rung* rung = nullptr; count < kLongestStory; id = rung->next) {
+        opponents[count++] = id;
+        rung = FindRung(ladder, id);
+        if (!rung || rung->complete) break;
+    }
+    return count;
+}
+
 // The opponent is equipped even on the last rung, so a new story finds the
 // seat holding the ladder's first machine again.
 void ClimbStoryLadder(Game& game, TCanvas& c) {

@@ -65,6 +65,32 @@ TEST(Tournament, FiguresCountEveryFightOnce) {
     std::int64_t hits = 0;
     for (const nlohmann::json& weapon : json["weapons"]) hits += weapon["hits"].get<std::int64_t>();
     EXPECT_GT(hits, 0) << "fights that end by knock-out were won by hits";
+
+    // The PetS story here: Do-Fu and FireDog on seat 1 against Lizard, its first
+    // opponent; the third force's story, with every machine standing in, meets
+    // Lizard fourth and counts the other two machines' fights against it.
+    const auto seatOneWinsAgainstLizard = [&](std::initializer_list<int> players) {
+        int wins = 0, fights = 0;
+        for (const Tournament::Fight& f : t.Fights)
+            if (f.Second == 1 && std::count(players.begin(), players.end(), f.First)) {
+                ++fights;
+                wins += f.Outcome.Winner == 1;
+            }
+        return std::pair{wins, fights};
+    };
+    const nlohmann::json& stories = json["story_ladders"];
+    ASSERT_EQ(stories.size(), 3u);
+    EXPECT_EQ(stories[0]["side"], "PetS");
+    EXPECT_EQ(stories[0]["players"], nlohmann::json({6, 13}));
+    EXPECT_EQ(stories[0]["steps"].size(), 6u);
+    const nlohmann::json& first = stories[0]["steps"][0];
+    EXPECT_EQ(first["opponent"], 1);
+    EXPECT_EQ(std::pair(first["wins"].get<int>(), first["fights"].get<int>()), seatOneWinsAgainstLizard({6, 13}));
+    EXPECT_EQ(stories[2]["players"], nlohmann::json({1, 6, 13}));
+    const nlohmann::json& fourth = stories[2]["steps"][3];
+    EXPECT_EQ(fourth["opponent"], 1);
+    EXPECT_EQ(std::pair(fourth["wins"].get<int>(), fourth["fights"].get<int>()), seatOneWinsAgainstLizard({6, 13}));
+    for (const nlohmann::json& pair : json["one_sided_pairs"]) EXPECT_GT(pair["share"].get<double>(), 0.85);
 }
 
 // Only the machines with patterns fight: Silver_Head has none.

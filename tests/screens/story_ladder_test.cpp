@@ -88,6 +88,9 @@ TEST_F(StoryLadder, EachLadderWalksToMissionComplete) {
         {"Secret", kThirdForce, {6, 7, 8, 1, 2, 3, 4}, 1},
     };
     for (const Ladder& ladder : ladders) {
+        std::int32_t order[kLongestStory];
+        const int count = StoryOpponents(ladder.faction, order);
+        EXPECT_EQ(std::vector<int>(order, order + count), ladder.opponents) << ladder.name << ", as reports list it";
         for (std::size_t i = 0; i < ladder.opponents.size(); ++i) {
             const bool last = i + 1 == ladder.opponents.size();
             const int next = last ? ladder.afterComplete : ladder.opponents[i + 1];
