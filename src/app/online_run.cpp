@@ -63,6 +63,14 @@ bool WriteLog(const RollbackSession& session, const std::string& file) {
     return bool(out);
 }
 
+// Every local input of the frames up to the session's end, then the goodbye naming it.
+void SayGoodbye(EnetLink& link, const RollbackSession& session, std::int64_t outOfStepFrame = 0) {
+    for (InputPacket p = session.MakePacket(); p.Count > 0 && p.First < session.End();
+         p = session.PacketFrom(p.First + p.Count))
+        link.SendFinal(p);
+    link.Goodbye(session.End(), outOfStepFrame);
+}
+
 }  // namespace
 
 int RunOnline(const RunOptions& options) {
@@ -113,7 +121,17 @@ int RunOnline(const RunOptions& options) {
     const int localSeat = options.hosting ? 0 : 1;
     auto session =
         std::make_unique<RollbackSession>(*game, *view, RunVersusFrame, localSeat, delay, &input, audio.get(), &clock);
-    const auto receive = [&](const InputPacket& p) { session->Receive(p); };
+    // Silence is judged on what the session needs: a side that waits for the other
+    // side's inputs and hears no new one for 3 s stops waiting, whatever else comes.
+    auto lastInput = Clock::now();
+    const auto receive = [&](const InputPacket& p) {
+        const std::int64_t before = session->ConfirmedFrame();
+        session->Receive(p);
+        if (session->ConfirmedFrame() > before) lastInput = Clock::now();
+    };
+    const auto silent = [&] {
+        return !session->CanAdvance() && !session->EndReached() && Clock::now() - lastInput > kSilenceLimit;
+    };
     time.serviceFor = [&](int ms) {
         if (link) link->Service(ms, receive);
     };
@@ -136,13 +154,21 @@ int RunOnline(const RunOptions& options) {
         window->SetOverlay(why);
         noticeUntil = Clock::now() + kNoticeFor;
     };
+    // Why the session ends where it does, once that is known.
+    std::string endWhy;
+    const auto endAtConfirmed = [&](const std::string& why) {
+        session->EndAfter(session->ConfirmedFrame() + 1);
+        endWhy = why + "; the session ended after frame " + std::to_string(session->End()) +
+                 ", the last one both players' inputs are known of";
+    };
 
     for (int frame = 1; window->PumpEvents();) {
         if (session) {
             EnetLink::Event event = link->Service(0, receive);
             // Too far ahead of the other side: wait a little for its inputs within this frame.
             for (const auto until = Clock::now() + std::chrono::milliseconds(kStretchMs);
-                 event == EnetLink::Event::None && !session->CanAdvance() && Clock::now() < until;)
+                 event == EnetLink::Event::None && !session->CanAdvance() && !session->EndReached() &&
+                 Clock::now() < until;)
                 event = link->Service(1, receive);
             // Whichever side sees the checksums differ first tells the other, so both write their logs.
             if (event == EnetLink::Event::OutOfStep || (event == EnetLink::Event::None && session->Desynced())) {
@@ -153,11 +179,27 @@ int RunOnline(const RunOptions& options) {
                 why << "the two computers went out of step at frame " << at;
                 if (written)
                     why << "; the session's inputs are in " << log << " (kravolt --headless --versus --script)";
-                link->Goodbye(at);
+                session->EndAfter(session->Frame());
+                SayGoodbye(*link, *session, at);
+                link->Hangup();
                 endSession(why.str());
-            } else if (event != EnetLink::Event::None) {
-                endSession(event == EnetLink::Event::Left ? "the other player left the game"
-                                                          : "the other player has not been heard from for 3 s");
+            } else {
+                // The other side's goodbye names its last frame: this side plays on to it, or goes back to it.
+                if (event == EnetLink::Event::Left && link->PeerLastFrame() < session->End()) {
+                    session->EndAfter(link->PeerLastFrame());
+                    endWhy = "the other player left the game after frame " + std::to_string(session->End());
+                } else if (event == EnetLink::Event::Lost) {
+                    endAtConfirmed("the other computer hung up without a goodbye");
+                } else if (silent()) {
+                    endAtConfirmed("the other player has not been heard from for 3 s");
+                }
+                if (session->EndReached()) {
+                    session->Finish();
+                    SayGoodbye(*link, *session);
+                    link->Hangup();
+                    window->Present(view->Surface, game->Cursor);
+                    endSession(endWhy);
+                }
             }
         }
         bool ran = true;
@@ -189,8 +231,21 @@ int RunOnline(const RunOptions& options) {
         clock.WaitForNextFrame();
     }
 
+    // This side leaves: the session ends after its last frame, or earlier where the
+    // other side already stopped, once the other side's inputs up to there are in.
     if (session) {
-        link->Goodbye();
+        session->EndAfter(session->Frame());
+        SayGoodbye(*link, *session);
+        while (!session->EndReached()) {
+            const EnetLink::Event event = link->Service(10, receive);
+            if (event == EnetLink::Event::Left)
+                session->EndAfter(link->PeerLastFrame());
+            else if (event != EnetLink::Event::None || silent())
+                session->EndAfter(session->ConfirmedFrame() + 1);
+        }
+        session->Finish();
+        link->Hangup();
+        window->Present(view->Surface, game->Cursor);
         if (!options.recordFile.empty() && !WriteLog(*session, options.recordFile)) exitCode = 1;
     }
     const bool saved = SaveScreenshotIfAsked(view->BackBuffer, options.screenshotFile);

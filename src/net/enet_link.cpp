@@ -86,11 +86,11 @@ std::uint64_t EnetLink::NowUs() const {
     return std::uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
 }
 
-void EnetLink::Queue(const Message& m) {
+void EnetLink::Queue(const Message& m, bool reliable) {
     Pending p;
     p.due = Clock::now() + milliseconds(sim_.LatencyMs);
     p.size = EncodeMessage(m, p.bytes);
-    p.reliable = m.Kind != MessageKind::Inputs;
+    p.reliable = reliable;
     if (!p.reliable && sim_.LossPercent > 0) {
         lossState_ = lossState_ * 1103515245u + 12345u;
         if (int((lossState_ >> 8) % 100u) < sim_.LossPercent) return;
@@ -118,11 +118,10 @@ bool EnetLink::Take(const std::uint8_t* data, std::size_t size, Message& m) {
         ++dropped_;
         return false;
     }
-    lastHeard_ = Clock::now();
     if (m.Kind == MessageKind::Probe) {
         Message echo = m;
         echo.Kind = MessageKind::Echo;
-        Queue(echo);
+        Queue(echo, true);
         return false;
     }
     if (m.Kind == MessageKind::Echo) {
@@ -156,7 +155,6 @@ bool EnetLink::Next(int waitMs, Message& m) {
         case ENET_EVENT_TYPE_CONNECT:
             if (hosting_ && !peer_) {
                 peer_ = event.peer;
-                lastHeard_ = Clock::now();
             } else if (event.peer != peer_) {
                 enet_peer_reset(event.peer);
             }
@@ -220,7 +218,7 @@ bool EnetLink::HostHandshake(const Offer& mine, const std::function<bool()>& wai
         Message reject;
         reject.Kind = MessageKind::Reject;
         reject.Reason = *reason;
-        Queue(reject);
+        Queue(reject, true);
         SendDue(true);
         // The joiner hangs up once it has read why.
         for (const auto until = Clock::now() + milliseconds(1000); !disconnected_ && Clock::now() < until;) Next(20, m);
@@ -235,7 +233,7 @@ bool EnetLink::HostHandshake(const Offer& mine, const std::function<bool()>& wai
         probe.Kind = MessageKind::Probe;
         probe.ProbeId = probeId_++;
         probe.ProbeTime = NowUs();
-        Queue(probe);
+        Queue(probe, true);
         bool echoed = false;
         for (const auto until = Clock::now() + kAnswerLimit; !echoed && Clock::now() < until;) {
             const bool got = Next(50, m);
@@ -257,9 +255,8 @@ bool EnetLink::HostHandshake(const Offer& mine, const std::function<bool()>& wai
     Message welcome;
     welcome.Kind = MessageKind::Welcome;
     welcome.Delay = std::uint8_t(delay);
-    Queue(welcome);
+    Queue(welcome, true);
     SendDue(false);
-    lastHeard_ = Clock::now();
     return true;
 }
 
@@ -284,7 +281,7 @@ bool EnetLink::JoinHandshake(const Offer& mine, const std::function<bool()>& wai
     hello.ProgramHash = mine.ProgramHash;
     hello.CatalogueHash = mine.CatalogueHash;
     hello.AskedDelay = std::int8_t(mine.Delay);
-    Queue(hello);
+    Queue(hello, true);
     // The host answers within its probes' time; a host that says nothing sound for long is not one.
     for (auto until = Clock::now() + 2 * kAnswerLimit; Clock::now() < until;) {
         const bool got = Next(50, m);
@@ -294,7 +291,6 @@ bool EnetLink::JoinHandshake(const Offer& mine, const std::function<bool()>& wai
         until = Clock::now() + 2 * kAnswerLimit;
         if (m.Kind == MessageKind::Welcome) {
             delay = m.Delay;
-            lastHeard_ = Clock::now();
             return true;
         }
         if (m.Kind == MessageKind::Reject) {
@@ -313,8 +309,15 @@ void EnetLink::Send(const InputPacket& packet) {
     Message m;
     m.Kind = MessageKind::Inputs;
     m.Inputs = packet;
-    Queue(m);
+    Queue(m, false);
     SendDue(false);
+}
+
+void EnetLink::SendFinal(const InputPacket& packet) {
+    Message m;
+    m.Kind = MessageKind::Inputs;
+    m.Inputs = packet;
+    Queue(m, true);
 }
 
 EnetLink::Event EnetLink::Service(int waitMs, const std::function<void(const InputPacket&)>& receive) {
@@ -324,32 +327,39 @@ EnetLink::Event EnetLink::Service(int waitMs, const std::function<void(const Inp
         probe.Kind = MessageKind::Probe;
         probe.ProbeId = probeId_++;
         probe.ProbeTime = NowUs();
-        Queue(probe);
+        Queue(probe, true);
     }
     const auto deadline = Clock::now() + milliseconds(waitMs);
     Message m;
     for (;;) {
         const bool got = Next(Clock::now() < deadline ? MsUntil(deadline) : 0, m);
-        if (leaving_ || disconnected_) return outOfStepFrame_ ? Event::OutOfStep : Event::Left;
+        // The goodbye comes after the last inputs and before the hang-up: once it is read, the rest can wait.
+        if (leaving_) return outOfStepFrame_ ? Event::OutOfStep : Event::Left;
+        if (disconnected_) return Event::Lost;
         if (!got) break;
         if (m.Kind == MessageKind::Inputs)
             receive(m.Inputs);
         else if (m.Kind == MessageKind::Goodbye)
-            leaving_ = true, outOfStepFrame_ = m.OutOfStepFrame;
+            leaving_ = true, peerLastFrame_ = m.LastFrame, outOfStepFrame_ = m.OutOfStepFrame;
         else if (m.Kind != MessageKind::Echo)
             ++dropped_;  // a handshake message has no place in the game
     }
     if (leaving_) return outOfStepFrame_ ? Event::OutOfStep : Event::Left;
-    return Clock::now() - lastHeard_ > kSilenceLimit ? Event::Silent : Event::None;
+    return Event::None;
 }
 
-void EnetLink::Goodbye(std::int64_t outOfStepFrame) {
-    if (!peer_ || disconnected_) return;
+void EnetLink::Goodbye(std::int64_t lastFrame, std::int64_t outOfStepFrame) {
     Message bye;
     bye.Kind = MessageKind::Goodbye;
+    bye.LastFrame = lastFrame;
     bye.OutOfStepFrame = outOfStepFrame;
-    Queue(bye);
+    Queue(bye, true);
     SendDue(true);
+}
+
+void EnetLink::Hangup() {
+    SendDue(true);
+    if (!peer_ || disconnected_) return;
     enet_peer_disconnect_later(peer_, 0);
     ENetEvent event;
     for (const auto until = Clock::now() + milliseconds(300); Clock::now() < until;) {

@@ -12,7 +12,7 @@ struct _ENetHost;
 struct _ENetPeer;
 
 constexpr int kDefaultPort = 7447;
-// A peer heard from for this long is gone.
+// A side that waits this long for the other side's next input stops waiting.
 constexpr std::chrono::seconds kSilenceLimit{3};
 
 // A testing aid: every message this side sends waits LatencyMs before it goes,
@@ -36,7 +36,9 @@ struct Offer {
 // side is dropped and counted.
 class EnetLink {
 public:
-    enum class Event { None, Left, Silent, OutOfStep };
+    // Left: the other side said goodbye after its last frame (PeerLastFrame()); Lost:
+    // it hung up without one; OutOfStep: it saw the checksums differ.
+    enum class Event { None, Left, Lost, OutOfStep };
 
     ~EnetLink();
     // Null with `error` set when the port cannot be had or the host not found.
@@ -55,10 +57,17 @@ public:
     // Sends what is due and takes what has arrived, for up to `waitMs`; input
     // messages go to `receive`.
     Event Service(int waitMs, const std::function<void(const InputPacket&)>& receive);
-    // Tells the other side the session ends (the player quit, or at `outOfStepFrame`
-    // the checksums differed), and gives the message a moment to go.
-    void Goodbye(std::int64_t outOfStepFrame = 0);
-    // The frame the other side said the games went out of step at.
+    // The session's last inputs, then its goodbye, go on the reliable channel, so
+    // the other side has every input of the frames the goodbye names before it.
+    void SendFinal(const InputPacket& packet);
+    // Tells the other side this side runs `lastFrame` frames in all (the player
+    // quit, or at `outOfStepFrame` the checksums differed). The link stays open to
+    // hear the other side's last inputs.
+    void Goodbye(std::int64_t lastFrame, std::int64_t outOfStepFrame = 0);
+    // Closes the connection, giving what is still to go a moment.
+    void Hangup();
+    // What the other side's goodbye said.
+    std::int64_t PeerLastFrame() const { return peerLastFrame_; }
     std::int64_t OutOfStepFrame() const { return outOfStepFrame_; }
 
     // The UDP port this side listens or sends on.
@@ -78,7 +87,7 @@ private:
     EnetLink(bool hosting, const LinkSimulation& sim) : hosting_(hosting), sim_(sim) {}
     bool HostHandshake(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message);
     bool JoinHandshake(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message);
-    void Queue(const Message& m);
+    void Queue(const Message& m, bool reliable);
     void SendDue(bool all);
     // Waits up to `waitMs` for one sound message from the peer; probes are answered on the way.
     bool Next(int waitMs, Message& m);
@@ -94,10 +103,10 @@ private:
     std::deque<Pending> pending_;
     unsigned lossState_ = 12345;
     Clock::time_point start_ = Clock::now();
-    Clock::time_point lastHeard_ = Clock::now();
     Clock::time_point nextProbe_ = Clock::now();
     std::uint32_t probeId_ = 0;
     int pingMs_ = -1;
     long dropped_ = 0;
+    std::int64_t peerLastFrame_ = 0;
     std::int64_t outOfStepFrame_ = 0;
 };

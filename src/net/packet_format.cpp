@@ -104,6 +104,7 @@ std::size_t EncodeMessage(const Message& m, MessageBytes& out) {
         break;
     }
     case MessageKind::Goodbye:
+        w.Put(m.LastFrame);
         w.Put(m.OutOfStepFrame);
         break;
     }
@@ -141,7 +142,8 @@ bool DecodeMessage(const std::uint8_t* data, std::size_t size, Message& m) {
         read = ReadInputs(r, m.Inputs);
         break;
     case MessageKind::Goodbye:
-        read = r.Get(m.OutOfStepFrame) && m.OutOfStepFrame >= 0 && m.OutOfStepFrame % kChecksumFrames == 0;
+        read = r.Get(m.LastFrame) && r.Get(m.OutOfStepFrame) && m.LastFrame >= 0 && m.OutOfStepFrame >= 0 &&
+               m.OutOfStepFrame % kChecksumFrames == 0;
         break;
     }
     return read && r.AtEnd();

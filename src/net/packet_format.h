@@ -10,8 +10,7 @@
 // kind; numbers are little-endian whatever the machine. A message is read only
 // when its size and every value in it can be true; anything else is dropped.
 constexpr std::uint32_t kNetMagic = 0x544E564B;  // "KVNT"
-constexpr std::uint8_t kNetProtocol = 1;
-constexpr int kMaxDelay = 4;
+constexpr std::uint8_t kNetProtocol = 2;
 
 enum class MessageKind : std::uint8_t {
     Hello = 1,  // joiner -> host: what it runs and asks for
@@ -20,7 +19,7 @@ enum class MessageKind : std::uint8_t {
     Probe,      // either way: echo this back, to time the round trip
     Echo,
     Inputs,
-    Goodbye,  // the session ends: the player quit, or the games went out of step
+    Goodbye,  // the session ends after the sender's last frame: the player quit, or the games went out of step
 };
 
 // Why a handshake ends without a game.
@@ -41,7 +40,9 @@ struct Message {
     std::uint64_t ProbeTime = 0;
     // Inputs
     InputPacket Inputs;
-    // Goodbye: the frame whose checksums differed; 0: the player quit
+    // Goodbye: the frames the sender runs in all, every input of which it sent
+    // before; and the frame whose checksums differed, 0 when the player quit
+    std::int64_t LastFrame = 0;
     std::int64_t OutOfStepFrame = 0;
 };
 

@@ -13,14 +13,14 @@ RollbackSession::RollbackSession(Game& game, View& view, FrameRunner runFrame, i
       clock_(clock),
       random_(platform::randomState()) {
     silence_.real = audio;
-    delay = std::clamp(delay, 0, 4);
+    delay = std::clamp(delay, 0, kMaxDelay);
     // The first frames run before any input can have been read: nothing is held.
     localNext_ = delay;
     log_.reserve(2 * 60 * 60 * 60);  // an hour's play before the log grows
 }
 
 void RollbackSession::ExtendLog() {
-    const std::int64_t known = std::min(remoteConfirmed_, localNext_ - 1);
+    const std::int64_t known = std::min({remoteConfirmed_, localNext_ - 1, end_ - 1});
     for (std::int64_t f = std::int64_t(log_.size() / 2); f <= known; ++f) {
         const SeatInput& mine = localInputs_[f % kInputRing];
         const SeatInput& theirs = remoteInputs_[f % kInputRing];
@@ -86,11 +86,12 @@ void RollbackSession::CheckConfirmed() {
     }
 }
 
-InputPacket RollbackSession::MakePacket() const {
+InputPacket RollbackSession::PacketFrom(std::int64_t first) const {
     InputPacket p;
     p.Ack = remoteConfirmed_;
-    p.First = localAcked_ + 1;
-    p.Count = int(std::min<std::int64_t>(localNext_ - p.First, InputPacket::kMaxInputs));
+    // Older inputs have left the ring; the other side has them.
+    p.First = std::max(first, localNext_ - kInputRing);
+    p.Count = int(std::clamp<std::int64_t>(localNext_ - p.First, 0, InputPacket::kMaxInputs));
     for (int i = 0; i < p.Count; ++i) p.Inputs[i] = localInputs_[(p.First + i) % kInputRing];
     p.ChecksumFrame = ownCheckFrame_;
     p.Checksum = ownCheckFrame_ ? ownChecks_[(ownCheckFrame_ / kChecksumFrames) % 8] : 0;
@@ -114,6 +115,26 @@ void RollbackSession::Receive(const InputPacket& p) {
     if (c > 0 && c % kChecksumFrames == 0 && c <= ownCheckFrame_ && ownCheckFrame_ - c < 8 * kChecksumFrames &&
         ownChecks_[(c / kChecksumFrames) % 8] != p.Checksum && desyncFrame_ == 0)
         desyncFrame_ = c;
+}
+
+void RollbackSession::EndAfter(std::int64_t frames) {
+    end_ = std::min(end_, std::max({frames, frame_ - kStateRing, std::int64_t(0)}));
+}
+
+void RollbackSession::Finish() {
+    if (!EndReached()) return;
+    // Back to the first frame that ran on a wrong prediction, or to the end when
+    // this side ran past it, and on with the real inputs to the end.
+    const std::int64_t from = std::min(rollbackFrom_, end_);
+    if (from < frame_) {
+        LoadState(game_, view_, states_[from % kStateRing]);
+        random_ = states_[from % kStateRing].RandomState;
+        for (std::int64_t f = from; f < end_; ++f) RunOne(f, false);
+        frame_ = end_;
+    }
+    rollbackFrom_ = std::numeric_limits<std::int64_t>::max();
+    ExtendLog();
+    log_.resize(std::min(log_.size(), std::size_t(2 * end_)));  // it may have run ahead before the end was known
 }
 
 bool RollbackSession::InputsOf(std::int64_t f, SeatInput& seat1, SeatInput& seat2) const {

@@ -9,10 +9,14 @@
 #include "platform/backend.h"
 #include "platform/view.h"
 
-// Frames kept to go back to: further than any input can arrive late, since the
-// local side waits before it runs kMaxAhead frames past the other side's inputs.
-constexpr int kStateRing = 10;
 constexpr int kMaxAhead = 8;
+// The longest input delay either side may ask for.
+constexpr int kMaxDelay = 4;
+// Frames kept to go back to. An input arrives late by at most kMaxAhead + 1
+// frames, since the local side waits before it runs kMaxAhead frames past the
+// other side's inputs; a session that ends where the other side stopped goes
+// back as far as that side's inputs reached ahead of its frames, its delay.
+constexpr int kStateRing = kMaxAhead + kMaxDelay;
 // How often both sides compare a checksum of the confirmed game state.
 constexpr int kChecksumFrames = 60;
 
@@ -49,8 +53,8 @@ public:
     RollbackSession(Game& game, View& view, FrameRunner runFrame, int localSeat, int delay,
                     platform::InputDevice* input, platform::AudioDevice* audio, platform::Clock* clock);
 
-    // False while the next frame would run too far ahead of the other side.
-    bool CanAdvance() const { return frame_ - remoteConfirmed_ <= kMaxAhead; }
+    // False while the next frame would run too far ahead of the other side, or past the end.
+    bool CanAdvance() const { return frame_ < end_ && frame_ - remoteConfirmed_ <= kMaxAhead; }
     // The frame the next local input is for: `delay` frames after the next one to run.
     std::int64_t NextInputFrame() const { return localNext_; }
     // Takes the local seat's input for NextInputFrame(), corrects any
@@ -59,8 +63,23 @@ public:
     // Runs again, silently, the frames whose predictions proved wrong.
     void Correct();
 
-    InputPacket MakePacket() const;
+    // Every input the other side has not acknowledged, as many as a packet holds.
+    InputPacket MakePacket() const { return PacketFrom(localAcked_ + 1); }
+    // The local inputs from frame `first` on, as many as a packet holds.
+    InputPacket PacketFrom(std::int64_t first) const;
     void Receive(const InputPacket& packet);
+
+    // Both computers end a session after the same frame, the earliest either side
+    // names: a side that leaves names its own frame count, the other plays on to
+    // it. No frame at or past `frames` runs any more. An end further back than the
+    // states kept is taken as the earliest one kept.
+    void EndAfter(std::int64_t frames);
+    std::int64_t End() const { return end_; }
+    // Reached once no frame before the end waits for the other side's inputs.
+    bool EndReached() const { return frame_ >= end_ && remoteConfirmed_ >= end_ - 1; }
+    // Takes the game to its state after End() frames, every one run with both
+    // sides' real inputs, and ends the log there. Only once the end is reached.
+    void Finish();
 
     std::int64_t Frame() const { return frame_; }
     std::int64_t ConfirmedFrame() const { return remoteConfirmed_; }
@@ -105,6 +124,7 @@ private:
     std::int64_t localAcked_ = -1;       // the other side has our inputs through this frame
     std::int64_t remoteConfirmed_ = -1;  // we have the other side's inputs through this frame
     std::int64_t rollbackFrom_ = std::numeric_limits<std::int64_t>::max();
+    std::int64_t end_ = std::numeric_limits<std::int64_t>::max();
     SeatInput localInputs_[kInputRing];
     SeatInput remoteInputs_[kInputRing];
     SeatInput usedRemote_[kInputRing];

@@ -98,11 +98,16 @@ TEST(Packets, WhatCannotBeTrueIsNotRead) {
 
     Message bye;
     bye.Kind = MessageKind::Goodbye;
+    bye.LastFrame = 130;
     bye.OutOfStepFrame = 120;
     bytes = Bytes(bye);
     EXPECT_TRUE(DecodeMessage(bytes.data(), bytes.size(), m));
-    bytes[6] = 121;
+    EXPECT_EQ(m.LastFrame, 130);
+    bytes[14] = 121;
     EXPECT_FALSE(DecodeMessage(bytes.data(), bytes.size(), m)) << "a goodbye's frame off the 60-frame beat";
+    bytes[14] = 120;
+    bytes[13] = 0x80;
+    EXPECT_FALSE(DecodeMessage(bytes.data(), bytes.size(), m)) << "a goodbye's negative frame count";
 }
 
 Offer OfferOf(std::uint64_t catalogue, int delay) { return {TextHash("v", 1), catalogue, delay, 1000.0 / 60}; }
@@ -273,50 +278,63 @@ TEST(Link, BadAndForeignMessagesAreDroppedAndCounted) {
     EXPECT_EQ(received[0].First, 40);
 }
 
-TEST(Link, APeerThatQuitsOrFallsSilentEndsTheGame) {
-    // A goodbye says whether the player quit or the games went out of step, and where.
+// Host and joiner past a sound handshake.
+struct Pair {
+    std::unique_ptr<EnetLink> host, joiner;
+};
+
+Pair Connected(const LinkSimulation& joinerSim) {
+    Pair pair;
+    std::string error, message;
+    pair.host = EnetLink::Listen(0, {}, error);
+    if (!pair.host) return pair;
+    bool hosted = false;
+    std::thread hostSide([&] {
+        int delay = -1;
+        std::string said;
+        hosted = pair.host->Handshake(
+            OfferOf(1, 0), [] { return true; }, delay, said);
+    });
+    pair.joiner = EnetLink::Connect("127.0.0.1", pair.host->Port(), joinerSim, error);
+    int delay = -1;
+    const bool joined = pair.joiner && pair.joiner->Handshake(
+                                           OfferOf(1, -1), [] { return true; }, delay, message);
+    hostSide.join();
+    if (!hosted || !joined) pair = {};
+    return pair;
+}
+
+TEST(Link, AGoodbyeComesAfterTheLastInputsAndNamesTheLastFrame) {
+    // Every input message the joiner sends the ordinary way is lost; the last ones are not.
     for (const std::int64_t outOfStep : {0, 120}) {
-        Outcome hosted, joined;
-        std::string error;
-        auto host = EnetLink::Listen(0, {}, error);
-        ASSERT_TRUE(host) << error;
-        std::thread hostSide([&] {
-            hosted.played = host->Handshake(
-                OfferOf(1, 0), [] { return true; }, hosted.delay, hosted.message);
-        });
-        auto joiner = EnetLink::Connect("127.0.0.1", host->Port(), {}, error);
-        ASSERT_TRUE(joiner->Handshake(
-            OfferOf(1, -1), [] { return true; }, joined.delay, joined.message));
-        hostSide.join();
-        ASSERT_TRUE(hosted.played);
-        joiner->Goodbye(outOfStep);
+        Pair pair = Connected({0, 100});
+        ASSERT_TRUE(pair.host && pair.joiner);
+        InputPacket p = InputsMessage().Inputs;
+        p.Ack = -1;
+        for (p.First = 0; p.First < 96; p.First += InputPacket::kMaxInputs) {
+            p.Count = InputPacket::kMaxInputs;
+            pair.joiner->Send(p);
+            pair.joiner->SendFinal(p);
+        }
+        pair.joiner->Goodbye(96, outOfStep);
+        pair.joiner->Hangup();
+        std::vector<std::int64_t> firsts;
         EnetLink::Event event = EnetLink::Event::None;
         for (int i = 0; i < 100 && event == EnetLink::Event::None; ++i)
-            event = host->Service(10, [](const InputPacket&) {});
+            event = pair.host->Service(10, [&](const InputPacket& in) { firsts.push_back(in.First); });
         EXPECT_EQ(event, outOfStep ? EnetLink::Event::OutOfStep : EnetLink::Event::Left);
-        EXPECT_EQ(host->OutOfStepFrame(), outOfStep);
+        EXPECT_EQ(firsts, (std::vector<std::int64_t>{0, 32, 64}));
+        EXPECT_EQ(pair.host->PeerLastFrame(), 96);
+        EXPECT_EQ(pair.host->OutOfStepFrame(), outOfStep);
     }
-    {
-        std::string error;
-        auto host = EnetLink::Listen(0, {}, error);
-        ASSERT_TRUE(host) << error;
-        RawPeer peer(host->Port());
-        Message hello;
-        hello.Kind = MessageKind::Hello;
-        hello.ProgramHash = TextHash("v", 1);
-        hello.CatalogueHash = 1;
-        int delay = -1;
-        std::string message;
-        ASSERT_TRUE(host->Handshake(
-            OfferOf(1, 0), [&] { return peer.Pump({hello}), true; }, delay, message));
-        // The peer stays connected but says nothing more.
-        const auto start = std::chrono::steady_clock::now();
-        EnetLink::Event event = EnetLink::Event::None;
-        while (event == EnetLink::Event::None && std::chrono::steady_clock::now() - start < std::chrono::seconds(6))
-            event = host->Service(20, [](const InputPacket&) {});
-        EXPECT_EQ(event, EnetLink::Event::Silent);
-        EXPECT_GE(std::chrono::steady_clock::now() - start, kSilenceLimit);
-    }
+    // A side that hangs up without a goodbye has named no frame.
+    Pair pair = Connected({});
+    ASSERT_TRUE(pair.host && pair.joiner);
+    pair.joiner->Hangup();
+    EnetLink::Event event = EnetLink::Event::None;
+    for (int i = 0; i < 100 && event == EnetLink::Event::None; ++i)
+        event = pair.host->Service(10, [](const InputPacket&) {});
+    EXPECT_EQ(event, EnetLink::Event::Lost);
 }
 
 }  // namespace

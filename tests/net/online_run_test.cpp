@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -43,17 +44,28 @@ bool WaitForListener(int port, std::chrono::seconds limit) {
 
 class Online : public DisplayTest {
 protected:
-    // Host and joiner side by side; each result once both have ended.
-    std::pair<Result, Result> Play(const std::string& hostArgs, const std::string& joinArgs) {
+    // Host and joiner side by side; each result once both have ended. With
+    // `closeAfter`, the joiner's window is closed that long after its session began.
+    std::pair<Result, Result> Play(const std::string& hostArgs, const std::string& joinArgs,
+                                   std::optional<std::chrono::seconds> closeAfter = {}) {
         const std::string env = WindowEnv(display_->name());
         const int port = FreePort();
         // The joiner writes files of its own: the host's run uses the folder's standard output files.
         // A busy machine may take seconds to open the host's window; the joiner comes once it listens.
         std::thread joiner([&] {
             EXPECT_TRUE(WaitForListener(port, 60s)) << "the host never listened";
-            const std::string command = "cd '" + dir_.string() + "' && " + env + "timeout 120 " + KRAVOLT_BIN +
-                                        " --join 127.0.0.1:" + std::to_string(port) + " " + joinArgs +
-                                        " < /dev/null > join.out 2> join.err; echo $? > join.code";
+            const std::string run = std::string(KRAVOLT_BIN) + " --join 127.0.0.1:" + std::to_string(port) + " " +
+                                    joinArgs + " < /dev/null > join.out 2> join.err";
+            // The window manager's close is a quit request to the game, as SIGTERM is.
+            const std::string close =
+                closeAfter ? env + run +
+                                 " & p=$!; for i in $(seq 600); do grep -q 'playing online' join.err && break; "
+                                 "sleep 0.1; done; sleep " +
+                                 std::to_string(closeAfter->count()) +
+                                 "; kill -TERM $p; for i in $(seq 600); do kill -0 $p 2> /dev/null || break; "
+                                 "sleep 0.1; done; kill -KILL $p 2> /dev/null; wait $p"
+                           : env + "timeout 120 " + run;
+            const std::string command = "cd '" + dir_.string() + "' && { " + close + "; echo $? > join.code; }";
             EXPECT_EQ(std::system(command.c_str()), 0);
         });
         const Result hosted =
@@ -130,19 +142,75 @@ TEST_F(Online, AHandshakeMismatchEndsBothSidesWithOneMessage) {
     }
 }
 
-TEST_F(Online, APlayerWhoQuitsEndsTheSessionAndTheOtherWindowPlaysOnFromTheTitle) {
-    const auto [hosted, joined] = Play("--exit-after 60", "--exit-after 400 --record join.log");
-    EXPECT_EQ(hosted.exitCode, 0) << hosted.err;
-    EXPECT_EQ(joined.exitCode, 0) << joined.err;
-    EXPECT_EQ(Count(joined.err, "kravolt: the other player left the game\n"), 1u) << joined.err;
-    // The session's log ends where the session did, not at the window's last frame.
-    const std::string log = ReadFile(dir_ / "join.log");
+// Both sides' inputs of a round, the host's first: it confirms VS_Mode and both
+// take LIZARD; then each moves and fires with its own player-1 keys in a pattern
+// that changes every frame or two, so the last frames either side runs before
+// the other's inputs arrive are often predicted wrong.
+void WriteFightScripts(const fs::path& dir) {
+    std::string host = "1 D\n1 V\n1\n1 V\n1\n130\n", join = "4\n1 V\n130\n";
+    for (int n = 0; n < 300; ++n) host += "1 K W\n2 A\n1 D G\n";
+    for (int n = 0; n < 300; ++n) join += "1 K S\n1 D\n2 A H\n";
+    std::ofstream(dir / "host.txt") << host;
+    std::ofstream(dir / "join.txt") << join;
+}
+
+// The frames a recorded script holds.
+long ScriptFrames(const std::string& script) {
     long frames = 0;
-    std::istringstream lines(log);
+    std::istringstream lines(script);
     for (std::string line; std::getline(lines, line);)
         if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) frames += std::stol(line);
-    EXPECT_GE(frames, 50);
-    EXPECT_LE(frames, 70);
+    return frames;
+}
+
+TEST_F(Online, BothWindowsEndOnTheSameFrameWithTheSamePicture) {
+    WriteFightScripts(dir_);
+    // No input delay and 30 ms each way: each side's last frames ran on predictions.
+    const std::string common = " --delay 0 --sim-latency 30 --exit-after 400";
+    // A few runs here; the same loop ran many times by hand before this was settled.
+    constexpr int kRuns = 3;
+    for (int run = 1; run <= kRuns; ++run) {
+        SCOPED_TRACE(run);
+        const auto [hosted, joined] = Play("--replay host.txt --record host.log --screenshot host.png" + common,
+                                           "--replay join.txt --record join.log --screenshot join.png" + common);
+        ASSERT_EQ(hosted.exitCode, 0) << hosted.err;
+        ASSERT_EQ(joined.exitCode, 0) << joined.err;
+        for (const Result* side : {&hosted, &joined}) EXPECT_EQ(Count(side->err, "left the game"), 0u) << side->err;
+        EXPECT_EQ(ScriptFrames(ReadFile(dir_ / "host.log")), 400);
+        EXPECT_EQ(ReadFile(dir_ / "host.log"), ReadFile(dir_ / "join.log"));
+        const std::string picture = ReadFile(dir_ / "host.png");
+        EXPECT_EQ(PngSize(dir_ / "host.png"), std::make_pair(795, 580));
+        EXPECT_TRUE(picture == ReadFile(dir_ / "join.png")) << "the two windows' last pictures differ";
+    }
+}
+
+TEST_F(Online, AWindowClosedMidRoundEndsTheSessionOnItsLastFrameOnBothSides) {
+    WriteFightScripts(dir_);
+    // The joiner's window is closed some seconds into the round; the host's plays on from the title.
+    const auto [hosted, joined] =
+        Play("--replay host.txt --record host.log --exit-after 800", "--replay join.txt --record join.log", 7s);
+    ASSERT_EQ(hosted.exitCode, 0) << hosted.err;
+    ASSERT_EQ(joined.exitCode, 0) << joined.err;
+    std::smatch left;
+    const std::regex said("kravolt: the other player left the game after frame ([0-9]+)\n");
+    ASSERT_TRUE(std::regex_search(hosted.err, left, said)) << hosted.err;
+    EXPECT_EQ(Count(hosted.err, "kravolt: the other"), 1u) << hosted.err;
+    const long last = std::stol(left[1]);
+    EXPECT_EQ(ScriptFrames(ReadFile(dir_ / "join.log")), last);
+    EXPECT_EQ(ScriptFrames(ReadFile(dir_ / "host.log")), last);
+
+    // Both recordings replay headless to the same state: the one the leaver's window ended in.
+    const auto dump = [&](const std::string& log) {
+        const Result replayed =
+            RunCommand(dir_, std::string(KRAVOLT_BIN) + " --headless --versus --script " + log + " --dump -");
+        EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+        return replayed.exitCode == 0 ? nlohmann::json::parse(replayed.out) : nlohmann::json();
+    };
+    const nlohmann::json leaver = dump("join.log"), stayer = dump("host.log");
+    EXPECT_EQ(leaver, stayer);
+    EXPECT_EQ(leaver.value("frame", 0), last);
+    // Nine seconds are some 540 frames, well into the fight; a busy machine runs fewer.
+    EXPECT_GE(leaver.value("Stage", 0), int(kStageEntrance)) << "closed in the middle of the round";
 }
 
 // This test as the joining computer: the program's own handshake, then a
@@ -254,7 +322,11 @@ TEST_F(OnlineWithTestJoiner, APeerSilentFor3SecondsEndsTheSessionAndTheWindowPla
     // The host's 300 frames came to an end: the session ended and the title played on.
     ASSERT_EQ(hosted.exitCode, 0) << hosted.err;
     EXPECT_GE(silentFor, 4s);
-    EXPECT_EQ(Count(hosted.err, "kravolt: the other player has not been heard from for 3 s\n"), 1u) << hosted.err;
+    EXPECT_EQ(Count(hosted.err,
+                    "kravolt: the other player has not been heard from for 3 s; the session ended after "
+                    "frame "),
+              1u)
+        << hosted.err;
     EXPECT_EQ(Count(hosted.err, "left the game"), 0u) << hosted.err;
 }
 

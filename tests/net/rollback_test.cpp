@@ -142,12 +142,12 @@ void Play(Side (&sides)[2], const LinkTrouble& trouble, std::int64_t corruptAt =
 }
 
 // The same round at one keyboard: both seats' inputs as the session confirmed them.
-Played PlayedLocally(const RollbackSession& session) {
+Played PlayedLocally(const RollbackSession& session, std::int64_t frames = kFrames) {
     ResetRandom();
     Played local = Started();
     SharedKeyboard keyboard;
     platform::install(&keyboard, nullptr, nullptr);
-    for (std::int64_t f = 0; f < kFrames; ++f) {
+    for (std::int64_t f = 0; f < frames; ++f) {
         EXPECT_TRUE(session.InputsOf(f, keyboard.Seats[0], keyboard.Seats[1])) << f;
         local.game->Settings.Mode = kVersus;
         RunFrame(*local.game, *local.view, int(f + 1));
@@ -259,6 +259,128 @@ TEST(Rollback, ACorruptedStateIsCaughtByTheChecksums) {
     EXPECT_TRUE(sides[0].session->Desynced());
     EXPECT_TRUE(sides[1].session->Desynced());
     EXPECT_EQ(sides[0].session->DesyncFrame(), 300);
+}
+
+// How a round ends: the frame count at which each side leaves (0: it stays and
+// plays on to the other's end), or the side that falls silent instead.
+struct Ending {
+    const char* Name;
+    std::int64_t LeaveAt[2];
+    int SilentSide = -1;
+    std::int64_t SilentFrom = 0;
+};
+
+// Plays the round to its end as the program does: a side that leaves sends its
+// last inputs and its goodbye over an ordered, lossless channel and waits for the
+// other side's; a side that hears a goodbye plays on to the frame it names (or
+// goes back to it), then says its own; a side whose peer is silent ends after the
+// last frame it has both sides' inputs of.
+void PlayToTheEnd(Side (&sides)[2], const LinkTrouble& trouble, const Ending& ending) {
+    struct Final {
+        int At;
+        InputPacket Packet;
+        std::int64_t Goodbye;  // -1: the packet, else the goodbye's frame count
+    };
+    SimulatedLink links[2] = {SimulatedLink(trouble, 7), SimulatedLink(trouble, 11)};
+    std::deque<Final> ordered[2];  // [s] carries s -> 1 - s
+    bool saidGoodbye[2] = {false, false};
+    const auto sayGoodbye = [&](int s, int now) {
+        const RollbackSession& session = *sides[s].session;
+        for (InputPacket p = session.MakePacket(); p.Count > 0 && p.First < session.End();
+             p = session.PacketFrom(p.First + p.Count))
+            ordered[s].push_back({now + trouble.LatencyMs, p, -1});
+        ordered[s].push_back({now + trouble.LatencyMs, {}, session.End()});
+        saidGoodbye[s] = true;
+    };
+    for (int now = 0; now < 120000; ++now) {
+        for (int s = 0; s < 2; ++s) {
+            const bool heard = s != ending.SilentSide || now < ending.SilentFrom;
+            links[s].Deliver(now, [&](const InputPacket& p) {
+                if (heard) sides[1 - s].session->Receive(p);
+            });
+            for (; !ordered[s].empty() && ordered[s].front().At <= now; ordered[s].pop_front()) {
+                RollbackSession& other = *sides[1 - s].session;
+                if (ordered[s].front().Goodbye >= 0)
+                    other.EndAfter(ordered[s].front().Goodbye);
+                else
+                    other.Receive(ordered[s].front().Packet);
+            }
+        }
+        bool done = true;
+        for (int s = 0; s < 2; ++s) {
+            Side& side = sides[s];
+            RollbackSession& session = *side.session;
+            if (s == ending.SilentSide) {
+                if (now >= ending.SilentFrom) continue;
+            } else {
+                done = done && session.EndReached() && saidGoodbye[s];
+                if (ending.SilentSide >= 0 && now >= ending.SilentFrom + 3000 && !session.EndReached())
+                    session.EndAfter(session.ConfirmedFrame() + 1);
+            }
+            if (now < side.nextFrameMs) continue;
+            side.nextFrameMs += kFrameMs;
+            if (!saidGoodbye[s] && ending.LeaveAt[s] > 0 && session.Frame() == ending.LeaveAt[s]) {
+                session.EndAfter(session.Frame());
+                sayGoodbye(s, now);
+            }
+            if (!saidGoodbye[s] && session.EndReached()) sayGoodbye(s, now);
+            if (session.CanAdvance()) session.Advance(Scripted(s, session.NextInputFrame()));
+            if (!saidGoodbye[s]) links[s].Send(now, session.MakePacket());
+        }
+        if (done) {
+            for (int s = 0; s < 2; ++s)
+                if (s != ending.SilentSide) sides[s].session->Finish();
+            return;
+        }
+    }
+    FAIL() << "the round did not end";
+}
+
+TEST(Rollback, BothSidesEndAfterTheSameFrameWithEveryInputReal) {
+    const LinkTrouble links[] = {
+        {"local", 0, 0, 0, 0},
+        {"80 ms, jitter 40, 5% loss, 5% duplicates", 80, 40, 5, 5},
+    };
+    // Fights are on from frame 200; the inputs change every 7 frames, so the last
+    // frames a leaving side ran were often predicted wrong.
+    const Ending endings[] = {
+        {"player 1 leaves, player 2 plays on to its frame", {400, 0}},
+        {"player 2 leaves, player 1 plays on to its frame", {0, 403}},
+        {"both leave at the frame they reach", {500, 500}},
+        {"both leave at once, player 2 a few frames behind", {450, 445}},
+        {"player 2 falls silent", {0, 0}, 1, 7000},
+    };
+    for (const LinkTrouble& link : links) {
+        for (const Ending& ending : endings) {
+            SCOPED_TRACE(std::string(link.Name) + ": " + ending.Name);
+            Side sides[2];
+            Start(sides);
+            PlayToTheEnd(sides, link, ending);
+            const int staying = ending.SilentSide >= 0 ? 1 - ending.SilentSide : 0;
+            const RollbackSession& session = *sides[staying].session;
+            std::int64_t end = session.End();
+            if (ending.SilentSide < 0) {
+                const std::int64_t a = ending.LeaveAt[0], b = ending.LeaveAt[1];
+                EXPECT_EQ(end, a && b ? std::min(a, b) : a + b);
+                EXPECT_EQ(sides[1].session->End(), end);
+            } else {
+                // Inputs reached the other side for about 7 s at 60 frames a second.
+                EXPECT_GT(end, 380);
+                EXPECT_LT(end, 440);
+            }
+            const auto reference = PlayedLocally(session, end);
+            for (int s = 0; s < 2; ++s) {
+                if (s == ending.SilentSide) continue;
+                SCOPED_TRACE(s);
+                SeatInput one, two;
+                EXPECT_TRUE(sides[s].session->InputsOf(end - 1, one, two));
+                EXPECT_FALSE(sides[s].session->InputsOf(end, one, two)) << "the log ends with the session";
+                EXPECT_EQ(sides[s].session->Frame(), end);
+                EXPECT_EQ(Checksum(sides[s].played), Checksum(reference));
+                EXPECT_TRUE(Pixels(sides[s].played) == Pixels(reference));
+            }
+        }
+    }
 }
 
 TEST(Rollback, ASessionsLogReplaysHeadlessToTheSessionsState) {
