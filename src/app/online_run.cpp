@@ -1,6 +1,10 @@
 #include "app/online_run.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -52,6 +56,7 @@ std::string Status(const EnetLink& link, const RollbackSession& session, long re
     line << "ping " << (link.PingMs() < 0 ? std::string("-") : std::to_string(link.PingMs())) << " ms   rollback "
          << rerunPerSecond << " frames/s (deepest " << session.figures().DeepestRollback << ")   delay " << delay;
     if (link.Dropped() > 0) line << "   dropped " << link.Dropped();
+    if (link.OverLimits() > 0) line << " (" << link.OverLimits() << " over the limits)";
     return line.str();
 }
 
@@ -61,6 +66,33 @@ bool WriteLog(const RollbackSession& session, const std::string& file) {
     if (out) WriteSessionScript(session, out);
     if (!out) std::cerr << "kravolt: cannot write " << file << "\n";
     return bool(out);
+}
+
+// The session's log where the games went out of step, under a name of its own: an
+// earlier one is never replaced, and the file appears whole or not at all. The
+// name it went under, or empty after a message when it could not be written.
+std::string WriteDesyncLog(const RollbackSession& session, int seat) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    const std::string stem = "kravolt-desync-player" + std::to_string(seat + 1) + "-" + stamp;
+    const std::string part = stem + ".part" + std::to_string(getpid());
+    if (!WriteLog(session, part)) {
+        unlink(part.c_str());
+        return "";
+    }
+    // Two logs in one second take numbers; a hundred is more than any folder holds from one player.
+    for (int n = 1; n <= 100; ++n) {
+        const std::string name = stem + (n > 1 ? "-" + std::to_string(n) : "") + ".txt";
+        if (link(part.c_str(), name.c_str()) == 0) {
+            unlink(part.c_str());
+            return name;
+        }
+        if (errno != EEXIST) break;
+    }
+    unlink(part.c_str());
+    std::cerr << "kravolt: cannot write " << stem << ".txt\n";
+    return "";
 }
 
 // Every local input of the frames up to the session's end, then the goodbye naming it.
@@ -110,7 +142,8 @@ int RunOnline(const RunOptions& options) {
     };
     int delay = 0;
     std::string message;
-    if (!link->Handshake(offer, waiting, delay, message)) {
+    const auto refused = [](const std::string& why) { std::cerr << "kravolt: refused the player at " << why << "\n"; };
+    if (!link->Handshake(offer, waiting, delay, message, refused)) {
         StopGame(*view);
         platform::install(nullptr, nullptr, nullptr);
         if (message.empty()) return 0;  // the window was closed while waiting
@@ -173,11 +206,10 @@ int RunOnline(const RunOptions& options) {
             // Whichever side sees the checksums differ first tells the other, so both write their logs.
             if (event == EnetLink::Event::OutOfStep || (event == EnetLink::Event::None && session->Desynced())) {
                 const std::int64_t at = session->Desynced() ? session->DesyncFrame() : link->OutOfStepFrame();
-                const std::string log = "kravolt-desync-player" + std::to_string(localSeat + 1) + ".txt";
-                const bool written = WriteLog(*session, log);
+                const std::string log = WriteDesyncLog(*session, localSeat);
                 std::ostringstream why;
                 why << "the two computers went out of step at frame " << at;
-                if (written)
+                if (!log.empty())
                     why << "; the session's inputs are in " << log << " (kravolt --headless --versus --script)";
                 session->EndAfter(session->Frame());
                 SayGoodbye(*link, *session, at);
@@ -191,7 +223,7 @@ int RunOnline(const RunOptions& options) {
                 } else if (event == EnetLink::Event::Lost) {
                     endAtConfirmed("the other computer hung up without a goodbye");
                 } else if (silent()) {
-                    endAtConfirmed("the other player has not been heard from for 3 s");
+                    endAtConfirmed("the other player sent no new input for 3 s");
                 }
                 if (session->EndReached()) {
                     session->Finish();

@@ -18,6 +18,31 @@ constexpr int kProbes = 5;
 // which go unreliably since each one repeats what the last ones said.
 constexpr std::uint8_t kReliableChannel = 0;
 constexpr std::uint8_t kInputChannel = 1;
+constexpr std::size_t kChannels = 2;
+
+// The host's slots for joiners: several, so that strangers who connect and say
+// nothing cannot keep out an honest joiner; once the session runs, only its
+// peer is heard. When every slot is taken, the oldest unfinished attempt makes
+// room for a new one.
+constexpr std::size_t kJoinSlots = 8;
+// An ENet connection completes in one round trip; 2 s leaves room for a lost
+// datagram or two, and frees a slot taken by a forged connection request soon.
+constexpr auto kHalfOpenLimit = std::chrono::seconds(2);
+// A joiner's hello and the five probes take seven round trips.
+constexpr auto kJoinLimit = std::chrono::seconds(5);
+
+// An honest peer sends one input message a frame and a probe every 500 ms: a
+// step (one service of the link, a frame at most) that takes 64 messages has
+// room for a second's worth that waited behind a stall.
+constexpr int kMessagesPerStep = 64;
+// Echoes answered: the five probes of the handshake in a row, and two a second after.
+constexpr int kEchoesPerSecond = 8;
+// What ENet may take in and hold for a peer: our largest message, and a few
+// steps' worth of them waiting to be read (one service reads many datagrams).
+constexpr std::size_t kMaxWaitingBytes = 4 * kMessagesPerStep * kMaxMessageBytes;
+
+// The link whose host is being serviced: ENet's screening callback has no other way to it.
+thread_local EnetLink* screening = nullptr;
 
 std::string RejectText(RejectReason reason) {
     switch (reason) {
@@ -36,6 +61,23 @@ int MsUntil(std::chrono::steady_clock::time_point when) {
     return int(std::clamp<long long>(left + 1, 0, 1000));
 }
 
+std::string AddressText(const ENetAddress& address) {
+    char ip[64] = "?";
+    enet_address_get_host_ip(&address, ip, sizeof ip);
+    return std::string(ip) + ":" + std::to_string(address.port);
+}
+
+bool SameAddress(const ENetAddress& a, const ENetAddress& b) { return a.host == b.host && a.port == b.port; }
+
+ENetHost* CreateHost(const ENetAddress* address, std::size_t peers) {
+    ENetHost* host = enet_host_create(address, peers, kChannels, 0, 0);
+    if (host) {
+        host->maximumPacketSize = kMaxMessageBytes;
+        host->maximumWaitingData = kMaxWaitingBytes;
+    }
+    return host;
+}
+
 }  // namespace
 
 EnetLink::~EnetLink() {
@@ -50,12 +92,13 @@ std::unique_ptr<EnetLink> EnetLink::Listen(int port, const LinkSimulation& sim, 
     }
     std::unique_ptr<EnetLink> link(new EnetLink(true, sim));
     ENetAddress address{ENET_HOST_ANY, enet_uint16(port)};
-    // One peer: a second joiner is not answered.
-    link->host_ = enet_host_create(&address, 1, 2, 0, 0);
+    link->host_ = CreateHost(&address, kJoinSlots);
     if (!link->host_) {
         error = "cannot listen on UDP port " + std::to_string(port) + " (is it in use?)";
         return nullptr;
     }
+    link->host_->intercept = Intercept;
+    link->slots_.resize(kJoinSlots);
     return link;
 }
 
@@ -71,12 +114,13 @@ std::unique_ptr<EnetLink> EnetLink::Connect(const std::string& host, int port, c
         error = "cannot find the host " + host;
         return nullptr;
     }
-    link->host_ = enet_host_create(nullptr, 1, 2, 0, 0);
-    if (link->host_) link->peer_ = enet_host_connect(link->host_, &address, 2, 0);
+    link->host_ = CreateHost(nullptr, 1);
+    if (link->host_) link->peer_ = enet_host_connect(link->host_, &address, kChannels, 0);
     if (!link->host_ || !link->peer_) {
         error = "cannot open a UDP socket";
         return nullptr;
     }
+    link->host_->intercept = Intercept;
     return link;
 }
 
@@ -86,9 +130,10 @@ std::uint64_t EnetLink::NowUs() const {
     return std::uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
 }
 
-void EnetLink::Queue(const Message& m, bool reliable) {
+void EnetLink::Queue(const Message& m, bool reliable, ENetPeer* to) {
     Pending p;
     p.due = Clock::now() + milliseconds(sim_.LatencyMs);
+    p.to = to ? to : peer_;
     p.size = EncodeMessage(m, p.bytes);
     p.reliable = reliable;
     if (!p.reliable && sim_.LossPercent > 0) {
@@ -102,9 +147,9 @@ void EnetLink::SendDue(bool all) {
     bool sent = false;
     while (!pending_.empty() && (all || pending_.front().due <= Clock::now())) {
         const Pending& p = pending_.front();
-        if (peer_ && !disconnected_) {
+        if (p.to && !(p.to == peer_ && disconnected_)) {
             ENetPacket* packet = enet_packet_create(p.bytes.data(), p.size, p.reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-            if (enet_peer_send(peer_, p.reliable ? kReliableChannel : kInputChannel, packet) != 0)
+            if (enet_peer_send(p.to, p.reliable ? kReliableChannel : kInputChannel, packet) != 0)
                 enet_packet_destroy(packet);
             sent = true;
         }
@@ -113,15 +158,98 @@ void EnetLink::SendDue(bool all) {
     if (sent) enet_host_flush(host_);
 }
 
-bool EnetLink::Take(const std::uint8_t* data, std::size_t size, Message& m) {
+int EnetLink::Intercept(ENetHost* host, ENetEvent*) {
+    return screening && screening->host_ == host && screening->Screen();
+}
+
+// True to throw the datagram away before ENet reads it.
+bool EnetLink::Screen() {
+    const ENetAddress& from = host_->receivedAddress;
+    // In a session (and a joiner from the start) only the other side is heard.
+    if (peer_) {
+        if (SameAddress(from, peer_->address)) return false;
+        ++dropped_;
+        return true;
+    }
+    // A connection request comes with the peer number no connection has.
+    if (host_->receivedDataLength < sizeof(enet_uint16)) return false;
+    const enet_uint16 peerId = enet_uint16(host_->receivedData[0] << 8 | host_->receivedData[1]) &
+                               ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) return false;
+    ENetPeer* oldest = nullptr;
+    for (ENetPeer* p = host_->peers; p < host_->peers + host_->peerCount; ++p) {
+        if (p->state == ENET_PEER_STATE_DISCONNECTED) return false;  // a slot is free
+        if (!oldest || Since(p) < Since(oldest)) oldest = p;
+    }
+    // Every slot is taken by an attempt not yet finished: the oldest makes room.
+    std::erase_if(pending_, [&](const Pending& m) { return m.to == oldest; });
+    enet_peer_reset(oldest);
+    ++overLimits_;
+    return false;
+}
+
+EnetLink::Clock::time_point EnetLink::Since(const ENetPeer* peer) const {
+    const Slot& slot = slots_[std::size_t(peer - host_->peers)];
+    return slot.connectId == peer->connectID ? slot.since : Clock::now();
+}
+
+void EnetLink::Sweep() {
+    const auto now = Clock::now();
+    for (ENetPeer* p = host_->peers; p < host_->peers + host_->peerCount; ++p) {
+        if (p->state == ENET_PEER_STATE_DISCONNECTED || p == peer_) continue;
+        Slot& slot = slots_[std::size_t(p - host_->peers)];
+        if (slot.connectId != p->connectID) slot = {p->connectID, now};
+        // A connection ENet has not completed in time, or one that lingers past any handshake's time (a refused
+        // joiner that never acknowledged its hang-up): the handshake itself lets go of the joiners it knows.
+        const bool unfinished = p->state < ENET_PEER_STATE_CONNECTED;
+        if (now - slot.since > (unfinished ? kHalfOpenLimit : kJoinLimit)) {
+            std::erase_if(pending_, [&](const Pending& m) { return m.to == p; });
+            enet_peer_reset(p);
+            ++overLimits_;
+        }
+    }
+}
+
+int EnetLink::ServiceHost(ENetEvent& event, int waitMs) {
+    if (budget_ <= 0) {
+        DropWaiting();
+        return 0;
+    }
+    screening = this;
+    const int got = enet_host_service(host_, &event, enet_uint32(waitMs));
+    screening = nullptr;
+    if (got > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) --budget_;
+    return got;
+}
+
+// The step's budget is spent: what ENet has already read waits no longer.
+void EnetLink::DropWaiting() {
+    ENetEvent event;
+    while (enet_host_check_events(host_, &event) > 0) {
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            enet_packet_destroy(event.packet);
+            ++overLimits_;
+        } else if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == peer_) {
+            disconnected_ = true;
+        }
+    }
+}
+
+bool EnetLink::Take(const std::uint8_t* data, std::size_t size, Message& m, ENetPeer* from) {
     if (!DecodeMessage(data, size, m)) {
         ++dropped_;
         return false;
     }
     if (m.Kind == MessageKind::Probe) {
+        if (Clock::now() - echoSecond_ >= std::chrono::seconds(1)) echoSecond_ = Clock::now(), echoesThisSecond_ = 0;
+        if (echoesThisSecond_ >= kEchoesPerSecond) {
+            ++overLimits_;
+            return false;
+        }
+        ++echoesThisSecond_;
         Message echo = m;
         echo.Kind = MessageKind::Echo;
-        Queue(echo, true);
+        Queue(echo, true, from);
         return false;
     }
     if (m.Kind == MessageKind::Echo) {
@@ -145,19 +273,15 @@ bool EnetLink::Next(int waitMs, Message& m) {
         if (Clock::now() >= deadline) timeout = 0;
         if (!pending_.empty()) timeout = std::min(timeout, MsUntil(pending_.front().due));
         ENetEvent event;
-        const int got = enet_host_service(host_, &event, enet_uint32(timeout));
+        const int got = ServiceHost(event, timeout);
         if (got < 0) return false;
         if (got == 0) {
-            if (Clock::now() >= deadline) return false;
+            if (budget_ <= 0 || Clock::now() >= deadline) return false;
             continue;
         }
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
-            if (hosting_ && !peer_) {
-                peer_ = event.peer;
-            } else if (event.peer != peer_) {
-                enet_peer_reset(event.peer);
-            }
+            if (event.peer != peer_) enet_peer_reset(event.peer);
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
             if (event.peer == peer_) {
@@ -168,7 +292,7 @@ bool EnetLink::Next(int waitMs, Message& m) {
         case ENET_EVENT_TYPE_RECEIVE: {
             const bool ours = event.peer == peer_;
             if (!ours) ++dropped_;
-            const bool taken = ours && Take(event.packet->data, event.packet->dataLength, m);
+            const bool taken = ours && Take(event.packet->data, event.packet->dataLength, m, peer_);
             enet_packet_destroy(event.packet);
             if (taken) return true;
             break;
@@ -179,79 +303,138 @@ bool EnetLink::Next(int waitMs, Message& m) {
     }
 }
 
-bool EnetLink::Handshake(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message) {
+bool EnetLink::Handshake(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message,
+                         const std::function<void(const std::string&)>& refused) {
     message.clear();
-    return hosting_ ? HostHandshake(mine, waiting, delay, message) : JoinHandshake(mine, waiting, delay, message);
+    return hosting_ ? HostHandshake(
+                          mine, waiting, delay, refused ? refused : [](const std::string&) {})
+                    : JoinHandshake(mine, waiting, delay, message);
 }
 
 bool EnetLink::HostHandshake(const Offer& mine, const std::function<bool()>& waiting, int& delay,
-                             std::string& message) {
-    Message m;
-    Message hello;
-    // Joiners come until one says a sound hello in time; others are let go.
-    for (bool heard = false; !heard;) {
-        if (peer_) enet_peer_reset(peer_);
-        peer_ = nullptr;
-        disconnected_ = false;
-        pending_.clear();
-        std::optional<Clock::time_point> until;  // from the joiner's arrival
-        while (!heard && !disconnected_ && (!until || Clock::now() < *until)) {
-            // The window is served only in quiet moments, so no message waits on it.
-            const bool got = Next(50, m);
-            if (!got && !waiting()) return false;
-            if (peer_ && !until) until = Clock::now() + kAnswerLimit;
-            if (got && m.Kind == MessageKind::Hello)
-                heard = true, hello = m;
-            else if (got)
-                ++dropped_;
+                             const std::function<void(const std::string&)>& refused) {
+    // Each joiner in its handshake: its hello, then five probes answered one after another.
+    struct Joiner {
+        explicit Joiner(ENetPeer* p) : peer(p) {}
+        ENetPeer* peer;
+        bool greeted = false;
+        Message hello;
+        int probes = 0;
+        std::uint32_t probeId = 0;
+        std::uint64_t probeSent = 0;
+        std::uint64_t best = ~0ull;
+    };
+    std::vector<Joiner> joiners;
+    joiners.reserve(kJoinSlots);
+    const auto forget = [&](ENetPeer* peer) {
+        std::erase_if(pending_, [&](const Pending& m) { return m.to == peer; });
+        std::erase_if(joiners, [&](const Joiner& j) { return j.peer == peer; });
+    };
+    const auto probe = [&](Joiner& j) {
+        Message p;
+        p.Kind = MessageKind::Probe;
+        p.ProbeId = j.probeId = probeId_++;
+        p.ProbeTime = j.probeSent = NowUs();
+        Queue(p, true, j.peer);
+    };
+
+    Joiner* chosen = nullptr;
+    // The window is served only in quiet moments, so no message waits on it.
+    while (!chosen) {
+        if (!waiting()) return false;
+        budget_ = kMessagesPerStep;
+        ENetEvent event;
+        for (const auto until = Clock::now() + milliseconds(50); !chosen && Clock::now() < until;) {
+            SendDue(false);
+            int timeout = MsUntil(until);
+            if (!pending_.empty()) timeout = std::min(timeout, MsUntil(pending_.front().due));
+            const int got = ServiceHost(event, timeout);
+            if (got < 0 || (got == 0 && budget_ <= 0)) break;
+            if (got == 0) continue;
+            auto j =
+                std::find_if(joiners.begin(), joiners.end(), [&](const Joiner& x) { return x.peer == event.peer; });
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                // A slot made free for a newer attempt may come back as a new joiner.
+                if (j == joiners.end())
+                    joiners.emplace_back(event.peer);
+                else
+                    *j = Joiner(event.peer);
+            } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                if (j != joiners.end() && j->greeted)
+                    refused(AddressText(j->peer->address) + ": it left during the handshake");
+                if (j != joiners.end()) forget(event.peer);
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                Message m;
+                const bool sound =
+                    j != joiners.end() && Take(event.packet->data, event.packet->dataLength, m, event.peer);
+                enet_packet_destroy(event.packet);
+                if (!sound) {
+                    if (j == joiners.end()) ++dropped_;
+                    continue;
+                }
+                if (m.Kind == MessageKind::Hello && !j->greeted) {
+                    std::optional<RejectReason> reason;
+                    if (m.ProgramHash != mine.ProgramHash)
+                        reason = RejectReason::Version;
+                    else if (m.CatalogueHash != mine.CatalogueHash)
+                        reason = RejectReason::Catalogue;
+                    else if (m.AskedDelay >= 0 && mine.Delay >= 0 && m.AskedDelay != mine.Delay)
+                        reason = RejectReason::Delay;
+                    if (reason) {
+                        // The joiner hangs up once it has read why; its slot is freed in time either way.
+                        Message reject;
+                        reject.Kind = MessageKind::Reject;
+                        reject.Reason = *reason;
+                        Queue(reject, true, j->peer);
+                        SendDue(true);
+                        enet_peer_disconnect_later(j->peer, 0);
+                        refused(AddressText(j->peer->address) + ": " + RejectText(*reason));
+                        forget(j->peer);
+                        continue;
+                    }
+                    j->greeted = true;
+                    j->hello = m;
+                    probe(*j);
+                } else if (m.Kind == MessageKind::Echo && j->greeted && m.ProbeId == j->probeId) {
+                    // The shortest of a few round trips: the link's own time, without the waits of a busy moment.
+                    j->best = std::min(j->best, NowUs() - j->probeSent);
+                    if (++j->probes < kProbes)
+                        probe(*j);
+                    else
+                        chosen = &*j;
+                } else {
+                    ++dropped_;
+                }
+            }
         }
+        if (chosen) break;
+        // Joiners that have not finished in time are let go; strangers' unfinished connections too.
+        for (std::size_t i = joiners.size(); i-- > 0;) {
+            ENetPeer* peer = joiners[i].peer;
+            if (peer->state == ENET_PEER_STATE_DISCONNECTED) {  // made room for a newer attempt
+                forget(peer);
+                continue;
+            }
+            if (Clock::now() - Since(peer) <= kJoinLimit) continue;
+            refused(AddressText(peer->address) + (joiners[i].greeted ? ": it stopped answering during the handshake"
+                                                                     : ": it said no hello within 5 s"));
+            forget(peer);
+            enet_peer_reset(peer);
+        }
+        Sweep();
     }
 
-    std::optional<RejectReason> reason;
-    if (hello.ProgramHash != mine.ProgramHash)
-        reason = RejectReason::Version;
-    else if (hello.CatalogueHash != mine.CatalogueHash)
-        reason = RejectReason::Catalogue;
-    else if (hello.AskedDelay >= 0 && mine.Delay >= 0 && hello.AskedDelay != mine.Delay)
-        reason = RejectReason::Delay;
-    if (reason) {
-        Message reject;
-        reject.Kind = MessageKind::Reject;
-        reject.Reason = *reason;
-        Queue(reject, true);
-        SendDue(true);
-        // The joiner hangs up once it has read why.
-        for (const auto until = Clock::now() + milliseconds(1000); !disconnected_ && Clock::now() < until;) Next(20, m);
-        message = RejectText(*reason);
-        return false;
-    }
+    const Joiner joiner = *chosen;
+    peer_ = joiner.peer;
+    std::erase_if(pending_, [&](const Pending& m) { return m.to != peer_; });
+    for (ENetPeer* p = host_->peers; p < host_->peers + host_->peerCount; ++p)
+        if (p != peer_ && p->state != ENET_PEER_STATE_DISCONNECTED) enet_peer_reset(p);
+    pingMs_ = int((joiner.best + 500) / 1000);
 
-    // The shortest of a few round trips: the link's own time, without the waits of a busy moment.
-    std::uint64_t best = ~0ull;
-    for (int i = 0; i < kProbes; ++i) {
-        Message probe;
-        probe.Kind = MessageKind::Probe;
-        probe.ProbeId = probeId_++;
-        probe.ProbeTime = NowUs();
-        Queue(probe, true);
-        bool echoed = false;
-        for (const auto until = Clock::now() + kAnswerLimit; !echoed && Clock::now() < until;) {
-            const bool got = Next(50, m);
-            if (!got && !waiting()) return false;
-            if (disconnected_) break;
-            echoed = got && m.Kind == MessageKind::Echo && m.ProbeId == probe.ProbeId;
-        }
-        if (!echoed) {
-            message = "the other computer stopped answering";
-            return false;
-        }
-        best = std::min(best, NowUs() - probe.ProbeTime);
-    }
-    pingMs_ = int((best + 500) / 1000);
-
-    const int asked = mine.Delay >= 0 ? mine.Delay : hello.AskedDelay;
+    const int asked = mine.Delay >= 0 ? mine.Delay : joiner.hello.AskedDelay;
     // Unasked, the delay covers the way there in whole frames; rollback hides what is left.
-    delay = asked >= 0 ? asked : std::clamp(int(std::lround(double(best) / 2000.0 / mine.FrameMs)), 0, kMaxDelay);
+    delay =
+        asked >= 0 ? asked : std::clamp(int(std::lround(double(joiner.best) / 2000.0 / mine.FrameMs)), 0, kMaxDelay);
     Message welcome;
     welcome.Kind = MessageKind::Welcome;
     welcome.Delay = std::uint8_t(delay);
@@ -266,8 +449,9 @@ bool EnetLink::JoinHandshake(const Offer& mine, const std::function<bool()>& wai
     bool connected = false;
     for (const auto until = Clock::now() + kConnectLimit; !connected && Clock::now() < until;) {
         if (!waiting()) return false;
+        budget_ = kMessagesPerStep;
         ENetEvent event;
-        if (enet_host_service(host_, &event, 50) <= 0) continue;
+        if (ServiceHost(event, 50) <= 0) continue;
         if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
         if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
     }
@@ -284,6 +468,7 @@ bool EnetLink::JoinHandshake(const Offer& mine, const std::function<bool()>& wai
     Queue(hello, true);
     // The host answers within its probes' time; a host that says nothing sound for long is not one.
     for (auto until = Clock::now() + 2 * kAnswerLimit; Clock::now() < until;) {
+        budget_ = kMessagesPerStep;
         const bool got = Next(50, m);
         if (!got && !waiting()) return false;
         if (disconnected_) break;
@@ -330,6 +515,7 @@ EnetLink::Event EnetLink::Service(int waitMs, const std::function<void(const Inp
         Queue(probe, true);
     }
     const auto deadline = Clock::now() + milliseconds(waitMs);
+    budget_ = kMessagesPerStep;
     Message m;
     for (;;) {
         const bool got = Next(Clock::now() < deadline ? MsUntil(deadline) : 0, m);
@@ -345,7 +531,7 @@ EnetLink::Event EnetLink::Service(int waitMs, const std::function<void(const Inp
             ++dropped_;  // a handshake message has no place in the game
     }
     if (leaving_) return outOfStepFrame_ ? Event::OutOfStep : Event::Left;
-    return Event::None;
+    return disconnected_ ? Event::Lost : Event::None;
 }
 
 void EnetLink::Goodbye(std::int64_t lastFrame, std::int64_t outOfStepFrame) {
@@ -363,7 +549,8 @@ void EnetLink::Hangup() {
     enet_peer_disconnect_later(peer_, 0);
     ENetEvent event;
     for (const auto until = Clock::now() + milliseconds(300); Clock::now() < until;) {
-        if (enet_host_service(host_, &event, 20) <= 0) continue;
+        budget_ = kMessagesPerStep;
+        if (ServiceHost(event, 20) <= 0) continue;
         if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
         if (event.type == ENET_EVENT_TYPE_DISCONNECT) break;
     }

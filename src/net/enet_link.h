@@ -5,11 +5,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "net/packet_format.h"
 
 struct _ENetHost;
 struct _ENetPeer;
+struct _ENetEvent;
 
 constexpr int kDefaultPort = 7447;
 // A side that waits this long for the other side's next input stops waiting.
@@ -33,7 +35,7 @@ struct Offer {
 // One side of the UDP link of an online game (ENet): the handshake, then input
 // messages both ways, round-trip probes, and the goodbye. Everything received
 // is checked before it is used; what is not a sound message from the other
-// side is dropped and counted.
+// side, or comes beyond what a step or a second may take, is dropped and counted.
 class EnetLink {
 public:
     // Left: the other side said goodbye after its last frame (PeerLastFrame()); Lost:
@@ -49,9 +51,12 @@ public:
     // The host waits for a joiner (while `waiting()` holds), checks what it runs
     // and asks for, times the round trip and settles the input delay; the joiner
     // says hello and takes the host's answer. True with `delay` set once both
-    // sides play; false with `message` set when they cannot (the same words on
-    // both sides), or with it empty when `waiting()` gave up.
-    bool Handshake(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message);
+    // sides play; false with `message` set when they cannot, or with it empty
+    // when `waiting()` gave up. A host lets go of a joiner it cannot play with,
+    // tells `refused` who and why (the joiner ends with the same words), and
+    // waits on; only `waiting()` ends its wait.
+    bool Handshake(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message,
+                   const std::function<void(const std::string&)>& refused = {});
 
     void Send(const InputPacket& packet);
     // Sends what is due and takes what has arrived, for up to `waitMs`; input
@@ -73,25 +78,44 @@ public:
     // The UDP port this side listens or sends on.
     int Port() const;
     int PingMs() const { return pingMs_; }
-    long Dropped() const { return dropped_; }
+    // Messages and datagrams thrown away: unsound or foreign, or beyond the limits.
+    long Dropped() const { return dropped_ + overLimits_; }
+    long OverLimits() const { return overLimits_; }
 
 private:
     using Clock = std::chrono::steady_clock;
     struct Pending {
         Clock::time_point due;
+        _ENetPeer* to;
         MessageBytes bytes;
         std::size_t size;
         bool reliable;
     };
+    // A host's record of each ENet slot: which connection holds it and since when.
+    struct Slot {
+        std::uint32_t connectId = 0;
+        Clock::time_point since;
+    };
 
     EnetLink(bool hosting, const LinkSimulation& sim) : hosting_(hosting), sim_(sim) {}
-    bool HostHandshake(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message);
+    bool HostHandshake(const Offer& mine, const std::function<bool()>& waiting, int& delay,
+                       const std::function<void(const std::string&)>& refused);
     bool JoinHandshake(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message);
-    void Queue(const Message& m, bool reliable);
+    // To `to`, or to the peer of the session when null.
+    void Queue(const Message& m, bool reliable, _ENetPeer* to = nullptr);
     void SendDue(bool all);
     // Waits up to `waitMs` for one sound message from the peer; probes are answered on the way.
     bool Next(int waitMs, Message& m);
-    bool Take(const std::uint8_t* data, std::size_t size, Message& m);
+    // enet_host_service with the datagrams screened first; once the step has
+    // taken its budget of messages, what else has come in is dropped.
+    int ServiceHost(_ENetEvent& event, int waitMs);
+    void DropWaiting();
+    static int Intercept(_ENetHost* host, _ENetEvent* event);
+    bool Screen();
+    // The host's slots: connections that are not complete in time are let go.
+    void Sweep();
+    Clock::time_point Since(const _ENetPeer* peer) const;
+    bool Take(const std::uint8_t* data, std::size_t size, Message& m, _ENetPeer* from);
     std::uint64_t NowUs() const;
 
     bool hosting_;
@@ -107,6 +131,11 @@ private:
     std::uint32_t probeId_ = 0;
     int pingMs_ = -1;
     long dropped_ = 0;
+    long overLimits_ = 0;
+    int budget_ = 0;  // messages the current step may still take
+    Clock::time_point echoSecond_ = Clock::now();
+    int echoesThisSecond_ = 0;
+    std::vector<Slot> slots_;
     std::int64_t peerLastFrame_ = 0;
     std::int64_t outOfStepFrame_ = 0;
 };

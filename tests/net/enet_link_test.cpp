@@ -127,8 +127,10 @@ void Handshake(const Offer& host, const Offer& joiner, const LinkSimulation& sim
     const int port = listening->Port();
     std::atomic<bool> joinerDone = false;
     std::thread hostSide([&] {
+        // A host lets a joiner it cannot play with go and waits on, here until the joiner is done.
         hosted.played = listening->Handshake(
-            host, [] { return true; }, hosted.delay, hosted.message);
+            host, [&] { return !joinerDone; }, hosted.delay, hosted.message,
+            [&](const std::string& refused) { hosted.message = refused; });
         // A host plays on: what it said last goes out while it does.
         while (hosted.played && !joinerDone) listening->Service(5, [](const InputPacket&) {});
     });
@@ -141,7 +143,7 @@ void Handshake(const Offer& host, const Offer& joiner, const LinkSimulation& sim
     ASSERT_TRUE(joining) << error;
 }
 
-TEST(Link, TheHandshakeSettlesTheDelayOrEndsWithOneMessageOnBothSides) {
+TEST(Link, TheHandshakeSettlesTheDelayOrEndsWithTheSameWordsOnBothSides) {
     struct Case {
         const char* what;
         Offer host, joiner;
@@ -183,7 +185,9 @@ TEST(Link, TheHandshakeSettlesTheDelayOrEndsWithOneMessageOnBothSides) {
         Handshake(c.host, c.joiner, c.sim, hosted, joined);
         EXPECT_EQ(hosted.played, c.plays);
         EXPECT_EQ(joined.played, c.plays);
-        EXPECT_EQ(hosted.message, c.message);
+        // The host names who it refused, with the joiner's words.
+        EXPECT_TRUE(hosted.message.starts_with(c.plays ? "" : "127.0.0.1:")) << hosted.message;
+        EXPECT_TRUE(hosted.message.ends_with(c.message)) << hosted.message;
         EXPECT_EQ(joined.message, c.message);
         if (c.plays) {
             EXPECT_EQ(hosted.delay, c.delay);
@@ -216,6 +220,7 @@ public:
             if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
             Message m;
             if (DecodeMessage(event.packet->data, event.packet->dataLength, m)) {
+                if (m.Kind == MessageKind::Echo) ++echoes;
                 if (m.Kind == MessageKind::Probe) {
                     m.Kind = MessageKind::Echo;
                     Send(Bytes(m));
@@ -226,6 +231,7 @@ public:
         }
     }
     bool welcomed = false;
+    int echoes = 0;
 
 private:
     ENetHost* host_;
@@ -276,6 +282,46 @@ TEST(Link, BadAndForeignMessagesAreDroppedAndCounted) {
     EXPECT_EQ(link->Dropped(), 4);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].First, 40);
+}
+
+TEST(Link, WorkPerStepAndEchoesPerSecondHaveLimitsAndWhatIsBeyondIsCounted) {
+    std::string error;
+    auto link = EnetLink::Listen(0, {}, error);
+    ASSERT_TRUE(link) << error;
+    RawPeer peer(link->Port());
+    Message hello;
+    hello.Kind = MessageKind::Hello;
+    hello.ProgramHash = TextHash("v", 1);
+    hello.CatalogueHash = 1;
+    int delay = -1;
+    std::string message;
+    ASSERT_TRUE(link->Handshake(
+        OfferOf(1, 1), [&] { return peer.Pump({hello}), true; }, delay, message))
+        << message;
+    ASSERT_EQ(link->OverLimits(), 0);
+
+    // A hundred input messages wait when the link is next served: one step takes 64 of them.
+    for (int i = 0; i < 100; ++i) peer.Send(Bytes(InputsMessage()), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    int received = 0;
+    EXPECT_EQ(link->Service(0, [&](const InputPacket&) { ++received; }), EnetLink::Event::None);
+    EXPECT_EQ(received, 64);
+    EXPECT_EQ(link->OverLimits(), 36);
+
+    // Of two hundred probes, eight a second are answered and the rest counted.
+    Message probe;
+    probe.Kind = MessageKind::Probe;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200; ++i) peer.Send(Bytes(probe));
+    for (int i = 0; i < 500 && peer.echoes + link->OverLimits() - 36 < 200; ++i) {
+        link->Service(10, [](const InputPacket&) {});
+        peer.Pump({});
+    }
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_GE(peer.echoes, 8);
+    EXPECT_LE(peer.echoes, 8 * (seconds.count() + 1));
+    EXPECT_EQ(peer.echoes + link->OverLimits(), 36 + 200);
+    EXPECT_EQ(link->Dropped(), link->OverLimits());
 }
 
 // Host and joiner past a sound handshake.

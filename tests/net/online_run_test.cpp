@@ -1,7 +1,10 @@
 // Online versus with the real program: two windows on a virtual display, one
 // hosting and one joining over this machine's loopback, driven by scripts.
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -131,17 +134,6 @@ TEST_F(Online, TwoWindowsPlayAVersusFightToItsResultOver50MsEachWay) {
     EXPECT_EQ(frames.back().at("Stage"), 1) << "and versus went back to the select screen";
 }
 
-TEST_F(Online, AHandshakeMismatchEndsBothSidesWithOneMessage) {
-    const auto [hosted, joined] = Play("--delay 1", "--delay 2");
-    const std::string message =
-        "kravolt: cannot play online: the two computers asked for different input delays (--delay)\n";
-    for (const Result* side : {&hosted, &joined}) {
-        EXPECT_EQ(side->exitCode, 1);
-        EXPECT_EQ(Count(side->err, "kravolt:"), Count(side->err, "no audio device") + 1) << side->err;
-        EXPECT_EQ(Count(side->err, message), 1u) << side->err;
-    }
-}
-
 // Both sides' inputs of a round, the host's first: it confirms VS_Mode and both
 // take LIZARD; then each moves and fires with its own player-1 keys in a pattern
 // that changes every frame or two, so the last frames either side runs before
@@ -236,11 +228,24 @@ public:
 
     // Plays to frame `until` unless the link ends the session first; `spoilAt`
     // moves player 1 a pixel on this side only, as a fault in one computer would.
+    // A host that leaves is answered as the program answers: this side plays on
+    // to the host's last frame, then sends its last inputs and its goodbye.
     EnetLink::Event Play(std::int64_t until, std::int64_t spoilAt = -1) {
         const auto receive = [&](const InputPacket& p) { session_->Receive(p); };
         auto next = std::chrono::steady_clock::now();
         while (session_->Frame() < until) {
-            if (const EnetLink::Event e = link_->Service(1, receive); e != EnetLink::Event::None) return e;
+            const EnetLink::Event e = link_->Service(1, receive);
+            if (e == EnetLink::Event::Left) session_->EndAfter(link_->PeerLastFrame());
+            if (e != EnetLink::Event::None && e != EnetLink::Event::Left) return e;
+            if (session_->EndReached()) {
+                session_->Finish();
+                for (InputPacket p = session_->MakePacket(); p.Count > 0 && p.First < session_->End();
+                     p = session_->PacketFrom(p.First + p.Count))
+                    link_->SendFinal(p);
+                link_->Goodbye(session_->End());
+                link_->Hangup();
+                return EnetLink::Event::Left;
+            }
             if (std::chrono::steady_clock::now() < next) continue;
             next += std::chrono::microseconds(16667);
             if (session_->Advance(SeatInput{}) && session_->Frame() == spoilAt) game_->Seats[0].Player.PosY += 1;
@@ -299,13 +304,15 @@ TEST_F(OnlineWithTestJoiner, DifferingChecksumsEndTheSessionOnBothSidesAndTheHos
     // Spoiled in frame 100, caught at the next comparison, frame 120, on both sides.
     EXPECT_EQ(seen, EnetLink::Event::OutOfStep);
     EXPECT_EQ(joinerSaw, 120);
-    EXPECT_EQ(Count(hosted.err,
-                    "kravolt: the two computers went out of step at frame 120; the session's inputs are in "
-                    "kravolt-desync-player1.txt (kravolt --headless --versus --script)\n"),
-              1u)
+    std::smatch named;
+    ASSERT_TRUE(std::regex_search(hosted.err, named,
+                                  std::regex("kravolt: the two computers went out of step at frame 120; the "
+                                             "session's inputs are in (kravolt-desync-player1-[0-9-]+\\.txt) "
+                                             "\\(kravolt --headless --versus --script\\)\n")))
         << hosted.err;
+    const std::string log = named[1];
     // The log replays headless past the frame where the two went apart.
-    const Result replayed = Replay("kravolt-desync-player1.txt", 120, "host.trace");
+    const Result replayed = Replay(log, 120, "host.trace");
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
     EXPECT_EQ(Lines(ReadFile(dir_ / "host.trace")).size(), 120u);
 }
@@ -323,11 +330,266 @@ TEST_F(OnlineWithTestJoiner, APeerSilentFor3SecondsEndsTheSessionAndTheWindowPla
     ASSERT_EQ(hosted.exitCode, 0) << hosted.err;
     EXPECT_GE(silentFor, 4s);
     EXPECT_EQ(Count(hosted.err,
-                    "kravolt: the other player has not been heard from for 3 s; the session ended after "
+                    "kravolt: the other player sent no new input for 3 s; the session ended after "
                     "frame "),
               1u)
         << hosted.err;
     EXPECT_EQ(Count(hosted.err, "left the game"), 0u) << hosted.err;
+}
+
+// A stranger at the host's port: it speaks ENet and the game's messages by hand,
+// so it can say what no honest joiner says, or say nothing at all.
+class Stranger {
+public:
+    explicit Stranger(int port) {
+        host_ = enet_host_create(nullptr, 1, 2, 0, 0);
+        ENetAddress address{0, enet_uint16(port)};
+        enet_address_set_host(&address, "127.0.0.1");
+        if (host_) peer_ = enet_host_connect(host_, &address, 2, 0);
+    }
+    ~Stranger() {
+        if (host_) enet_host_destroy(host_);
+    }
+    Stranger(const Stranger&) = delete;
+    Stranger& operator=(const Stranger&) = delete;
+
+    // Waits, a busy machine's while at most, for the host to answer the connection.
+    bool Connect() {
+        for (int i = 0; i < 100 && !connected; ++i) Pump(100ms, false);
+        return connected;
+    }
+    // Services the socket for `time`: the connection completes, what comes is
+    // kept, and the host's probes are echoed when `echo`.
+    void Pump(std::chrono::milliseconds time, bool echo) {
+        ENetEvent event;
+        for (const auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end;) {
+            if (enet_host_service(host_, &event, 5) <= 0) continue;
+            if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) connected = false;
+            if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+            Message m;
+            if (DecodeMessage(event.packet->data, event.packet->dataLength, m)) {
+                heard.push_back(m.Kind);
+                if (m.Kind == MessageKind::Probe && echo) {
+                    m.Kind = MessageKind::Echo;
+                    Send(m);
+                }
+            }
+            enet_packet_destroy(event.packet);
+        }
+    }
+    void Send(const Message& m, bool reliable = true) {
+        MessageBytes bytes;
+        const std::size_t size = EncodeMessage(m, bytes);
+        SendBytes(bytes.data(), size, reliable ? 0 : 1, reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        enet_host_flush(host_);
+    }
+    // Queued to go at the next flush; once the host has hung up, nothing goes.
+    void SendBytes(const std::uint8_t* data, std::size_t size, std::uint8_t channel, std::uint32_t flags) {
+        ENetPacket* packet = enet_packet_create(data, size, flags);
+        if (enet_peer_send(peer_, channel, packet) != 0) enet_packet_destroy(packet);
+    }
+    void Hangup() {
+        enet_peer_disconnect(peer_, 0);
+        Pump(200ms, false);
+    }
+    // A hello with this program's version and catalogue, or another version's.
+    static Message Hello(bool sound) {
+        const std::string version = sound ? kProgramVersion : "another version", catalogue = CatalogueText();
+        Message hello;
+        hello.Kind = MessageKind::Hello;
+        hello.ProgramHash = TextHash(version.data(), version.size());
+        hello.CatalogueHash = TextHash(catalogue.data(), catalogue.size());
+        return hello;
+    }
+    std::size_t Heard(MessageKind kind) const { return std::size_t(std::count(heard.begin(), heard.end(), kind)); }
+
+    bool connected = false;
+    std::vector<MessageKind> heard;
+    ENetHost* host_ = nullptr;
+    ENetPeer* peer_ = nullptr;
+};
+
+// The real program hosts in a window while the test plays strangers and an honest joiner against it.
+class HostileJoiners : public Online {
+protected:
+    template <class Attack>
+    Result Host(const std::string& args, Attack&& attack) {
+        const int port = FreePort();
+        Result hosted{};
+        std::thread host([&] {
+            hosted = RunCommand(dir_, WindowEnv(display_->name()) + "timeout 120 " + KRAVOLT_BIN + " --host " +
+                                          std::to_string(port) + " " + args);
+        });
+        if (WaitForListener(port, 60s)) {
+            enet_initialize();
+            attack(port);
+            enet_deinitialize();
+        } else {
+            ADD_FAILURE() << "the host never listened";
+        }
+        host.join();
+        return hosted;
+    }
+    // An honest joiner gets in and plays until the host's window ends the session.
+    static void JoinHonestly(int port) {
+        TestJoiner joiner;
+        ASSERT_TRUE(joiner.Join(port)) << "the honest joiner was kept out";
+        EXPECT_EQ(joiner.Play(100000), EnetLink::Event::Left);
+    }
+};
+
+TEST_F(HostileJoiners, AHandshakeThatFailsOrIsAbandonedEndsThatAttemptOnly) {
+    const Result hosted = Host("--exit-after 60", [](int port) {
+        // Another version: refused with the reason, which the stranger reads.
+        Stranger other(port);
+        ASSERT_TRUE(other.Connect());
+        other.Send(Stranger::Hello(false));
+        other.Pump(1s, false);
+        EXPECT_EQ(other.Heard(MessageKind::Reject), 1u);
+        // A sound hello, then no answer to the probe, and gone after 2 s.
+        Stranger quiet(port);
+        ASSERT_TRUE(quiet.Connect());
+        quiet.Send(Stranger::Hello(true));
+        quiet.Pump(2s, false);
+        EXPECT_GE(quiet.Heard(MessageKind::Probe), 1u);
+        quiet.Hangup();
+        JoinHonestly(port);
+    });
+    ASSERT_EQ(hosted.exitCode, 0) << hosted.err;
+    const std::regex refusals(
+        "kravolt: refused the player at 127\\.0\\.0\\.1:[0-9]+: "
+        "the two computers run different versions of Kravolt\n"
+        // Gone, or past its 5 s when a busy machine was slow to let it go.
+        "kravolt: refused the player at 127\\.0\\.0\\.1:[0-9]+: it (left|stopped answering) during the handshake\n"
+        "kravolt: playing online as player 1");
+    EXPECT_TRUE(std::regex_search(hosted.err, refusals)) << hosted.err;
+}
+
+TEST_F(HostileJoiners, AJoinerWithOtherSettingsEndsWithOneMessageAndTheHostWaitsOn) {
+    Result joined{};
+    const Result hosted = Host("--delay 1 --exit-after 60", [&](int port) {
+        fs::create_directory(dir_ / "joiner");
+        joined = RunCommand(dir_ / "joiner", WindowEnv(display_->name()) + "timeout 60 " + KRAVOLT_BIN +
+                                                 " --join 127.0.0.1:" + std::to_string(port) + " --delay 2");
+        JoinHonestly(port);
+    });
+    const std::string why = "the two computers asked for different input delays (--delay)\n";
+    EXPECT_EQ(joined.exitCode, 1);
+    EXPECT_EQ(Count(joined.err, "kravolt:"), Count(joined.err, "no audio device") + 1) << joined.err;
+    EXPECT_EQ(Count(joined.err, "kravolt: cannot play online: " + why), 1u) << joined.err;
+    ASSERT_EQ(hosted.exitCode, 0) << hosted.err;
+    const std::size_t refusal = hosted.err.find("kravolt: refused the player at 127.0.0.1:");
+    ASSERT_NE(refusal, std::string::npos) << hosted.err;
+    EXPECT_TRUE(hosted.err.substr(refusal, hosted.err.find('\n', refusal) + 1 - refusal).ends_with(": " + why))
+        << hosted.err;
+    EXPECT_GT(hosted.err.find("kravolt: playing online as player 1"), refusal) << "and the next joiner played";
+}
+
+TEST_F(HostileJoiners, HalfOpenConnectionsDoNotKeepAnHonestJoinerOut) {
+    const Result hosted = Host("--exit-after 60", [](int port) {
+        // Connection requests never completed, from many ports: more than the host has slots
+        // for, then one every 200 ms while the honest joiner comes.
+        std::vector<std::unique_ptr<Stranger>> forged;
+        const auto forge = [&] {
+            forged.push_back(std::make_unique<Stranger>(port));
+            enet_host_flush(forged.back()->host_);  // the request goes out; nothing more ever does
+        };
+        for (int i = 0; i < 20; ++i) forge();
+        std::atomic<bool> joining = true;
+        std::thread more([&] {
+            for (int i = 0; i < 100 && joining; ++i) {
+                forge();
+                std::this_thread::sleep_for(200ms);
+            }
+        });
+        JoinHonestly(port);
+        joining = false;
+        more.join();
+    });
+    ASSERT_EQ(hosted.exitCode, 0) << hosted.err;
+    EXPECT_EQ(Count(hosted.err, "kravolt: playing online as player 1"), 1u) << hosted.err;
+}
+
+TEST_F(HostileJoiners, AnOpponentWhoSendsOnlyProbesIsDroppedAfter3sWithoutInput) {
+    std::chrono::steady_clock::duration tookToDrop{};
+    const Result hosted = Host("--exit-after 400", [&](int port) {
+        Stranger opponent(port);
+        ASSERT_TRUE(opponent.Connect());
+        opponent.Send(Stranger::Hello(true));
+        for (int i = 0; i < 100 && opponent.Heard(MessageKind::Welcome) == 0; ++i) opponent.Pump(50ms, true);
+        ASSERT_EQ(opponent.Heard(MessageKind::Welcome), 1u);
+        // Ten frames of input, then only probes every 500 ms, and every probe of the host echoed.
+        Message inputs;
+        inputs.Kind = MessageKind::Inputs;
+        inputs.Inputs.First = 0;
+        inputs.Inputs.Count = 10;
+        opponent.Send(inputs, false);
+        const auto lastInput = std::chrono::steady_clock::now();
+        Message probe;
+        probe.Kind = MessageKind::Probe;
+        while (opponent.Heard(MessageKind::Goodbye) == 0 && std::chrono::steady_clock::now() - lastInput < 10s) {
+            opponent.Send(probe);
+            for (int i = 0; i < 25 && opponent.Heard(MessageKind::Goodbye) == 0; ++i) opponent.Pump(20ms, true);
+        }
+        tookToDrop = std::chrono::steady_clock::now() - lastInput;
+    });
+    ASSERT_EQ(hosted.exitCode, 0) << hosted.err;
+    EXPECT_EQ(Count(hosted.err, "kravolt: the other player sent no new input for 3 s"), 1u) << hosted.err;
+    EXPECT_GE(tookToDrop, 3s);
+    EXPECT_LT(tookToDrop, 4500ms) << "dropped 3 s after its last input, give or take a busy machine";
+}
+
+TEST_F(HostileJoiners, AProbeFloodIsAnsweredWithinItsLimitsAndTheSessionPlaysOn) {
+    std::size_t echoes = 0;
+    std::chrono::steady_clock::duration flooding{};
+    const Result hosted = Host("--exit-after 240", [&](int port) {
+        Stranger opponent(port);
+        ASSERT_TRUE(opponent.Connect());
+        opponent.Send(Stranger::Hello(true));
+        for (int i = 0; i < 100 && opponent.Heard(MessageKind::Welcome) == 0; ++i) opponent.Pump(50ms, true);
+        ASSERT_EQ(opponent.Heard(MessageKind::Welcome), 1u);
+        // 75,000 probes, 25 to a datagram, while every frame's input comes on time. Like
+        // the game, each input message repeats the inputs of the frames before; they go
+        // reliably, which ENet sends before the probes still queued on this side.
+        const auto start = std::chrono::steady_clock::now();
+        MessageBytes bytes;
+        Message probe;
+        probe.Kind = MessageKind::Probe;
+        const std::size_t size = EncodeMessage(probe, bytes);
+        Message inputs;
+        inputs.Kind = MessageKind::Inputs;
+        std::int64_t frame = 0;
+        auto nextInput = start;
+        const auto sendInput = [&] {
+            if (std::chrono::steady_clock::now() < nextInput) return;
+            nextInput += 16ms;
+            inputs.Inputs.First = std::max<std::int64_t>(0, frame - InputPacket::kMaxInputs + 1);
+            inputs.Inputs.Count = int(frame - inputs.Inputs.First + 1);
+            ++frame;
+            opponent.Send(inputs);
+            opponent.Pump(1ms, true);
+        };
+        for (int datagram = 0; datagram < 3000; ++datagram) {
+            for (int i = 0; i < 25; ++i) opponent.SendBytes(bytes.data(), size, 1, ENET_PACKET_FLAG_UNSEQUENCED);
+            enet_host_flush(opponent.host_);
+            sendInput();
+        }
+        flooding = std::chrono::steady_clock::now() - start;
+        while (opponent.Heard(MessageKind::Goodbye) == 0 && std::chrono::steady_clock::now() - start < 60s) {
+            sendInput();
+            opponent.Pump(2ms, true);
+        }
+        // The host waits for the inputs up to its last frame: those within reach go once more.
+        for (int i = 0; i < InputPacket::kMaxInputs; ++i) nextInput = {}, sendInput();
+        echoes = opponent.Heard(MessageKind::Echo);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LE(double(echoes), 8 * (seconds + 1)) << "echoes answered at most 8 a second";
+    });
+    ASSERT_EQ(hosted.exitCode, 0) << hosted.err;
+    EXPECT_EQ(Count(hosted.err, "kravolt: the other"), 0u) << "the session ran to the host's end" << hosted.err;
+    EXPECT_GE(echoes, 1u) << "probes within the limit are still answered";
+    std::cout << "flood sent in " << std::chrono::duration<double>(flooding).count() << " s; " << echoes << " echoes\n";
 }
 
 TEST(OnlineCommandLine, MisusedOptionsGiveOneMessageAndExitCode2) {
