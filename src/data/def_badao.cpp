@@ -11,24 +11,26 @@ constexpr MachineDef kTanlanBahao = {
               .BoostLiftSpeed = 10, .Armor = 720, .Weight = 32, .Balance = 18, .Energy = 320, .HalfWidth = 35,
               .HalfHeight = 35, .HitSize = 25, .MachineId = 5, .Faction = kPetS, .CpuPatterns = {}},
     .Patterns = {
-        // close, above: shotgun, back off, swing the ball
-        {{kFire1, 0, kDown, 4}, {kIdle, kAway, kDown, 8}, {kFire3, 0, kStay, 6}},
-        // close, level: ball and chain, then hide behind the guard
-        {{kFire3, 0, kStay, 6}, {kGuard, 0, kStay, 10}, {kFire1, kToward, kStay, 4}},
+        // close, above
+        {{kFire1, 0, kDown, 12}, {kIdle, kAway, kDown, 12}},
+        // close, level
+        {{kFire3, 0, kStay, 6}, {kBoostFire2, 0, kStay, 6}, {kFire1, kToward, kUp, 6}, {kIdle, 0, kDown, 12},
+         {kFire1, kToward, kUp, 6}},
         // close, below
-        {{kFire1, 0, kUp, 4}, {kIdle, kAway, kUp, 8}, {kFire3, 0, kStay, 6}},
-        // middle, above: cannon
-        {{kIdle, kToward, kDown, 8}, {kFire2, 0, kDown, 4}, {kIdle, 0, kDown, 8}},
+        {{kIdle, 0, kUp, 4}, {kIdle, kAway, kUp, 8}, {kFire3, 0, kStay, 1}},
+        // middle, above
+        {{kBoostFire2, kAway, kStay, 1}, {kIdle, kToward, kUp, 3}},
         // middle, level
-        {{kFire2, 0, kStay, 4}, {kIdle, kToward, kStay, 8}, {kFire1, kToward, kStay, 4}, {kIdle, 0, kStay, 6}},
+        {{kFire2, 0, kUp, 6}, {kFire1, kToward, kDown, 11}, {kFire2, 0, kUp, 6}},
         // middle, below
-        {{kIdle, kToward, kUp, 8}, {kFire2, 0, kUp, 4}, {kIdle, 0, kUp, 8}},
-        // far, above: missiles, then the cannon
-        {{kFire4, 0, kDown, 4}, {kIdle, kToward, kDown, 12}, {kFire2, kToward, kStay, 4}},
+        {{kIdle, kToward, kUp, 6}, {kFire2, 0, kUp, 4}, {kFire1, 0, kDown, 5}},
+        // far, above
+        {{kBoost, 0, kUp, 1}, {kBoostFire2, kToward, kStay, 6}, {kIdle, kToward, kStay, 10}},
         // far, level
-        {{kFire4, 0, kStay, 4}, {kIdle, kToward, kStay, 12}, {kFire2, 0, kStay, 4}, {kIdle, kToward, kStay, 8}},
+        {{kIdle, 0, kUp, 8}, {kIdle, kToward, kUp, 8}},
         // far, below
-        {{kFire4, 0, kUp, 4}, {kIdle, kToward, kUp, 12}, {kFire2, kToward, kStay, 4}},
+        {{kFire2, kAway, kDown, 10}, {kFire4, 0, kDown, 7}, {kFire4, 0, kStay, 5}, {kBoostFire3, kAway, kUp, 19},
+         {kFire2, kAway, kUp, 5}},
     },
 };
 
@@ -41,9 +43,9 @@ constexpr WeaponDef kCannon = {
     .RandomRows = 0,
     .Muzzles = {{35, -30}, {35, 0}, {35, 30}},
     .Programme = {
-        {{10, 10, kBall, kOwner, kStraight, 18, -1, 40, 32, 7, 50, 1}},
-        {{10, 10, kBall, kOwner, kStraight, 18, 0, 40, 32, 7, 50, 1}},
-        {{10, 10, kBall, kOwner, kStraight, 18, 1, 40, 32, 7, 50, 1}},
+        {{10, 6, kBall, kOwner, kStraight, 18, -1, 40, 32, 7, 50, 1}},
+        {{10, 6, kBall, kOwner, kStraight, 18, 0, 40, 32, 7, 50, 1}},
+        {{10, 6, kBall, kOwner, kStraight, 18, 1, 40, 32, 7, 50, 1}},
     },
 };
 
@@ -54,11 +56,11 @@ constexpr WeaponDef kShotGun = {
     .RandomRows = 0,
     .Muzzles = {{35, 0}, {35, 0}, {35, 0}, {35, 0}, {35, 0}},
     .Programme = {
-        {{6, 3, kBox, kOwner, kStraight, 16, -6, 30, 16, 4, 30, 1}},
-        {{6, 3, kBox, kOwner, kStraight, 16, -3, 30, 16, 4, 30, 1}},
-        {{6, 3, kBox, kOwner, kStraight, 16, 0, 30, 16, 4, 30, 1}},
-        {{6, 3, kBox, kOwner, kStraight, 16, 3, 30, 16, 4, 30, 1}},
-        {{6, 3, kBox, kOwner, kStraight, 16, 6, 30, 16, 4, 30, 1}},
+        {{2, 3, kBox, kOwner, kStraight, 16, -6, 30, 16, 2, 30, 1}},
+        {{2, 3, kBox, kOwner, kStraight, 16, -3, 30, 16, 2, 30, 1}},
+        {{2, 3, kBox, kOwner, kStraight, 16, 0, 30, 16, 2, 30, 1}},
+        {{2, 3, kBox, kOwner, kStraight, 16, 3, 30, 16, 2, 30, 1}},
+        {{2, 3, kBox, kOwner, kStraight, 16, 6, 30, 16, 2, 30, 1}},
     },
 };
 
@@ -69,9 +71,9 @@ constexpr WeaponDef kChainBall = {
     .RandomRows = 0,
     .Muzzles = {{30, 0}},
     .Programme = {
-        {{14, 14, kBall, kSilver, kTethered, 24, 0, 6, 60, 8, 70, 1},
-         {14, 14, kBall, kSilver, kTethered, 10, 0, 20, 60, 8, 70, 1},
-         {14, 14, kBall, kSilver, kReturn, 16, 8, 200, 60, 8, 70, 1}},
+        {{20, 10, kBall, kSilver, kTethered, 24, 0, 6, 60, 8, 50, 1},
+         {20, 10, kBall, kSilver, kTethered, 10, 0, 20, 60, 8, 50, 1},
+         {20, 10, kBall, kSilver, kReturn, 16, 8, 200, 60, 8, 50, 1}},
     },
 };
 
@@ -83,30 +85,30 @@ constexpr WeaponDef kMisile = {
     .RandomRows = 0,
     .Muzzles = {{-40, -50}, {-50, -40}, {-55, 0}, {-50, 40}, {-40, 50}},
     .Programme = {
-        {{14, 7, kBall, kOwner, kStraight, -2, -4, 8, 40, 7, 50, 1},
-         {14, 7, kBall, kOwner, kStraight, 4, -2, 8, 40, 7, 50, 1},
-         {14, 7, kBall, kOwner, kStraight, 12, 2, 12, 40, 7, 50, 1},
-         {14, 7, kBall, kOwner, kStraight, 20, 0, 30, 40, 7, 50, 1},
+        {{14, 7, kBall, kOwner, kStraight, -2, -4, 8, 40, 8, 30, 1},
+         {14, 7, kBall, kOwner, kStraight, 4, -2, 8, 40, 8, 30, 1},
+         {14, 7, kBall, kOwner, kStraight, 12, 2, 12, 40, 8, 30, 1},
+         {14, 7, kBall, kOwner, kStraight, 20, 0, 30, 40, 8, 30, 1},
          {6, 3, kBall, kGray, kStraight, 20, 0, 36, 0, 0, 0, 0}},
-        {{14, 7, kBall, kOwner, kStraight, -2, -2, 8, 40, 7, 50, 1},
-         {14, 7, kBall, kOwner, kStraight, 4, -1, 8, 40, 7, 50, 1},
-         {14, 7, kBall, kOwner, kStraight, 12, 1, 12, 40, 7, 50, 1},
-         {14, 7, kBall, kOwner, kStraight, 20, 0, 30, 40, 7, 50, 1},
+        {{14, 7, kBall, kOwner, kStraight, -2, -2, 8, 40, 8, 30, 1},
+         {14, 7, kBall, kOwner, kStraight, 4, -1, 8, 40, 8, 30, 1},
+         {14, 7, kBall, kOwner, kStraight, 12, 1, 12, 40, 8, 30, 1},
+         {14, 7, kBall, kOwner, kStraight, 20, 0, 30, 40, 8, 30, 1},
          {6, 3, kBall, kGray, kStraight, 20, 0, 36, 0, 0, 0, 0}},
-        {{14, 7, kBall, kOwner, kStraight, -2, 0, 8, 40, 7, 50, 1},
-         {14, 7, kBall, kOwner, kStraight, 4, 0, 8, 40, 7, 50, 1},
-         {14, 7, kBall, kOwner, kStraight, 12, 0, 12, 40, 7, 50, 1},
-         {14, 7, kBall, kOwner, kStraight, 20, 0, 30, 40, 7, 50, 1},
+        {{14, 7, kBall, kOwner, kStraight, -2, 0, 8, 40, 8, 30, 1},
+         {14, 7, kBall, kOwner, kStraight, 4, 0, 8, 40, 8, 30, 1},
+         {14, 7, kBall, kOwner, kStraight, 12, 0, 12, 40, 8, 30, 1},
+         {14, 7, kBall, kOwner, kStraight, 20, 0, 30, 40, 8, 30, 1},
          {6, 3, kBall, kGray, kStraight, 20, 0, 36, 0, 0, 0, 0}},
-        {{14, 7, kBall, kOwner, kStraight, -2, 2, 8, 40, 7, 50, 1},
-         {14, 7, kBall, kOwner, kStraight, 4, 1, 8, 40, 7, 50, 1},
-         {14, 7, kBall, kOwner, kStraight, 12, -1, 12, 40, 7, 50, 1},
-         {14, 7, kBall, kOwner, kStraight, 20, 0, 30, 40, 7, 50, 1},
+        {{14, 7, kBall, kOwner, kStraight, -2, 2, 8, 40, 8, 30, 1},
+         {14, 7, kBall, kOwner, kStraight, 4, 1, 8, 40, 8, 30, 1},
+         {14, 7, kBall, kOwner, kStraight, 12, -1, 12, 40, 8, 30, 1},
+         {14, 7, kBall, kOwner, kStraight, 20, 0, 30, 40, 8, 30, 1},
          {6, 3, kBall, kGray, kStraight, 20, 0, 36, 0, 0, 0, 0}},
-        {{14, 7, kBall, kOwner, kStraight, -2, 4, 8, 40, 7, 50, 1},
-         {14, 7, kBall, kOwner, kStraight, 4, 2, 8, 40, 7, 50, 1},
-         {14, 7, kBall, kOwner, kStraight, 12, -2, 12, 40, 7, 50, 1},
-         {14, 7, kBall, kOwner, kStraight, 20, 0, 30, 40, 7, 50, 1},
+        {{14, 7, kBall, kOwner, kStraight, -2, 4, 8, 40, 8, 30, 1},
+         {14, 7, kBall, kOwner, kStraight, 4, 2, 8, 40, 8, 30, 1},
+         {14, 7, kBall, kOwner, kStraight, 12, -2, 12, 40, 8, 30, 1},
+         {14, 7, kBall, kOwner, kStraight, 20, 0, 30, 40, 8, 30, 1},
          {6, 3, kBall, kGray, kStraight, 20, 0, 36, 0, 0, 0, 0}},
     },
 };

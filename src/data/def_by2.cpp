@@ -12,25 +12,28 @@ constexpr MachineDef kBy2Lizard = {
               .BoostLiftSpeed = 14, .Armor = 500, .Weight = 24, .Balance = 14, .Energy = 200, .HalfWidth = 25,
               .HalfHeight = 25, .HitSize = 15, .MachineId = 9, .Faction = kAps, .CpuPatterns = {}},
     .Patterns = {
-        // close, above: dive with the chainsaw running
-        {{kBoostFire3, 0, kDown, 1}, {kBoost, 0, kDown, 10}, {kBoostFire3, 0, kDown, 2}, {kBoost, 0, kDown, 10}},
-        // close, level: saw, then leave a mine behind
-        {{kFire3, kToward, kStay, 13}, {kIdle, kAway, kUp, 4}, {kFire4, kAway, kStay, 4}},
+        // close, above
+        {{kBoostFire3, 0, kDown, 6}, {kFire3, 0, kDown, 8}, {kBoostFire3, kToward, kDown, 1},
+         {kBoostFire1, 0, kDown, 4}},
+        // close, level
+        {{kFire3, 0, kStay, 8}, {kIdle, kAway, kUp, 4}, {kFire4, kAway, kStay, 4}},
         // close, below
-        {{kBoostFire3, 0, kUp, 1}, {kBoost, 0, kUp, 10}, {kBoostFire3, 0, kUp, 2}, {kBoost, 0, kUp, 10}},
-        // middle, above: bazooka
-        {{kIdle, 0, kDown, 4}, {kFire1, 0, kDown, 4}, {kIdle, 0, kDown, 4}, {kFire1, 0, kDown, 4}},
+        {{kBoostFire1, 0, kUp, 6}, {kFire3, kToward, kDown, 5}, {kBoost, 0, kDown, 7}, {kBoostFire1, 0, kUp, 1},
+         {kBoost, 0, kUp, 10}},
+        // middle, above
+        {{kIdle, 0, kDown, 5}, {kFire1, 0, kDown, 4}, {kIdle, 0, kDown, 4}, {kBoostFire2, kAway, kDown, 4}},
         // middle, level
-        {{kFire4, kToward, kStay, 4}, {kIdle, kAway, kStay, 6}, {kFire1, kAway, kStay, 4}},
+        {{kFire4, kToward, kStay, 4}, {kIdle, kAway, kStay, 6}, {kFire1, kAway, kUp, 4}},
         // middle, below
-        {{kIdle, 0, kUp, 4}, {kFire1, 0, kUp, 4}, {kIdle, 0, kUp, 4}, {kFire1, 0, kUp, 4}},
-        // far, above: close in under a missile volley
-        {{kBoostFire2, kToward, kStay, 4}, {kBoost, kToward, kStay, 6}},
+        {{kFire3, 0, kUp, 7}, {kFire3, 0, kUp, 4}, {kBoostFire1, kAway, kDown, 4}, {kBoost, kToward, kUp, 4},
+         {kFire1, 0, kUp, 4}},
+        // far, above
+        {{kBoostFire2, kToward, kStay, 4}, {kFire4, kToward, kStay, 10}},
         // far, level
         {{kFire2, kToward, kStay, 4}, {kIdle, kToward, kStay, 6}, {kFire1, kToward, kStay, 4},
          {kIdle, kToward, kStay, 6}},
         // far, below
-        {{kBoostFire2, kToward, kStay, 4}, {kBoost, kToward, kStay, 6}},
+        {{kFire4, kAway, kDown, 7}, {kBoostFire4, kAway, kDown, 4}, {kGuard, kToward, kStay, 5}},
     },
 };
 
@@ -43,7 +46,7 @@ constexpr WeaponDef kBazooka = {
     .RandomRows = 0,
     .Muzzles = {{25, 0}},
     .Programme = {
-        {{12, 8, kBall, kOwner, kStraight, 14, 0, 48, 36, 8, 60, 1}},
+        {{8, 10, kBall, kOwner, kStraight, 14, 0, 48, 36, 4, 50, 1}},
     },
 };
 
@@ -56,37 +59,37 @@ constexpr WeaponDef kSnakeMine = {
     .Muzzles = {{25, 25}, {25, 0}, {25, 0}, {25, 0}, {25, 0}, {25, 0}, {25, 0}, {25, 0}},
     .Programme = {
         {{8, 5, kBox, kHidden, kStraight, 0, 0, 2, 0, 0, 0, 0},
-         {8, 5, kBox, kOwner, kStraight, 10, -3, 2, 48, 6, 60, 1},
-         {8, 5, kBox, kOwner, kStraight, 10, 2, 6, 48, 6, 60, 1},
-         {8, 5, kBox, kOwner, kStraight, 10, -2, 4, 48, 6, 60, 1}},
+         {6, 5, kBox, kOwner, kStraight, 10, -3, 2, 48, 4, 60, 1},
+         {6, 5, kBox, kOwner, kStraight, 10, 2, 6, 48, 4, 60, 1},
+         {6, 5, kBox, kOwner, kStraight, 10, -2, 4, 48, 4, 60, 1}},
         {{8, 5, kBox, kHidden, kStraight, 0, 0, 4, 0, 0, 0, 0},
-         {8, 5, kBox, kOwner, kStraight, 10, -3, 2, 48, 6, 60, 1},
-         {8, 5, kBox, kOwner, kStraight, 10, 2, 6, 48, 6, 60, 1},
-         {8, 5, kBox, kOwner, kStraight, 10, -2, 4, 48, 6, 60, 1}},
+         {6, 5, kBox, kOwner, kStraight, 10, -3, 2, 48, 4, 60, 1},
+         {6, 5, kBox, kOwner, kStraight, 10, 2, 6, 48, 4, 60, 1},
+         {6, 5, kBox, kOwner, kStraight, 10, -2, 4, 48, 4, 60, 1}},
         {{8, 5, kBox, kHidden, kStraight, 0, 0, 6, 0, 0, 0, 0},
-         {8, 5, kBox, kOwner, kStraight, 10, -3, 2, 48, 6, 60, 1},
-         {8, 5, kBox, kOwner, kStraight, 10, 2, 6, 48, 6, 60, 1},
-         {8, 5, kBox, kOwner, kStraight, 10, -2, 4, 48, 6, 60, 1}},
+         {6, 5, kBox, kOwner, kStraight, 10, -3, 2, 48, 4, 60, 1},
+         {6, 5, kBox, kOwner, kStraight, 10, 2, 6, 48, 4, 60, 1},
+         {6, 5, kBox, kOwner, kStraight, 10, -2, 4, 48, 4, 60, 1}},
         {{8, 5, kBox, kHidden, kStraight, 0, 0, 8, 0, 0, 0, 0},
-         {8, 5, kBox, kOwner, kStraight, 10, -3, 2, 48, 6, 60, 1},
-         {8, 5, kBox, kOwner, kStraight, 10, 2, 6, 48, 6, 60, 1},
-         {8, 5, kBox, kOwner, kStraight, 10, -2, 4, 48, 6, 60, 1}},
+         {6, 5, kBox, kOwner, kStraight, 10, -3, 2, 48, 4, 60, 1},
+         {6, 5, kBox, kOwner, kStraight, 10, 2, 6, 48, 4, 60, 1},
+         {6, 5, kBox, kOwner, kStraight, 10, -2, 4, 48, 4, 60, 1}},
         {{8, 5, kBox, kHidden, kStraight, 0, 0, 10, 0, 0, 0, 0},
-         {8, 5, kBox, kOwner, kStraight, 10, -3, 2, 48, 6, 60, 1},
-         {8, 5, kBox, kOwner, kStraight, 10, 2, 6, 48, 6, 60, 1},
-         {8, 5, kBox, kOwner, kStraight, 10, -2, 4, 48, 6, 60, 1}},
+         {6, 5, kBox, kOwner, kStraight, 10, -3, 2, 48, 4, 60, 1},
+         {6, 5, kBox, kOwner, kStraight, 10, 2, 6, 48, 4, 60, 1},
+         {6, 5, kBox, kOwner, kStraight, 10, -2, 4, 48, 4, 60, 1}},
         {{8, 5, kBox, kHidden, kStraight, 0, 0, 12, 0, 0, 0, 0},
-         {8, 5, kBox, kOwner, kStraight, 10, -3, 2, 48, 6, 60, 1},
-         {8, 5, kBox, kOwner, kStraight, 10, 2, 6, 48, 6, 60, 1},
-         {8, 5, kBox, kOwner, kStraight, 10, -2, 4, 48, 6, 60, 1}},
+         {6, 5, kBox, kOwner, kStraight, 10, -3, 2, 48, 4, 60, 1},
+         {6, 5, kBox, kOwner, kStraight, 10, 2, 6, 48, 4, 60, 1},
+         {6, 5, kBox, kOwner, kStraight, 10, -2, 4, 48, 4, 60, 1}},
         {{8, 5, kBox, kHidden, kStraight, 0, 0, 14, 0, 0, 0, 0},
-         {8, 5, kBox, kOwner, kStraight, 10, -3, 2, 48, 6, 60, 1},
-         {8, 5, kBox, kOwner, kStraight, 10, 2, 6, 48, 6, 60, 1},
-         {8, 5, kBox, kOwner, kStraight, 10, -2, 4, 48, 6, 60, 1}},
+         {6, 5, kBox, kOwner, kStraight, 10, -3, 2, 48, 4, 60, 1},
+         {6, 5, kBox, kOwner, kStraight, 10, 2, 6, 48, 4, 60, 1},
+         {6, 5, kBox, kOwner, kStraight, 10, -2, 4, 48, 4, 60, 1}},
         {{8, 5, kBox, kHidden, kStraight, 0, 0, 16, 0, 0, 0, 0},
-         {8, 5, kBox, kOwner, kStraight, 10, -3, 2, 48, 6, 60, 1},
-         {8, 5, kBox, kOwner, kStraight, 10, 2, 6, 48, 6, 60, 1},
-         {8, 5, kBox, kOwner, kStraight, 10, -2, 4, 48, 6, 60, 1}},
+         {6, 5, kBox, kOwner, kStraight, 10, -3, 2, 48, 4, 60, 1},
+         {6, 5, kBox, kOwner, kStraight, 10, 2, 6, 48, 4, 60, 1},
+         {6, 5, kBox, kOwner, kStraight, 10, -2, 4, 48, 4, 60, 1}},
     },
 };
 
@@ -97,9 +100,9 @@ constexpr WeaponDef kChainSaw = {
     .RandomRows = 0,
     .Muzzles = {{30, 0}},
     .Programme = {
-        {{6, 0, kBar, kSilver, kCarried, 40, -4, 1, 16, 1, 4, 1},
-         {6, 0, kBar, kSilver, kCarried, 60, 0, 10, 16, 1, 4, 1},
-         {6, 0, kBar, kSilver, kCarried, 40, 4, 2, 16, 1, 4, 1}},
+        {{6, 0, kBar, kSilver, kCarried, 40, -4, 1, 16, 3, 4, 1},
+         {6, 0, kBar, kSilver, kCarried, 60, 0, 10, 16, 3, 4, 1},
+         {6, 0, kBar, kSilver, kCarried, 40, 4, 2, 16, 3, 4, 1}},
     },
 };
 

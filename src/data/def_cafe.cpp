@@ -11,24 +11,28 @@ constexpr MachineDef kCafeJankey = {
               .BoostLiftSpeed = 14, .Armor = 400, .Weight = 20, .Balance = 14, .Energy = 240, .HalfWidth = 20,
               .HalfHeight = 20, .HitSize = 10, .MachineId = 8, .Faction = kPetS, .CpuPatterns = {}},
     .Patterns = {
-        // close, above: rip and get out
-        {{kBoostFire3, kToward, kDown, 2}, {kBoost, kAway, kUp, 8}, {kFire1, 0, kStay, 4}},
+        // close, above
+        {{kBoostFire3, kToward, kDown, 2}, {kBoostFire3, kAway, kUp, 8}, {kFire1, kAway, kDown, 11},
+         {kFire1, 0, kStay, 4}},
         // close, level
-        {{kFire3, kToward, kStay, 4}, {kBoost, kAway, kUp, 8}, {kFire1, kAway, kStay, 4}},
+        {{kFire3, kToward, kStay, 4}, {kFire3, kAway, kUp, 8}, {kFire1, kAway, kStay, 4}},
         // close, below
-        {{kBoostFire3, kToward, kUp, 2}, {kBoost, kAway, kDown, 8}, {kFire1, 0, kStay, 4}},
-        // middle, above: vulcan bursts while backing off
-        {{kFire1, 0, kDown, 4}, {kIdle, kAway, kDown, 4}, {kFire1, 0, kDown, 4}, {kIdle, kAway, kDown, 4}},
-        // middle, level: laser, then dodge
-        {{kFire4, 0, kStay, 4}, {kIdle, 0, kStay, 10}, {kBoostFire1, kAway, kUp, 4}, {kBoost, kAway, kDown, 4}},
+        {{kBoostFire4, kAway, kUp, 6}, {kIdle, kAway, kUp, 7}, {kBoostFire2, 0, kStay, 12}},
+        // middle, above
+        {{kFire1, 0, kDown, 4}, {kBoost, kAway, kDown, 6}, {kFire1, 0, kDown, 4}, {kIdle, kAway, kDown, 4}},
+        // middle, level
+        {{kFire4, 0, kStay, 4}, {kIdle, 0, kStay, 10}, {kBoostFire1, kAway, kUp, 4}, {kBoost, kAway, kStay, 4},
+         {kFire2, kToward, kStay, 3}},
         // middle, below
-        {{kFire1, 0, kUp, 4}, {kIdle, kAway, kUp, 4}, {kFire1, 0, kUp, 4}, {kIdle, kAway, kUp, 4}},
-        // far, above: rockets
-        {{kFire2, 0, kDown, 4}, {kIdle, kToward, kDown, 8}, {kFire2, 0, kStay, 4}},
+        {{kBoost, 0, kUp, 4}, {kFire3, 0, kDown, 5}, {kFire1, 0, kUp, 1}, {kFire2, kAway, kUp, 4},
+         {kFire3, kAway, kDown, 7}},
+        // far, above
+        {{kGuardBoost, kToward, kStay, 7}, {kFire3, 0, kStay, 9}},
         // far, level
-        {{kFire4, 0, kStay, 4}, {kIdle, 0, kStay, 10}, {kFire2, kToward, kUp, 4}, {kIdle, kToward, kDown, 6}},
+        {{kBoostFire4, 0, kStay, 4}, {kIdle, 0, kStay, 10}, {kFire2, kToward, kUp, 4}, {kBoost, kToward, kDown, 6}},
         // far, below
-        {{kFire2, 0, kUp, 4}, {kIdle, kToward, kUp, 8}, {kFire2, 0, kStay, 4}},
+        {{kBoostFire1, kAway, kUp, 2}, {kIdle, kToward, kUp, 8}, {kBoostFire1, kAway, kDown, 10},
+         {kBoostFire4, kAway, kStay, 13}},
     },
 };
 
@@ -41,9 +45,9 @@ constexpr WeaponDef kBarcan = {
     .RandomRows = 0,
     .Muzzles = {{20, -15}, {20, 0}, {20, 15}},
     .Programme = {
-        {{6, 2, kBox, kOwner, kStraight, 30, -1, 15, 4, 2, 16, 1}},
-        {{6, 2, kBox, kOwner, kStraight, 30, 0, 15, 4, 2, 16, 1}},
-        {{6, 2, kBox, kOwner, kStraight, 30, 1, 15, 4, 2, 16, 1}},
+        {{10, 4, kBox, kOwner, kStraight, 30, -1, 15, 4, 2, 16, 1}},
+        {{10, 4, kBox, kOwner, kStraight, 30, 0, 15, 4, 2, 16, 1}},
+        {{10, 4, kBox, kOwner, kStraight, 30, 1, 15, 4, 2, 16, 1}},
     },
 };
 
@@ -55,21 +59,21 @@ constexpr WeaponDef kRocket = {
     .RandomRows = 0,
     .Muzzles = {{20, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
     .Programme = {
-        {{12, 4, kBox, kOwner, kStraight, 6, 0, 4, 20, 5, 36, 1},
-         {14, 4, kBox, kOwner, kStraight, 12, 0, 8, 20, 5, 36, 1},
-         {16, 5, kBox, kOwner, kStraight, 22, 0, 30, 20, 5, 36, 1}},
-        {{12, 4, kBox, kOwner, kStraight, 6, -4, 4, 20, 5, 36, 1},
-         {14, 4, kBox, kOwner, kStraight, 12, -2, 8, 20, 5, 36, 1},
-         {16, 5, kBox, kOwner, kStraight, 22, -1, 30, 20, 5, 36, 1}},
-        {{12, 4, kBox, kOwner, kStraight, 6, -2, 4, 20, 5, 36, 1},
-         {14, 4, kBox, kOwner, kStraight, 12, -1, 8, 20, 5, 36, 1},
-         {16, 5, kBox, kOwner, kStraight, 22, 0, 30, 20, 5, 36, 1}},
-        {{12, 4, kBox, kOwner, kStraight, 6, 2, 4, 20, 5, 36, 1},
-         {14, 4, kBox, kOwner, kStraight, 12, 1, 8, 20, 5, 36, 1},
-         {16, 5, kBox, kOwner, kStraight, 22, 0, 30, 20, 5, 36, 1}},
-        {{12, 4, kBox, kOwner, kStraight, 6, 4, 4, 20, 5, 36, 1},
-         {14, 4, kBox, kOwner, kStraight, 12, 2, 8, 20, 5, 36, 1},
-         {16, 5, kBox, kOwner, kStraight, 22, 1, 30, 20, 5, 36, 1}},
+        {{12, 4, kBox, kOwner, kStraight, 6, 0, 4, 20, 3, 36, 1},
+         {14, 4, kBox, kOwner, kStraight, 12, 0, 8, 20, 3, 36, 1},
+         {16, 5, kBox, kOwner, kStraight, 22, 0, 30, 20, 3, 36, 1}},
+        {{12, 4, kBox, kOwner, kStraight, 6, -4, 4, 20, 3, 36, 1},
+         {14, 4, kBox, kOwner, kStraight, 12, -2, 8, 20, 3, 36, 1},
+         {16, 5, kBox, kOwner, kStraight, 22, -1, 30, 20, 3, 36, 1}},
+        {{12, 4, kBox, kOwner, kStraight, 6, -2, 4, 20, 3, 36, 1},
+         {14, 4, kBox, kOwner, kStraight, 12, -1, 8, 20, 3, 36, 1},
+         {16, 5, kBox, kOwner, kStraight, 22, 0, 30, 20, 3, 36, 1}},
+        {{12, 4, kBox, kOwner, kStraight, 6, 2, 4, 20, 3, 36, 1},
+         {14, 4, kBox, kOwner, kStraight, 12, 1, 8, 20, 3, 36, 1},
+         {16, 5, kBox, kOwner, kStraight, 22, 0, 30, 20, 3, 36, 1}},
+        {{12, 4, kBox, kOwner, kStraight, 6, 4, 4, 20, 3, 36, 1},
+         {14, 4, kBox, kOwner, kStraight, 12, 2, 8, 20, 3, 36, 1},
+         {16, 5, kBox, kOwner, kStraight, 22, 1, 30, 20, 3, 36, 1}},
     },
 };
 
@@ -102,7 +106,7 @@ constexpr WeaponDef kLazer = {
     .Programme = {
         {{2, 0, kBar, kWhite, kCarried, 10, 0, 4, 0, 0, 0, 0},
          {2, 0, kBar, kWhite, kCarried, 60, 0, 3, 0, 0, 0, 0},
-         {4, 0, kBar, kOwner, kCarried, 600, 0, 14, 8, 1, 6, 1}},
+         {4, 0, kBar, kOwner, kCarried, 600, 0, 14, 8, -1, 0, 1}},
     },
 };
 

@@ -11,24 +11,26 @@ constexpr MachineDef kDoFu = {
               .BoostLiftSpeed = 12, .Armor = 560, .Weight = 24, .Balance = 16, .Energy = 200, .HalfWidth = 25,
               .HalfHeight = 25, .HitSize = 15, .MachineId = 6, .Faction = kPetS, .CpuPatterns = {}},
     .Patterns = {
-        // close, above: come down swinging, then gas
-        {{kIdle, kToward, kDown, 6}, {kFire3, kToward, kDown, 4}, {kFire2, 0, kStay, 4}},
+        // close, above
+        {{kBoostFire3, 0, kDown, 6}, {kFire3, kToward, kDown, 4}, {kFire2, kAway, kStay, 4}},
         // close, level
-        {{kFire3, kToward, kStay, 4}, {kIdle, kToward, kStay, 4}, {kFire2, kToward, kStay, 4}, {kGuard, 0, kStay, 6}},
+        {{kFire3, kToward, kUp, 6}, {kIdle, kToward, kUp, 6}, {kFire3, kToward, kDown, 6},
+         {kIdle, kToward, kDown, 12}, {kFire3, kToward, kDown, 6}, {kIdle, kToward, kUp, 6}, {kFire2, 0, kUp, 4}},
         // close, below
-        {{kIdle, kToward, kUp, 6}, {kFire3, kToward, kUp, 4}, {kFire2, 0, kStay, 4}},
-        // middle, above: rush in
-        {{kBoost, kToward, kDown, 8}, {kFire2, kToward, kDown, 4}},
+        {{kIdle, kToward, kUp, 6}, {kFire3, kToward, kStay, 4}, {kBoostFire4, kAway, kStay, 9}, {kFire2, 0, kUp, 4}},
+        // middle, above
+        {{kBoostFire4, kToward, kDown, 11}, {kFire2, kToward, kDown, 4}, {kIdle, 0, kDown, 12}},
         // middle, level
-        {{kBoost, kToward, kStay, 8}, {kFire1, kToward, kStay, 4}, {kBoost, kToward, kUp, 6}},
+        {{kBoost, kToward, kUp, 6}, {kFire1, kToward, kDown, 6}, {kBoost, kToward, kDown, 6},
+         {kFire1, kToward, kUp, 6}},
         // middle, below
-        {{kBoost, kToward, kUp, 8}, {kFire2, kToward, kUp, 4}},
-        // far, above: bazooka spread, then rush
-        {{kFire4, 0, kDown, 4}, {kBoost, kToward, kDown, 10}},
+        {{kBoostFire3, kToward, kUp, 6}, {kBoostFire4, kToward, kStay, 3}, {kGuard, kToward, kUp, 4}},
+        // far, above
+        {{kFire4, 0, kDown, 4}, {kFire2, kToward, kUp, 1}, {kBoost, kToward, kDown, 10}},
         // far, level
-        {{kFire1, kToward, kStay, 4}, {kBoost, kToward, kStay, 10}, {kFire4, 0, kStay, 4}},
+        {{kFire1, kToward, kUp, 4}, {kFire1, kToward, kDown, 8}, {kFire4, 0, kUp, 4}},
         // far, below
-        {{kFire4, 0, kUp, 4}, {kBoost, kToward, kUp, 10}},
+        {{kFire4, kAway, kDown, 4}, {kBoostFire1, kToward, kUp, 15}},
     },
 };
 
@@ -40,7 +42,7 @@ constexpr WeaponDef kAsultRifle = {
     .RandomRows = 0,
     .Muzzles = {{25, 0}},
     .Programme = {
-        {{22, 3, kBox, kOwner, kStraight, 20, 0, 60, 24, 5, 40, 1}},
+        {{24, 5, kBox, kOwner, kStraight, 20, 0, 60, 24, 5, 50, 1}},
     },
 };
 
@@ -51,11 +53,11 @@ constexpr WeaponDef kAcidGas = {
     .RandomRows = 0,
     .Muzzles = {{25, 0}},
     .Programme = {
-        {{10, 8, kBall, kLime, kStraight, 12, 0, 3, 32, 2, 40, 1},
-         {16, 12, kBall, kLime, kStraight, 9, 0, 3, 32, 2, 40, 1},
-         {22, 16, kBall, kLime, kStraight, 6, 0, 4, 32, 2, 40, 1},
-         {26, 20, kBall, kLime, kStraight, 4, 0, 4, 32, 2, 40, 1},
-         {30, 24, kBall, kLime, kStraight, 2, 0, 4, 32, 2, 40, 1}},
+        {{10, 10, kBall, kLime, kStraight, 12, 0, 3, 32, 2, 40, 1},
+         {16, 14, kBall, kLime, kStraight, 9, 0, 3, 32, 2, 40, 1},
+         {22, 18, kBall, kLime, kStraight, 6, 0, 4, 32, 2, 40, 1},
+         {26, 22, kBall, kLime, kStraight, 4, 0, 4, 32, 2, 40, 1},
+         {30, 26, kBall, kLime, kStraight, 2, 0, 4, 32, 2, 40, 1}},
     },
 };
 
@@ -66,13 +68,13 @@ constexpr WeaponDef kTonfer = {
     .RandomRows = 0,
     .Muzzles = {{25, -10}},
     .Programme = {
-        {{5, 30, kBar, kSilver, kCarried, 10, -35, 1, 48, 7, 60, 1},
-         {5, 30, kBar, kSilver, kCarried, 25, -25, 1, 48, 7, 60, 1},
-         {5, 30, kBar, kSilver, kCarried, 35, -10, 1, 48, 7, 60, 1},
-         {5, 30, kBar, kSilver, kCarried, 40, 5, 1, 48, 7, 60, 1},
-         {5, 30, kBar, kSilver, kCarried, 30, 20, 1, 48, 7, 60, 1},
-         {5, 30, kBar, kSilver, kCarried, 20, 30, 1, 48, 7, 60, 1},
-         {5, 30, kBar, kSilver, kCarried, 10, 35, 1, 48, 7, 60, 1}},
+        {{5, 30, kBar, kSilver, kCarried, 10, -35, 1, 48, 8, 70, 1},
+         {5, 30, kBar, kSilver, kCarried, 25, -25, 1, 48, 8, 70, 1},
+         {5, 30, kBar, kSilver, kCarried, 35, -10, 1, 48, 8, 70, 1},
+         {5, 30, kBar, kSilver, kCarried, 40, 5, 1, 48, 8, 70, 1},
+         {5, 30, kBar, kSilver, kCarried, 30, 20, 1, 48, 8, 70, 1},
+         {5, 30, kBar, kSilver, kCarried, 20, 30, 1, 48, 8, 70, 1},
+         {5, 30, kBar, kSilver, kCarried, 10, 35, 1, 48, 8, 70, 1}},
     },
 };
 
@@ -83,12 +85,12 @@ constexpr WeaponDef kSpreadBazooka = {
     .RandomRows = 0,
     .Muzzles = {{25, -10}, {25, 0}, {25, 10}},
     .Programme = {
-        {{10, 6, kBall, kOwner, kStraight, 6, 0, 4, 24, 6, 40, 1},
-         {10, 6, kBall, kOwner, kStraight, 16, -3, 36, 24, 6, 40, 1}},
-        {{10, 6, kBall, kOwner, kStraight, 6, 0, 4, 24, 6, 40, 1},
-         {10, 6, kBall, kOwner, kStraight, 16, 0, 36, 24, 6, 40, 1}},
-        {{10, 6, kBall, kOwner, kStraight, 6, 0, 4, 24, 6, 40, 1},
-         {10, 6, kBall, kOwner, kStraight, 16, 3, 36, 24, 6, 40, 1}},
+        {{10, 4, kBall, kOwner, kStraight, 6, 0, 4, 24, 6, 50, 1},
+         {10, 4, kBall, kOwner, kStraight, 16, -3, 36, 24, 6, 50, 1}},
+        {{10, 4, kBall, kOwner, kStraight, 6, 0, 4, 24, 6, 50, 1},
+         {10, 4, kBall, kOwner, kStraight, 16, 0, 36, 24, 6, 50, 1}},
+        {{10, 4, kBall, kOwner, kStraight, 6, 0, 4, 24, 6, 50, 1},
+         {10, 4, kBall, kOwner, kStraight, 16, 3, 36, 24, 6, 50, 1}},
     },
 };
 

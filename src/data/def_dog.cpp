@@ -11,24 +11,26 @@ constexpr MachineDef kFireDog = {
               .BoostLiftSpeed = 16, .Armor = 480, .Weight = 24, .Balance = 12, .Energy = 200, .HalfWidth = 25,
               .HalfHeight = 25, .HitSize = 15, .MachineId = 13, .Faction = kPetS, .CpuPatterns = {}},
     .Patterns = {
-        // close, above: pounce
-        {{kBoost, kToward, kDown, 4}, {kFire3, kToward, kDown, 4}, {kFire1, 0, kStay, 4}},
-        // close, level: tonfa, shotgun, tonfa
-        {{kFire3, kToward, kStay, 4}, {kFire1, 0, kStay, 4}, {kIdle, kToward, kUp, 4}, {kFire3, kToward, kStay, 4}},
+        // close, above
+        {{kBoost, kToward, kDown, 4}, {kFire3, kToward, kDown, 4}, {kFire1, 0, kDown, 4}},
+        // close, level
+        {{kFire3, kToward, kStay, 4}, {kFire1, 0, kStay, 4}, {kIdle, kToward, kUp, 4}, {kBoostFire3, 0, kStay, 4}},
         // close, below
-        {{kBoost, kToward, kUp, 4}, {kFire3, kToward, kUp, 4}, {kFire1, 0, kStay, 4}},
-        // middle, above: rush with the shotgun
-        {{kBoost, kToward, kDown, 8}, {kFire1, kToward, kStay, 4}},
-        // middle, level: a bomb, then rush
-        {{kFire2, 0, kStay, 4}, {kBoost, kToward, kStay, 8}, {kFire1, kToward, kStay, 4}},
+        {{kBoost, 0, kUp, 4}},
+        // middle, above
+        {{kBoost, kAway, kDown, 8}, {kGuardBoost, 0, kDown, 1}},
+        // middle, level
+        {{kFire2, 0, kStay, 2}, {kBoost, kToward, kStay, 8}, {kFire1, kToward, kStay, 4}},
         // middle, below
-        {{kBoost, kToward, kUp, 8}, {kFire1, kToward, kStay, 4}},
-        // far, above: rockets, then close in
-        {{kFire4, 0, kDown, 4}, {kBoost, kToward, kDown, 10}},
+        {{kIdle, kAway, kStay, 12}},
+        // far, above
+        {{kFire1, kAway, kDown, 14}},
         // far, level
-        {{kFire4, 0, kStay, 4}, {kBoost, kToward, kUp, 6}, {kFire2, kToward, kStay, 4}, {kBoost, kToward, kDown, 6}},
+        {{kFire4, 0, kStay, 4}, {kBoost, kToward, kUp, 6}, {kBoostFire2, kToward, kStay, 4},
+         {kFire1, kToward, kDown, 2}},
         // far, below
-        {{kFire4, 0, kUp, 4}, {kBoost, kToward, kUp, 10}},
+        {{kFire3, 0, kUp, 11}, {kBoost, kToward, kStay, 1}, {kGuardBoost, kAway, kUp, 8},
+         {kBoostFire4, kAway, kUp, 9}},
     },
 };
 
@@ -41,11 +43,11 @@ constexpr WeaponDef kShotGun = {
     .RandomRows = 0,
     .Muzzles = {{25, 0}, {25, 0}, {25, 0}, {25, 0}, {25, 0}},
     .Programme = {
-        {{6, 3, kBox, kOwner, kStraight, 14, -3, 58, 16, 4, 30, 1}},
-        {{6, 3, kBox, kOwner, kStraight, 14, -1, 58, 16, 4, 30, 1}},
-        {{6, 3, kBox, kOwner, kStraight, 14, 0, 58, 16, 4, 30, 1}},
-        {{6, 3, kBox, kOwner, kStraight, 14, 1, 58, 16, 4, 30, 1}},
-        {{6, 3, kBox, kOwner, kStraight, 14, 3, 58, 16, 4, 30, 1}},
+        {{6, 3, kBox, kOwner, kStraight, 14, -3, 58, 16, 4, 20, 1}},
+        {{6, 3, kBox, kOwner, kStraight, 14, -1, 58, 16, 4, 20, 1}},
+        {{6, 3, kBox, kOwner, kStraight, 14, 0, 58, 16, 4, 20, 1}},
+        {{6, 3, kBox, kOwner, kStraight, 14, 1, 58, 16, 4, 20, 1}},
+        {{6, 3, kBox, kOwner, kStraight, 14, 3, 58, 16, 4, 20, 1}},
     },
 };
 
@@ -60,9 +62,9 @@ constexpr WeaponDef kPineappleBomb = {
          {6, 6, kBall, kLime, kStraight, 10, -2, 6, 0, 0, 0, 0},
          {6, 6, kBall, kLime, kStraight, 10, 2, 6, 0, 0, 0, 0},
          {6, 6, kBall, kLime, kStraight, 10, 6, 6, 0, 0, 0, 0},
-         {24, 24, kBall, kRed, kStraight, 0, 0, 3, 48, 8, 70, 1},
-         {36, 36, kBall, kOwner, kStraight, 0, 0, 3, 48, 8, 70, 1},
-         {44, 44, kBall, kSilver, kStraight, 0, 0, 3, 48, 8, 70, 1}},
+         {26, 28, kBall, kRed, kStraight, 0, 0, 3, 48, 6, 70, 1},
+         {38, 38, kBall, kOwner, kStraight, 0, 0, 3, 48, 6, 70, 1},
+         {38, 38, kBall, kSilver, kStraight, 0, 0, 3, 48, 6, 70, 1}},
     },
 };
 
@@ -73,15 +75,15 @@ constexpr WeaponDef kTonfer = {
     .RandomRows = 0,
     .Muzzles = {{25, -10}},
     .Programme = {
-        {{5, 30, kBar, kSilver, kCarried, 10, -35, 1, 48, 7, 60, 1},
-         {5, 30, kBar, kSilver, kCarried, 25, -25, 1, 48, 7, 60, 1},
-         {5, 30, kBar, kSilver, kCarried, 35, -10, 1, 48, 7, 60, 1},
-         {5, 30, kBar, kSilver, kCarried, 40, 5, 1, 48, 7, 60, 1},
-         {5, 30, kBar, kSilver, kCarried, 35, 20, 1, 48, 7, 60, 1},
-         {5, 30, kBar, kSilver, kCarried, 25, 30, 1, 48, 7, 60, 1},
-         {5, 30, kBar, kSilver, kCarried, 15, 35, 1, 48, 7, 60, 1},
-         {5, 30, kBar, kSilver, kCarried, 25, 20, 1, 48, 7, 60, 1},
-         {5, 30, kBar, kSilver, kCarried, 35, 0, 1, 48, 7, 60, 1}},
+        {{5, 30, kBar, kSilver, kCarried, 10, -35, 1, 48, 5, 70, 1},
+         {5, 30, kBar, kSilver, kCarried, 25, -25, 1, 48, 5, 70, 1},
+         {5, 30, kBar, kSilver, kCarried, 35, -10, 1, 48, 5, 70, 1},
+         {5, 30, kBar, kSilver, kCarried, 40, 5, 1, 48, 5, 70, 1},
+         {5, 30, kBar, kSilver, kCarried, 35, 20, 1, 48, 5, 70, 1},
+         {5, 30, kBar, kSilver, kCarried, 25, 30, 1, 48, 5, 70, 1},
+         {5, 30, kBar, kSilver, kCarried, 15, 35, 1, 48, 5, 70, 1},
+         {5, 30, kBar, kSilver, kCarried, 25, 20, 1, 48, 5, 70, 1},
+         {5, 30, kBar, kSilver, kCarried, 35, 0, 1, 48, 5, 70, 1}},
     },
 };
 
@@ -92,14 +94,14 @@ constexpr WeaponDef kRocket = {
     .RandomRows = 0,
     .Muzzles = {{25, -20}, {25, -10}, {25, 10}, {25, 20}},
     .Programme = {
-        {{10, 3, kBox, kOwner, kStraight, 6, -2, 4, 20, 5, 36, 1},
-         {14, 4, kBox, kOwner, kStraight, 18, 0, 36, 20, 5, 36, 1}},
-        {{10, 3, kBox, kOwner, kStraight, 6, -1, 4, 20, 5, 36, 1},
-         {14, 4, kBox, kOwner, kStraight, 18, 0, 36, 20, 5, 36, 1}},
-        {{10, 3, kBox, kOwner, kStraight, 6, 1, 4, 20, 5, 36, 1},
-         {14, 4, kBox, kOwner, kStraight, 18, 0, 36, 20, 5, 36, 1}},
-        {{10, 3, kBox, kOwner, kStraight, 6, 2, 4, 20, 5, 36, 1},
-         {14, 4, kBox, kOwner, kStraight, 18, 0, 36, 20, 5, 36, 1}},
+        {{8, 3, kBox, kOwner, kStraight, 6, -2, 4, 20, 5, 26, 1},
+         {12, 3, kBox, kOwner, kStraight, 18, 0, 36, 20, 5, 26, 1}},
+        {{8, 3, kBox, kOwner, kStraight, 6, -1, 4, 20, 5, 26, 1},
+         {12, 3, kBox, kOwner, kStraight, 18, 0, 36, 20, 5, 26, 1}},
+        {{8, 3, kBox, kOwner, kStraight, 6, 1, 4, 20, 5, 26, 1},
+         {12, 3, kBox, kOwner, kStraight, 18, 0, 36, 20, 5, 26, 1}},
+        {{8, 3, kBox, kOwner, kStraight, 6, 2, 4, 20, 5, 26, 1},
+         {12, 3, kBox, kOwner, kStraight, 18, 0, 36, 20, 5, 26, 1}},
     },
 };
 

@@ -12,25 +12,25 @@ constexpr MachineDef kEuthanasia = {
               .BoostLiftSpeed = 16, .Armor = 390, .Weight = 20, .Balance = 12, .Energy = 200, .HalfWidth = 20,
               .HalfHeight = 20, .HitSize = 10, .MachineId = 4, .Faction = kAps, .CpuPatterns = {}},
     .Patterns = {
-        // close, above: stab on the way past, then out
-        {{kBoostFire3, kToward, kDown, 2}, {kBoost, kToward, kDown, 6}, {kBoost, kAway, kUp, 8}},
+        // close, above
+        {{kGuard, kToward, kDown, 1}, {kBoost, 0, kDown, 6}, {kBoost, kAway, kUp, 8}},
         // close, level
         {{kBoostFire3, kToward, kStay, 2}, {kIdle, kToward, kStay, 6}, {kBoost, kAway, kUp, 8},
-         {kFire1, kAway, kStay, 4}},
+         {kBoostFire2, kAway, kStay, 4}},
         // close, below
-        {{kBoostFire3, kToward, kUp, 2}, {kBoost, kToward, kUp, 6}, {kBoost, kAway, kDown, 8}},
-        // middle, above: rifle on the run
-        {{kBoostFire1, kToward, kDown, 4}, {kBoost, kToward, kDown, 6}, {kFire1, 0, kStay, 4}},
-        // middle, level: loose the swarm and dodge
-        {{kBoostFire4, kAway, kUp, 4}, {kBoost, kAway, kUp, 6}, {kFire1, 0, kDown, 4}, {kIdle, kToward, kDown, 6}},
+        {{kBoostFire4, kToward, kUp, 2}, {kGuard, kAway, kDown, 14}},
+        // middle, above
+        {{kBoostFire1, kToward, kDown, 6}, {kFire1, 0, kUp, 8}},
+        // middle, level
+        {{kBoostFire4, kAway, kUp, 4}, {kBoost, kAway, kUp, 6}, {kFire1, 0, kDown, 4}, {kIdle, kToward, kDown, 9}},
         // middle, below
         {{kBoostFire1, kToward, kUp, 4}, {kBoost, kToward, kUp, 6}, {kFire1, 0, kStay, 4}},
-        // far, above: rockets, then close in
-        {{kFire2, 0, kDown, 4}, {kBoost, kToward, kDown, 8}, {kFire1, kToward, kStay, 4}},
+        // far, above
+        {{kBoostFire2, kAway, kDown, 2}, {kBoost, kToward, kDown, 8}, {kBoostFire3, kToward, kStay, 4}},
         // far, level
-        {{kFire4, 0, kStay, 4}, {kBoost, kToward, kUp, 8}, {kFire2, kToward, kStay, 4}, {kBoost, kToward, kDown, 8}},
+        {{kFire3, 0, kStay, 4}, {kBoost, kToward, kUp, 8}, {kFire1, kToward, kDown, 4}, {kBoost, kToward, kDown, 8}},
         // far, below
-        {{kFire2, 0, kUp, 4}, {kBoost, kToward, kUp, 8}, {kFire1, kToward, kStay, 4}},
+        {{kFire2, 0, kUp, 1}, {kGuard, kToward, kStay, 8}, {kBoostFire4, kToward, kStay, 3}},
     },
 };
 
@@ -42,7 +42,7 @@ constexpr WeaponDef kAsultRifle = {
     .RandomRows = 0,
     .Muzzles = {{25, 0}},
     .Programme = {
-        {{20, 3, kBox, kOwner, kStraight, 22, 0, 40, 20, 5, 36, 1}},
+        {{22, 5, kBox, kOwner, kStraight, 22, 0, 40, 20, 5, 36, 1}},
     },
 };
 
@@ -53,18 +53,18 @@ constexpr WeaponDef kRocket = {
     .RandomRows = 0,
     .Muzzles = {{-25, -15}, {-25, -10}, {-25, -5}, {-25, 5}, {-25, 10}, {-25, 15}},
     .Programme = {
-        {{10, 3, kBox, kOwner, kStraight, 2, -3, 16, 20, 5, 36, 1},
-         {10, 3, kBox, kOwner, kStraight, 16, 0, 60, 20, 5, 36, 1}},
-        {{10, 3, kBox, kOwner, kStraight, 2, -2, 16, 20, 5, 36, 1},
-         {10, 3, kBox, kOwner, kStraight, 16, 0, 60, 20, 5, 36, 1}},
-        {{10, 3, kBox, kOwner, kStraight, 2, -1, 16, 20, 5, 36, 1},
-         {10, 3, kBox, kOwner, kStraight, 16, 0, 60, 20, 5, 36, 1}},
-        {{10, 3, kBox, kOwner, kStraight, 2, 1, 16, 20, 5, 36, 1},
-         {10, 3, kBox, kOwner, kStraight, 16, 0, 60, 20, 5, 36, 1}},
-        {{10, 3, kBox, kOwner, kStraight, 2, 2, 16, 20, 5, 36, 1},
-         {10, 3, kBox, kOwner, kStraight, 16, 0, 60, 20, 5, 36, 1}},
-        {{10, 3, kBox, kOwner, kStraight, 2, 3, 16, 20, 5, 36, 1},
-         {10, 3, kBox, kOwner, kStraight, 16, 0, 60, 20, 5, 36, 1}},
+        {{10, 3, kBox, kOwner, kStraight, 2, -3, 16, 20, 3, 46, 1},
+         {10, 3, kBox, kOwner, kStraight, 16, 0, 60, 20, 3, 46, 1}},
+        {{10, 3, kBox, kOwner, kStraight, 2, -2, 16, 20, 3, 46, 1},
+         {10, 3, kBox, kOwner, kStraight, 16, 0, 60, 20, 3, 46, 1}},
+        {{10, 3, kBox, kOwner, kStraight, 2, -1, 16, 20, 3, 46, 1},
+         {10, 3, kBox, kOwner, kStraight, 16, 0, 60, 20, 3, 46, 1}},
+        {{10, 3, kBox, kOwner, kStraight, 2, 1, 16, 20, 3, 46, 1},
+         {10, 3, kBox, kOwner, kStraight, 16, 0, 60, 20, 3, 46, 1}},
+        {{10, 3, kBox, kOwner, kStraight, 2, 2, 16, 20, 3, 46, 1},
+         {10, 3, kBox, kOwner, kStraight, 16, 0, 60, 20, 3, 46, 1}},
+        {{10, 3, kBox, kOwner, kStraight, 2, 3, 16, 20, 3, 46, 1},
+         {10, 3, kBox, kOwner, kStraight, 16, 0, 60, 20, 3, 46, 1}},
     },
 };
 
@@ -75,15 +75,15 @@ constexpr WeaponDef kSpike = {
     .RandomRows = 0,
     .Muzzles = {{25, 0}},
     .Programme = {
-        {{4, 0, kBar, kSilver, kCarried, 10, 0, 2, 32, 6, 50, 1},
-         {4, 0, kBar, kSilver, kCarried, 30, 0, 1, 32, 6, 50, 1},
-         {4, 0, kBar, kSilver, kCarried, 50, 0, 1, 32, 6, 50, 1},
-         {4, 0, kBar, kSilver, kCarried, 65, 0, 1, 32, 6, 50, 1},
-         {4, 0, kBar, kSilver, kCarried, 80, 0, 1, 32, 6, 50, 1},
-         {4, 0, kBar, kSilver, kCarried, 90, 0, 1, 32, 6, 50, 1},
-         {4, 0, kBar, kSilver, kCarried, 95, 0, 1, 32, 6, 50, 1},
-         {4, 0, kBar, kSilver, kCarried, 95, 0, 2, 32, 6, 50, 1},
-         {4, 0, kBar, kSilver, kCarried, 50, 0, 0, 32, 6, 50, 1}},
+        {{4, 0, kBar, kSilver, kCarried, 10, 0, 2, 32, 6, 60, 1},
+         {4, 0, kBar, kSilver, kCarried, 30, 0, 1, 32, 6, 60, 1},
+         {4, 0, kBar, kSilver, kCarried, 50, 0, 1, 32, 6, 60, 1},
+         {4, 0, kBar, kSilver, kCarried, 65, 0, 1, 32, 6, 60, 1},
+         {4, 0, kBar, kSilver, kCarried, 80, 0, 1, 32, 6, 60, 1},
+         {4, 0, kBar, kSilver, kCarried, 90, 0, 1, 32, 6, 60, 1},
+         {4, 0, kBar, kSilver, kCarried, 95, 0, 1, 32, 6, 60, 1},
+         {4, 0, kBar, kSilver, kCarried, 95, 0, 2, 32, 6, 60, 1},
+         {4, 0, kBar, kSilver, kCarried, 50, 0, 0, 32, 6, 60, 1}},
     },
 };
 

@@ -12,24 +12,25 @@ constexpr MachineDef kBuzzBee = {
               .BoostLiftSpeed = 16, .Armor = 460, .Weight = 20, .Balance = 18, .Energy = 280, .HalfWidth = 20,
               .HalfHeight = 20, .HitSize = 10, .MachineId = 11, .Faction = kAps, .CpuPatterns = {}},
     .Patterns = {
-        // close, above: hook and flee
-        {{kBoostFire3, 0, kDown, 2}, {kBoost, kAway, kUp, 8}, {kFire1, 0, kStay, 4}},
+        // close, above
+        {{kIdle, kToward, kStay, 1}},
         // close, level
-        {{kFire3, 0, kStay, 4}, {kBoost, kAway, kUp, 6}, {kBoost, kAway, kDown, 6}, {kFire1, 0, kStay, 4}},
+        {{kFire3, 0, kStay, 4}, {kGuardBoost, 0, kUp, 12}, {kBoost, kAway, kUp, 6}, {kBoost, kAway, kDown, 6},
+         {kFire1, 0, kStay, 4}},
         // close, below
-        {{kBoostFire3, 0, kUp, 2}, {kBoost, kAway, kDown, 8}, {kFire1, 0, kStay, 4}},
-        // middle, above: throw the claw and follow it
-        {{kFire3, kToward, kDown, 4}, {kBoost, kToward, kDown, 6}, {kFire1, 0, kStay, 4}},
+        {{kBoostFire3, kAway, kUp, 1}, {kGuardBoost, kToward, kDown, 8}, {kFire1, kAway, kStay, 4}},
+        // middle, above
+        {{kBoostFire3, kToward, kDown, 2}, {kFire4, 0, kDown, 12}, {kBoost, kAway, kDown, 6}, {kFire1, 0, kStay, 4}},
         // middle, level: loose the swarm and dodge
         {{kFire4, 0, kStay, 4}, {kBoostFire1, kAway, kUp, 4}, {kBoost, kAway, kDown, 6}, {kFire1, 0, kStay, 4}},
         // middle, below
-        {{kFire3, kToward, kUp, 4}, {kBoost, kToward, kUp, 6}, {kFire1, 0, kStay, 4}},
-        // far, above: missiles
-        {{kFire2, 0, kDown, 4}, {kBoost, kToward, kDown, 8}, {kFire1, kToward, kStay, 4}},
+        {{kFire3, kToward, kUp, 4}, {kFire1, kToward, kUp, 6}, {kFire1, 0, kStay, 4}},
+        // far, above
+        {{kBoost, kToward, kDown, 8}, {kFire2, 0, kUp, 4}},
         // far, level
-        {{kFire4, 0, kStay, 4}, {kBoost, kToward, kUp, 8}, {kFire2, 0, kStay, 4}, {kBoost, kToward, kDown, 8}},
+        {{kFire4, 0, kStay, 4}, {kBoost, kToward, kUp, 8}, {kFire2, 0, kUp, 2}, {kBoost, kToward, kDown, 8}},
         // far, below
-        {{kFire2, 0, kUp, 4}, {kBoost, kToward, kUp, 8}, {kFire1, kToward, kStay, 4}},
+        {{kIdle, 0, kUp, 4}, {kBoost, kToward, kUp, 9}, {kFire2, kToward, kStay, 4}},
     },
 };
 
@@ -42,7 +43,7 @@ constexpr WeaponDef kAsultRifle = {
     .RandomRows = 0,
     .Muzzles = {{20, 0}},
     .Programme = {
-        {{20, 3, kBox, kOwner, kStraight, 22, 0, 40, 24, 5, 40, 1}},
+        {{20, 3, kBox, kOwner, kStraight, 22, 0, 40, 24, 6, 40, 1}},
     },
 };
 
@@ -56,10 +57,10 @@ constexpr WeaponDef kMisile = {
     .Programme = {
         {{14, 7, kBall, kOwner, kStraight, 4, -4, 20, 0, 0, 0, 0},
          {14, 7, kBall, kOwner, kStraight, 8, 0, 10, 0, 0, 0, 0},
-         {14, 7, kBall, kOwner, kHoming, 18, 5, 50, 40, 7, 60, 1}},
+         {14, 11, kBall, kOwner, kHoming, 18, 5, 50, 40, 7, 60, 1}},
         {{14, 7, kBall, kOwner, kStraight, 4, 4, 20, 0, 0, 0, 0},
          {14, 7, kBall, kOwner, kStraight, 8, 0, 10, 0, 0, 0, 0},
-         {14, 7, kBall, kOwner, kHoming, 18, 5, 50, 40, 7, 60, 1}},
+         {14, 11, kBall, kOwner, kHoming, 18, 5, 50, 40, 7, 60, 1}},
         {{6, 6, kBall, kGray, kStraight, 4, 0, 20, 0, 0, 0, 0},
          {6, 6, kBall, kGray, kStraight, 8, 0, 10, 0, 0, 0, 0},
          {6, 6, kBall, kGray, kStraight, 16, 0, 50, 0, 0, 0, 0}},
@@ -73,9 +74,9 @@ constexpr WeaponDef kChainClaw = {
     .RandomRows = 0,
     .Muzzles = {{30, 0}},
     .Programme = {
-        {{10, 10, kBall, kSilver, kTethered, 30, 0, 2, 36, 6, 50, 1},
-         {10, 10, kBall, kSilver, kTethered, 14, 0, 18, 36, 6, 50, 1},
-         {10, 10, kBall, kSilver, kReturn, 18, 10, 256, 36, -6, 50, 1}},
+        {{10, 8, kBall, kSilver, kTethered, 30, 0, 2, 36, 8, 60, 1},
+         {10, 8, kBall, kSilver, kTethered, 14, 0, 18, 36, 8, 60, 1},
+         {10, 8, kBall, kSilver, kReturn, 18, 10, 256, 36, -6, 60, 1}},
     },
 };
 

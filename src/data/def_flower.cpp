@@ -11,24 +11,24 @@ constexpr MachineDef kFlowerBomb = {
               .BoostLiftSpeed = 10, .Armor = 680, .Weight = 32, .Balance = 16, .Energy = 280, .HalfWidth = 35,
               .HalfHeight = 35, .HitSize = 25, .MachineId = 12, .Faction = kPetS, .CpuPatterns = {}},
     .Patterns = {
-        // close, above: a spike, then guard and back off
-        {{kFire3, kToward, kDown, 6}, {kGuard, 0, kStay, 8}, {kIdle, kAway, kUp, 6}},
+        // close, above
+        {{kGuard, kToward, kStay, 6}, {kGuard, 0, kDown, 8}, {kIdle, kAway, kUp, 6}},
         // close, level
-        {{kFire3, kToward, kStay, 6}, {kGuard, 0, kStay, 6}, {kFire1, kAway, kStay, 4}, {kIdle, kAway, kStay, 6}},
+        {{kFire3, kToward, kStay, 1}, {kGuard, 0, kStay, 6}, {kFire1, kAway, kStay, 4}, {kIdle, kAway, kStay, 6}},
         // close, below
-        {{kFire3, kToward, kUp, 6}, {kGuard, 0, kStay, 8}, {kIdle, kAway, kDown, 6}},
-        // middle, above: grenades while backing off
-        {{kFire4, 0, kDown, 4}, {kIdle, kAway, kDown, 10}},
+        {{kGuard, kToward, kStay, 8}, {kIdle, kToward, kDown, 6}},
+        // middle, above
+        {{kFire4, 0, kDown, 1}, {kFire4, kAway, kDown, 10}},
         // middle, level
-        {{kFire4, 0, kStay, 4}, {kIdle, kAway, kUp, 8}, {kFire1, 0, kStay, 4}, {kIdle, kAway, kDown, 8}},
+        {{kFire4, 0, kStay, 1}, {kIdle, kAway, kUp, 8}, {kIdle, kAway, kDown, 8}},
         // middle, below
-        {{kFire4, 0, kUp, 4}, {kIdle, kAway, kUp, 10}},
-        // far, above: missiles and the barcan
-        {{kFire2, 0, kDown, 4}, {kIdle, kToward, kDown, 10}, {kFire1, 0, kStay, 4}},
+        {{kFire4, kAway, kUp, 4}, {kIdle, kAway, kUp, 10}},
+        // far, above
+        {{kGuard, kAway, kUp, 1}, {kFire2, 0, kStay, 4}, {kFire3, 0, kStay, 4}},
         // far, level
-        {{kFire2, 0, kStay, 4}, {kIdle, kToward, kUp, 8}, {kFire4, kToward, kStay, 4}, {kIdle, 0, kDown, 8}},
+        {{kFire2, 0, kStay, 4}, {kIdle, kToward, kUp, 8}, {kIdle, 0, kDown, 8}},
         // far, below
-        {{kFire2, 0, kUp, 4}, {kIdle, kToward, kUp, 10}, {kFire1, 0, kStay, 4}},
+        {{kFire2, 0, kUp, 4}, {kIdle, kToward, kUp, 10}, {kGuardBoost, 0, kStay, 1}},
     },
 };
 
@@ -41,9 +41,9 @@ constexpr WeaponDef kBarcan = {
     .RandomRows = 0,
     .Muzzles = {{35, -25}, {35, 0}, {35, 25}},
     .Programme = {
-        {{8, 3, kBox, kOwner, kStraight, 26, -1, 20, 16, 3, 26, 1}},
-        {{8, 3, kBox, kOwner, kStraight, 26, 0, 20, 16, 3, 26, 1}},
-        {{8, 3, kBox, kOwner, kStraight, 26, 1, 20, 16, 3, 26, 1}},
+        {{12, 1, kBox, kOwner, kStraight, 26, -1, 20, 16, 3, 36, 1}},
+        {{12, 1, kBox, kOwner, kStraight, 26, 0, 20, 16, 3, 36, 1}},
+        {{12, 1, kBox, kOwner, kStraight, 26, 1, 20, 16, 3, 36, 1}},
     },
 };
 
@@ -76,13 +76,13 @@ constexpr WeaponDef kSpike = {
     .RandomRows = 0,
     .Muzzles = {{35, 0}},
     .Programme = {
-        {{6, 0, kBar, kSilver, kCarried, 15, 0, 1, 64, 8, 80, 1},
-         {6, 0, kBar, kSilver, kCarried, 35, 0, 1, 64, 8, 80, 1},
-         {6, 0, kBar, kSilver, kCarried, 55, 0, 1, 64, 8, 80, 1},
-         {6, 0, kBar, kSilver, kCarried, 75, 0, 1, 64, 8, 80, 1},
-         {6, 0, kBar, kSilver, kCarried, 90, 0, 1, 64, 8, 80, 1},
-         {6, 0, kBar, kSilver, kCarried, 70, 0, 1, 64, 8, 80, 1},
-         {6, 0, kBar, kSilver, kCarried, 40, 0, 1, 64, 8, 80, 1}},
+        {{6, 0, kBar, kSilver, kCarried, 15, 0, 1, 64, 8, 70, 1},
+         {6, 0, kBar, kSilver, kCarried, 35, 0, 1, 64, 8, 70, 1},
+         {6, 0, kBar, kSilver, kCarried, 55, 0, 1, 64, 8, 70, 1},
+         {6, 0, kBar, kSilver, kCarried, 75, 0, 1, 64, 8, 70, 1},
+         {6, 0, kBar, kSilver, kCarried, 90, 0, 1, 64, 8, 70, 1},
+         {6, 0, kBar, kSilver, kCarried, 70, 0, 1, 64, 8, 70, 1},
+         {6, 0, kBar, kSilver, kCarried, 40, 0, 1, 64, 8, 70, 1}},
     },
 };
 
@@ -96,33 +96,33 @@ constexpr WeaponDef kGranade = {
         {{5, 5, kBall, kGray, kStraight, 8, -3, 10, 0, 0, 0, 0},
          {5, 5, kBall, kGray, kStrike, 0, -20, 1, 0, 0, 0, 0},
          {4, 4, kBall, kRed, kStraight, 0, 0, 10, 0, 0, 0, 0},
-         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 40, 1},
-         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 40, 1}},
+         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 7, 30, 1},
+         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 7, 30, 1}},
         {{5, 5, kBall, kGray, kStraight, 8, -3, 15, 0, 0, 0, 0},
          {5, 5, kBall, kGray, kStrike, -20, 0, 1, 0, 0, 0, 0},
          {4, 4, kBall, kRed, kStraight, 0, 0, 10, 0, 0, 0, 0},
-         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 40, 1},
-         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 40, 1}},
+         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 7, 30, 1},
+         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 7, 30, 1}},
         {{5, 5, kBall, kGray, kStraight, 8, -3, 20, 0, 0, 0, 0},
          {5, 5, kBall, kGray, kStrike, 20, 0, 1, 0, 0, 0, 0},
          {4, 4, kBall, kRed, kStraight, 0, 0, 10, 0, 0, 0, 0},
-         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 40, 1},
-         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 40, 1}},
+         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 7, 30, 1},
+         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 7, 30, 1}},
         {{5, 5, kBall, kGray, kStraight, 8, -3, 25, 0, 0, 0, 0},
          {5, 5, kBall, kGray, kStrike, 0, 20, 1, 0, 0, 0, 0},
          {4, 4, kBall, kRed, kStraight, 0, 0, 10, 0, 0, 0, 0},
-         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 40, 1},
-         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 40, 1}},
+         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 7, 30, 1},
+         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 7, 30, 1}},
         {{5, 5, kBall, kGray, kStraight, 8, -3, 30, 0, 0, 0, 0},
          {5, 5, kBall, kGray, kStrike, 0, 0, 1, 0, 0, 0, 0},
          {4, 4, kBall, kRed, kStraight, 0, 0, 10, 0, 0, 0, 0},
-         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 40, 1},
-         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 40, 1}},
+         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 7, 30, 1},
+         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 7, 30, 1}},
         {{5, 5, kBall, kGray, kStraight, 8, -3, 35, 0, 0, 0, 0},
          {5, 5, kBall, kGray, kStrike, 0, 0, 1, 0, 0, 0, 0},
          {4, 4, kBall, kRed, kStraight, 0, 0, 10, 0, 0, 0, 0},
-         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 40, 1},
-         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 40, 1}},
+         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 7, 30, 1},
+         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 7, 30, 1}},
     },
 };
 

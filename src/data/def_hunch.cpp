@@ -13,22 +13,22 @@ constexpr MachineDef kHunchBack = {
     .Patterns = {
         // close, above: drop onto the enemy with the claw
         {{kBoost, kToward, kDown, 6}, {kFire3, kToward, kDown, 8}, {kGuard, 0, kStay, 6}},
-        // close, level: claw, step back, shotgun
-        {{kFire3, kToward, kStay, 6}, {kIdle, kAway, kUp, 4}, {kFire1, kAway, kStay, 6}},
+        // close, level
+        {{kFire3, kToward, kStay, 6}, {kIdle, kAway, kUp, 4}, {kFire1, kToward, kStay, 6}},
         // close, below
-        {{kBoost, kToward, kUp, 6}, {kFire3, kToward, kUp, 8}, {kGuard, 0, kStay, 6}},
-        // middle, above: lob grenades
-        {{kIdle, kToward, kDown, 6}, {kFire4, 0, kDown, 4}, {kIdle, 0, kDown, 6}},
+        {{kFire3, kToward, kUp, 14}, {kGuard, 0, kStay, 6}},
+        // middle, above
+        {{kFire2, 0, kDown, 4}},
         // middle, level
-        {{kFire1, kToward, kStay, 4}, {kIdle, kToward, kStay, 6}, {kFire2, 0, kStay, 4}, {kIdle, 0, kStay, 16}},
+        {{kFire1, kToward, kStay, 4}, {kIdle, kToward, kStay, 6}, {kFire2, 0, kStay, 4}, {kGuard, 0, kStay, 16}},
         // middle, below
         {{kIdle, kToward, kUp, 6}, {kFire4, 0, kUp, 4}, {kIdle, 0, kUp, 6}},
         // far, above
-        {{kFire4, kToward, kDown, 4}, {kIdle, kToward, kDown, 10}, {kBoost, kToward, kDown, 6}},
-        // far, level: laser, then close in with the shotgun
-        {{kFire2, 0, kStay, 4}, {kIdle, 0, kStay, 14}, {kIdle, kToward, kUp, 6}, {kFire1, kToward, kStay, 4}},
+        {{kGuardBoost, kToward, kDown, 9}, {kBoostFire1, kToward, kDown, 6}},
+        // far, level
+        {{kFire2, 0, kStay, 4}, {kIdle, 0, kStay, 14}, {kIdle, kToward, kUp, 6}, {kBoostFire3, kToward, kStay, 4}},
         // far, below
-        {{kFire4, kToward, kUp, 4}, {kIdle, kToward, kUp, 10}, {kBoost, kToward, kUp, 6}},
+        {{kBoostFire3, kAway, kUp, 10}, {kGuard, kToward, kStay, 7}, {kGuardBoost, kToward, kUp, 9}},
     },
 };
 
@@ -41,11 +41,11 @@ constexpr WeaponDef kShotGun = {
     .RandomRows = 0,
     .Muzzles = {{30, 0}, {30, 0}, {30, 0}, {30, 0}, {30, 0}},
     .Programme = {
-        {{6, 3, kBox, kOwner, kStraight, 14, -4, 58, 16, 4, 30, 1}},
-        {{6, 3, kBox, kOwner, kStraight, 14, -2, 58, 16, 4, 30, 1}},
-        {{6, 3, kBox, kOwner, kStraight, 14, 0, 58, 16, 4, 30, 1}},
-        {{6, 3, kBox, kOwner, kStraight, 14, 2, 58, 16, 4, 30, 1}},
-        {{6, 3, kBox, kOwner, kStraight, 14, 4, 58, 16, 4, 30, 1}},
+        {{4, 3, kBox, kOwner, kStraight, 14, -4, 58, 16, 6, 40, 1}},
+        {{4, 3, kBox, kOwner, kStraight, 14, -2, 58, 16, 6, 40, 1}},
+        {{4, 3, kBox, kOwner, kStraight, 14, 0, 58, 16, 6, 40, 1}},
+        {{4, 3, kBox, kOwner, kStraight, 14, 2, 58, 16, 6, 40, 1}},
+        {{4, 3, kBox, kOwner, kStraight, 14, 4, 58, 16, 6, 40, 1}},
     },
 };
 
@@ -91,33 +91,33 @@ constexpr WeaponDef kGranade = {
         {{5, 5, kBall, kGray, kStraight, 8, -2, 10, 0, 0, 0, 0},
          {5, 5, kBall, kGray, kStrike, 0, 0, 1, 0, 0, 0, 0},
          {4, 4, kBall, kRed, kStraight, 0, 0, 10, 0, 0, 0, 0},
-         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 40, 1},
-         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 40, 1}},
+         {30, 28, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 30, 1},
+         {40, 38, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 30, 1}},
         {{5, 5, kBall, kGray, kStraight, 8, -2, 15, 0, 0, 0, 0},
          {5, 5, kBall, kGray, kStrike, -30, -20, 1, 0, 0, 0, 0},
          {4, 4, kBall, kRed, kStraight, 0, 0, 10, 0, 0, 0, 0},
-         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 40, 1},
-         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 40, 1}},
+         {30, 28, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 30, 1},
+         {40, 38, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 30, 1}},
         {{5, 5, kBall, kGray, kStraight, 8, -2, 20, 0, 0, 0, 0},
          {5, 5, kBall, kGray, kStrike, 30, 20, 1, 0, 0, 0, 0},
          {4, 4, kBall, kRed, kStraight, 0, 0, 10, 0, 0, 0, 0},
-         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 40, 1},
-         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 40, 1}},
+         {30, 28, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 30, 1},
+         {40, 38, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 30, 1}},
         {{5, 5, kBall, kGray, kStraight, 8, -2, 25, 0, 0, 0, 0},
          {5, 5, kBall, kGray, kStrike, -20, 30, 1, 0, 0, 0, 0},
          {4, 4, kBall, kRed, kStraight, 0, 0, 10, 0, 0, 0, 0},
-         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 40, 1},
-         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 40, 1}},
+         {30, 28, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 30, 1},
+         {40, 38, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 30, 1}},
         {{5, 5, kBall, kGray, kStraight, 8, -2, 30, 0, 0, 0, 0},
          {5, 5, kBall, kGray, kStrike, 20, -30, 1, 0, 0, 0, 0},
          {4, 4, kBall, kRed, kStraight, 0, 0, 10, 0, 0, 0, 0},
-         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 40, 1},
-         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 40, 1}},
+         {30, 28, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 30, 1},
+         {40, 38, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 30, 1}},
         {{5, 5, kBall, kGray, kStraight, 8, -2, 35, 0, 0, 0, 0},
          {5, 5, kBall, kGray, kStrike, 0, 0, 1, 0, 0, 0, 0},
          {4, 4, kBall, kRed, kStraight, 0, 0, 10, 0, 0, 0, 0},
-         {30, 30, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 40, 1},
-         {40, 40, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 40, 1}},
+         {30, 28, kBall, kOwner, kStraight, 0, 0, 3, 24, 5, 30, 1},
+         {40, 38, kBall, kSilver, kStraight, 0, 0, 3, 24, 5, 30, 1}},
     },
 };
 

@@ -11,26 +11,27 @@ constexpr MachineDef kBigMaple = {
               .BoostLiftSpeed = 12, .Armor = 560, .Weight = 28, .Balance = 16, .Energy = 280, .HalfWidth = 30,
               .HalfHeight = 30, .HitSize = 20, .MachineId = 2, .Faction = kAps, .CpuPatterns = {}},
     .Patterns = {
-        // close, above: drop in and swing a full charge
-        {{kBoost, kToward, kDown, 6}, {kFire3, kToward, kDown, 21}, {kIdle, 0, kDown, 2}},
-        // close, level: charge, swing, then cover
-        {{kFire3, kToward, kStay, 21}, {kIdle, kToward, kStay, 2}, {kGuard, 0, kStay, 8}},
+        // close, above
+        {{kBoost, kToward, kDown, 6}, {kBoostFire1, 0, kDown, 2}},
+        // close, level
+        {{kFire3, kToward, kStay, 21}, {kIdle, kToward, kDown, 2}, {kGuard, 0, kStay, 8}},
         // close, below
-        {{kBoost, kToward, kUp, 6}, {kFire3, kToward, kUp, 21}, {kIdle, 0, kUp, 2}},
-        // middle, above: gatling on the way down
-        {{kIdle, 0, kDown, 4}, {kFire1, 0, kDown, 4}, {kIdle, 0, kDown, 4}, {kFire1, 0, kDown, 4}},
+        {{kGuardBoost, kToward, kUp, 1}, {kFire3, kToward, kUp, 21}, {kFire4, 0, kUp, 1}},
+        // middle, above
+        {{kIdle, 0, kDown, 4}, {kFire1, 0, kUp, 4}, {kIdle, 0, kDown, 5}, {kBoostFire1, 0, kDown, 4},
+         {kFire4, kAway, kStay, 2}},
         // middle, level
-        {{kIdle, kAway, kStay, 4}, {kFire2, kAway, kStay, 6}, {kFire1, 0, kUp, 4}, {kIdle, 0, kDown, 4},
-         {kFire1, 0, kDown, 4}},
+        {{kIdle, kAway, kStay, 1}, {kFire2, kAway, kStay, 6}, {kFire1, 0, kUp, 4}, {kFire1, 0, kDown, 4}},
         // middle, below
-        {{kIdle, 0, kUp, 4}, {kFire1, 0, kUp, 4}, {kIdle, 0, kUp, 4}, {kFire1, 0, kUp, 4}},
-        // far, above: rockets, then a ground runner
-        {{kFire4, kToward, kDown, 4}, {kIdle, kToward, kDown, 8}, {kFire2, kToward, kDown, 6}},
+        {{kGuard, 0, kUp, 4}, {kFire4, 0, kUp, 4}, {kFire4, 0, kUp, 5}, {kFire2, 0, kUp, 1},
+         {kBoostFire2, kAway, kDown, 4}, {kFire4, kAway, kUp, 12}, {kFire1, 0, kUp, 4}},
+        // far, above
+        {{kGuard, 0, kDown, 7}, {kFire4, kAway, kStay, 8}},
         // far, level
         {{kFire4, kToward, kStay, 4}, {kIdle, kToward, kUp, 6}, {kFire1, kToward, kStay, 4},
          {kIdle, kToward, kDown, 6}},
         // far, below
-        {{kFire4, kToward, kUp, 4}, {kIdle, kToward, kUp, 8}, {kFire2, kToward, kUp, 6}},
+        {{kGuard, kToward, kUp, 4}, {kGuardBoost, 0, kUp, 8}, {kFire2, kToward, kUp, 9}},
     },
 };
 
@@ -42,9 +43,9 @@ constexpr WeaponDef kGatringGun = {
     .SoundCode = 1, .HitSound = 1, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1, .RandomRows = 0,
     .Muzzles = {{30, -6}, {30, 0}, {30, 6}},
     .Programme = {
-        {{12, 2, kBox, kOwner, kStraight, 26, 0, 24, 12, 3, 24, 1}},
-        {{12, 2, kBox, kOwner, kStraight, 26, 0, 24, 12, 3, 24, 1}},
-        {{12, 2, kBox, kOwner, kStraight, 26, 0, 24, 12, 3, 24, 1}},
+        {{12, 2, kBox, kOwner, kStraight, 26, 0, 24, 12, 5, 14, 1}},
+        {{12, 2, kBox, kOwner, kStraight, 26, 0, 24, 12, 5, 14, 1}},
+        {{12, 2, kBox, kOwner, kStraight, 26, 0, 24, 12, 5, 14, 1}},
     },
 };
 
@@ -68,24 +69,24 @@ constexpr WeaponDef kHeavyRipper = {
     .RandomRows = 0,
     .Muzzles = {{30, 0}},
     .Programme = {
-        {{4, 30, kBar, kSilver, kCarriedRow, 5, -50, 256, 60, 8, 60, 1},
-         {4, 30, kBar, kSilver, kCarriedRow, 10, -50, 1, 60, 8, 60, 1},
-         {4, 30, kBar, kSilver, kCarriedRow, 35, -40, 1, 60, 8, 60, 1},
-         {4, 30, kBar, kSilver, kCarriedRow, 55, -25, 1, 60, 8, 60, 1},
-         {4, 30, kBar, kSilver, kCarriedRow, 70, -10, 1, 60, 8, 60, 1},
-         {4, 30, kBar, kSilver, kCarriedRow, 75, 5, 1, 60, 8, 60, 1},
-         {4, 30, kBar, kSilver, kCarriedRow, 65, 20, 1, 60, 8, 60, 1},
-         {4, 30, kBar, kSilver, kCarriedRow, 45, 35, 1, 60, 8, 60, 1},
-         {4, 30, kBar, kSilver, kCarriedRow, 20, 45, 1, 60, 8, 60, 1}},
-        {{6, 30, kBar, kSilver, kCarriedRow, 5, -60, 1, 60, 8, 60, 1},
-         {6, 30, kBar, kSilver, kCarriedRow, 15, -60, 1, 180, 8, 80, 1},
-         {6, 30, kBar, kSilver, kCarriedRow, 45, -50, 1, 180, 8, 80, 1},
-         {6, 30, kBar, kSilver, kCarriedRow, 70, -30, 1, 180, 8, 80, 1},
-         {6, 30, kBar, kSilver, kCarriedRow, 90, -10, 1, 180, 8, 80, 1},
-         {6, 30, kBar, kSilver, kCarriedRow, 95, 10, 1, 180, 8, 80, 1},
-         {6, 30, kBar, kSilver, kCarriedRow, 80, 30, 1, 180, 8, 80, 1},
-         {6, 30, kBar, kSilver, kCarriedRow, 55, 45, 1, 180, 8, 80, 1},
-         {6, 30, kBar, kSilver, kCarriedRow, 25, 55, 1, 180, 8, 80, 1}},
+        {{4, 30, kBar, kSilver, kCarriedRow, 5, -50, 256, 60, 6, 60, 1},
+         {4, 30, kBar, kSilver, kCarriedRow, 10, -50, 1, 60, 6, 60, 1},
+         {4, 30, kBar, kSilver, kCarriedRow, 35, -40, 1, 60, 6, 60, 1},
+         {4, 30, kBar, kSilver, kCarriedRow, 55, -25, 1, 60, 6, 60, 1},
+         {4, 30, kBar, kSilver, kCarriedRow, 70, -10, 1, 60, 6, 60, 1},
+         {4, 30, kBar, kSilver, kCarriedRow, 75, 5, 1, 60, 6, 60, 1},
+         {4, 30, kBar, kSilver, kCarriedRow, 65, 20, 1, 60, 6, 60, 1},
+         {4, 30, kBar, kSilver, kCarriedRow, 45, 35, 1, 60, 6, 60, 1},
+         {4, 30, kBar, kSilver, kCarriedRow, 20, 45, 1, 60, 6, 60, 1}},
+        {{6, 30, kBar, kSilver, kCarriedRow, 5, -60, 1, 60, 6, 60, 1},
+         {6, 30, kBar, kSilver, kCarriedRow, 15, -60, 1, 180, 6, 70, 1},
+         {6, 30, kBar, kSilver, kCarriedRow, 45, -50, 1, 180, 6, 70, 1},
+         {6, 30, kBar, kSilver, kCarriedRow, 70, -30, 1, 180, 6, 70, 1},
+         {6, 30, kBar, kSilver, kCarriedRow, 90, -10, 1, 180, 6, 70, 1},
+         {6, 30, kBar, kSilver, kCarriedRow, 95, 10, 1, 180, 6, 70, 1},
+         {6, 30, kBar, kSilver, kCarriedRow, 80, 30, 1, 180, 6, 70, 1},
+         {6, 30, kBar, kSilver, kCarriedRow, 55, 45, 1, 180, 6, 70, 1},
+         {6, 30, kBar, kSilver, kCarriedRow, 25, 55, 1, 180, 6, 70, 1}},
         // a charge never picks this row
         {{0, 0, kBox, kOwner, kStraight, 0, 0, 1, 0, 0, 0, 0}},
     },
@@ -97,22 +98,22 @@ constexpr WeaponDef kRocket = {
     .SoundCode = 6, .HitSound = 3, .HideOnHit = 1, .DisarmOnHit = 1, .KnockMode = 1, .RandomRows = 0,
     .Muzzles = {{25, -35}, {25, -25}, {25, 25}, {25, 35}},
     .Programme = {
-        {{8, 3, kBox, kOwner, kStraight, 4, -2, 5, 32, 6, 50, 1},
-         {10, 3, kBox, kOwner, kStraight, 8, 0, 5, 32, 6, 50, 1},
-         {14, 4, kBox, kOwner, kStraight, 14, 1, 10, 32, 6, 50, 1},
-         {14, 4, kBox, kOwner, kStraight, 22, 0, 38, 32, 6, 50, 1}},
-        {{8, 3, kBox, kOwner, kStraight, 4, -1, 5, 32, 6, 50, 1},
-         {10, 3, kBox, kOwner, kStraight, 8, 0, 5, 32, 6, 50, 1},
-         {14, 4, kBox, kOwner, kStraight, 14, 1, 10, 32, 6, 50, 1},
-         {14, 4, kBox, kOwner, kStraight, 22, 0, 38, 32, 6, 50, 1}},
-        {{8, 3, kBox, kOwner, kStraight, 4, 1, 5, 32, 6, 50, 1},
-         {10, 3, kBox, kOwner, kStraight, 8, 0, 5, 32, 6, 50, 1},
-         {14, 4, kBox, kOwner, kStraight, 14, -1, 10, 32, 6, 50, 1},
-         {14, 4, kBox, kOwner, kStraight, 22, 0, 38, 32, 6, 50, 1}},
-        {{8, 3, kBox, kOwner, kStraight, 4, 2, 5, 32, 6, 50, 1},
-         {10, 3, kBox, kOwner, kStraight, 8, 0, 5, 32, 6, 50, 1},
-         {14, 4, kBox, kOwner, kStraight, 14, -1, 10, 32, 6, 50, 1},
-         {14, 4, kBox, kOwner, kStraight, 22, 0, 38, 32, 6, 50, 1}},
+        {{12, 3, kBox, kOwner, kStraight, 4, -2, 5, 32, 8, 50, 1},
+         {14, 3, kBox, kOwner, kStraight, 8, 0, 5, 32, 8, 50, 1},
+         {18, 4, kBox, kOwner, kStraight, 14, 1, 10, 32, 8, 50, 1},
+         {18, 4, kBox, kOwner, kStraight, 22, 0, 38, 32, 8, 50, 1}},
+        {{12, 3, kBox, kOwner, kStraight, 4, -1, 5, 32, 8, 50, 1},
+         {14, 3, kBox, kOwner, kStraight, 8, 0, 5, 32, 8, 50, 1},
+         {18, 4, kBox, kOwner, kStraight, 14, 1, 10, 32, 8, 50, 1},
+         {18, 4, kBox, kOwner, kStraight, 22, 0, 38, 32, 8, 50, 1}},
+        {{12, 3, kBox, kOwner, kStraight, 4, 1, 5, 32, 8, 50, 1},
+         {14, 3, kBox, kOwner, kStraight, 8, 0, 5, 32, 8, 50, 1},
+         {18, 4, kBox, kOwner, kStraight, 14, -1, 10, 32, 8, 50, 1},
+         {18, 4, kBox, kOwner, kStraight, 22, 0, 38, 32, 8, 50, 1}},
+        {{12, 3, kBox, kOwner, kStraight, 4, 2, 5, 32, 8, 50, 1},
+         {14, 3, kBox, kOwner, kStraight, 8, 0, 5, 32, 8, 50, 1},
+         {18, 4, kBox, kOwner, kStraight, 14, -1, 10, 32, 8, 50, 1},
+         {18, 4, kBox, kOwner, kStraight, 22, 0, 38, 32, 8, 50, 1}},
     },
 };
 

@@ -11,25 +11,29 @@ constexpr MachineDef kPyroPhylia = {
               .BoostLiftSpeed = 12, .Armor = 680, .Weight = 32, .Balance = 16, .Energy = 320, .HalfWidth = 35,
               .HalfHeight = 35, .HitSize = 25, .MachineId = 3, .Faction = kAps, .CpuPatterns = {}},
     .Patterns = {
-        // close, above: flame, then back off
-        {{kFire2, 0, kDown, 4}, {kIdle, 0, kDown, 4}, {kFire2, kAway, kStay, 4}, {kIdle, kAway, kUp, 6}},
+        // close, above
+        {{kGuardBoost, 0, kStay, 12}, {kBoostFire2, kAway, kUp, 2}},
         // close, level
-        {{kFire2, 0, kStay, 4}, {kIdle, 0, kStay, 2}, {kFire2, 0, kStay, 4}, {kIdle, kAway, kStay, 8},
+        {{kFire2, 0, kStay, 4}, {kFire1, 0, kStay, 1}, {kFire2, 0, kStay, 4}, {kIdle, kAway, kDown, 8},
          {kGuard, 0, kStay, 6}},
         // close, below
-        {{kFire2, 0, kUp, 4}, {kIdle, 0, kUp, 4}, {kFire2, kAway, kStay, 4}, {kIdle, kAway, kDown, 6}},
-        // middle, above: spread shot while backing away
-        {{kFire3, 0, kDown, 4}, {kIdle, kAway, kDown, 8}, {kFire1, 0, kStay, 4}},
+        {{kFire2, 0, kUp, 4}, {kIdle, 0, kUp, 4}, {kBoost, 0, kStay, 12}, {kFire2, kAway, kStay, 4},
+         {kIdle, kAway, kDown, 6}},
+        // middle, above
+        {{kIdle, kToward, kStay, 6}, {kFire3, kAway, kStay, 1}},
         // middle, level
         {{kFire1, 0, kStay, 4}, {kIdle, kAway, kUp, 6}, {kFire3, 0, kStay, 4}, {kIdle, kAway, kDown, 6}},
         // middle, below
-        {{kFire3, 0, kUp, 4}, {kIdle, kAway, kUp, 8}, {kFire1, 0, kStay, 4}},
-        // far, above: missiles, then the gatling
-        {{kFire4, 0, kStay, 4}, {kIdle, 0, kDown, 10}, {kFire1, kToward, kStay, 4}},
+        {{kBoostFire2, kAway, kUp, 8}, {kIdle, 0, kStay, 4}},
+        // far, above
+        {{kBoostFire4, kToward, kUp, 2}, {kFire1, kAway, kUp, 4}, {kBoost, 0, kStay, 12}, {kFire2, 0, kDown, 21},
+         {kFire1, kAway, kUp, 4}},
         // far, level
-        {{kFire4, 0, kStay, 4}, {kIdle, kToward, kUp, 8}, {kFire1, 0, kStay, 4}, {kIdle, kToward, kDown, 8}},
+        {{kFire4, 0, kStay, 4}, {kIdle, kToward, kDown, 8}, {kBoostFire3, kToward, kUp, 4},
+         {kFire1, kToward, kDown, 8}},
         // far, below
-        {{kFire4, 0, kStay, 4}, {kIdle, 0, kUp, 10}, {kFire1, kToward, kStay, 4}},
+        {{kBoostFire1, 0, kDown, 8}, {kIdle, 0, kUp, 10}, {kGuardBoost, kToward, kUp, 3},
+         {kFire1, kToward, kDown, 10}},
     },
 };
 
@@ -41,9 +45,9 @@ constexpr WeaponDef kGatringGun = {
     .RandomRows = 0,
     .Muzzles = {{35, -8}, {35, 0}, {35, 8}},
     .Programme = {
-        {{12, 2, kBox, kOwner, kStraight, 28, 0, 20, 16, 3, 26, 1}},
-        {{12, 2, kBox, kOwner, kStraight, 28, 0, 20, 16, 3, 26, 1}},
-        {{12, 2, kBox, kOwner, kStraight, 28, 0, 20, 16, 3, 26, 1}},
+        {{16, 1, kBox, kOwner, kStraight, 28, 0, 20, 16, 3, 26, 1}},
+        {{16, 1, kBox, kOwner, kStraight, 28, 0, 20, 16, 3, 26, 1}},
+        {{16, 1, kBox, kOwner, kStraight, 28, 0, 20, 16, 3, 26, 1}},
     },
 };
 
@@ -55,18 +59,18 @@ constexpr WeaponDef kFireGun = {
     .RandomRows = 0,
     .Muzzles = {{30, -10}, {0, 0}, {0, 0}, {0, 0}},
     .Programme = {
-        {{8, 8, kBall, kRed, kStraight, 14, 0, 3, 32, 3, 36, 1},
-         {12, 12, kBall, kRed, kStraight, 11, 0, 3, 32, 3, 36, 1},
-         {16, 16, kBall, kRed, kStraight, 8, 0, 4, 32, 3, 36, 1},
-         {20, 20, kBall, kRed, kStraight, 5, 0, 4, 32, 3, 36, 1}},
-        {{8, 8, kBall, kRed, kStraight, 18, -1, 3, 32, 3, 36, 1},
-         {12, 12, kBall, kRed, kStraight, 14, -1, 3, 32, 3, 36, 1},
-         {16, 16, kBall, kRed, kStraight, 10, 0, 4, 32, 3, 36, 1},
-         {20, 20, kBall, kRed, kStraight, 6, 0, 4, 32, 3, 36, 1}},
-        {{8, 8, kBall, kRed, kStraight, 18, 1, 3, 32, 3, 36, 1},
-         {12, 12, kBall, kRed, kStraight, 14, 1, 3, 32, 3, 36, 1},
-         {16, 16, kBall, kRed, kStraight, 10, 0, 4, 32, 3, 36, 1},
-         {20, 20, kBall, kRed, kStraight, 6, 0, 4, 32, 3, 36, 1}},
+        {{4, 6, kBall, kRed, kStraight, 14, 0, 3, 32, 1, 46, 1},
+         {8, 10, kBall, kRed, kStraight, 11, 0, 3, 32, 1, 46, 1},
+         {12, 14, kBall, kRed, kStraight, 8, 0, 4, 32, 1, 46, 1},
+         {16, 18, kBall, kRed, kStraight, 5, 0, 4, 32, 1, 46, 1}},
+        {{4, 6, kBall, kRed, kStraight, 18, -1, 3, 32, 1, 46, 1},
+         {8, 10, kBall, kRed, kStraight, 14, -1, 3, 32, 1, 46, 1},
+         {12, 14, kBall, kRed, kStraight, 10, 0, 4, 32, 1, 46, 1},
+         {16, 18, kBall, kRed, kStraight, 6, 0, 4, 32, 1, 46, 1}},
+        {{4, 6, kBall, kRed, kStraight, 18, 1, 3, 32, 1, 46, 1},
+         {8, 10, kBall, kRed, kStraight, 14, 1, 3, 32, 1, 46, 1},
+         {12, 14, kBall, kRed, kStraight, 10, 0, 4, 32, 1, 46, 1},
+         {16, 18, kBall, kRed, kStraight, 6, 0, 4, 32, 1, 46, 1}},
     },
 };
 
@@ -77,20 +81,20 @@ constexpr WeaponDef kSpreadBazooka = {
     .RandomRows = 0,
     .Muzzles = {{35, 0}, {35, 0}, {35, 0}, {35, 0}, {35, 0}, {35, 0}, {35, 0}},
     .Programme = {
-        {{8, 5, kBall, kOwner, kStraight, 12, -6, 20, 12, 3, 24, 1},
-         {8, 5, kBall, kOwner, kStraight, 16, -3, 20, 12, 3, 24, 1}},
-        {{8, 5, kBall, kOwner, kStraight, 12, -4, 20, 12, 3, 24, 1},
-         {8, 5, kBall, kOwner, kStraight, 16, -2, 20, 12, 3, 24, 1}},
-        {{8, 5, kBall, kOwner, kStraight, 12, -2, 20, 12, 3, 24, 1},
-         {8, 5, kBall, kOwner, kStraight, 16, -1, 20, 12, 3, 24, 1}},
-        {{8, 5, kBall, kOwner, kStraight, 12, 0, 20, 12, 3, 24, 1},
-         {8, 5, kBall, kOwner, kStraight, 16, 0, 20, 12, 3, 24, 1}},
-        {{8, 5, kBall, kOwner, kStraight, 12, 2, 20, 12, 3, 24, 1},
-         {8, 5, kBall, kOwner, kStraight, 16, 1, 20, 12, 3, 24, 1}},
-        {{8, 5, kBall, kOwner, kStraight, 12, 4, 20, 12, 3, 24, 1},
-         {8, 5, kBall, kOwner, kStraight, 16, 2, 20, 12, 3, 24, 1}},
-        {{8, 5, kBall, kOwner, kStraight, 12, 6, 20, 12, 3, 24, 1},
-         {8, 5, kBall, kOwner, kStraight, 16, 3, 20, 12, 3, 24, 1}},
+        {{8, 5, kBall, kOwner, kStraight, 12, -6, 20, 12, 5, 24, 1},
+         {8, 5, kBall, kOwner, kStraight, 16, -3, 20, 12, 5, 24, 1}},
+        {{8, 5, kBall, kOwner, kStraight, 12, -4, 20, 12, 5, 24, 1},
+         {8, 5, kBall, kOwner, kStraight, 16, -2, 20, 12, 5, 24, 1}},
+        {{8, 5, kBall, kOwner, kStraight, 12, -2, 20, 12, 5, 24, 1},
+         {8, 5, kBall, kOwner, kStraight, 16, -1, 20, 12, 5, 24, 1}},
+        {{8, 5, kBall, kOwner, kStraight, 12, 0, 20, 12, 5, 24, 1},
+         {8, 5, kBall, kOwner, kStraight, 16, 0, 20, 12, 5, 24, 1}},
+        {{8, 5, kBall, kOwner, kStraight, 12, 2, 20, 12, 5, 24, 1},
+         {8, 5, kBall, kOwner, kStraight, 16, 1, 20, 12, 5, 24, 1}},
+        {{8, 5, kBall, kOwner, kStraight, 12, 4, 20, 12, 5, 24, 1},
+         {8, 5, kBall, kOwner, kStraight, 16, 2, 20, 12, 5, 24, 1}},
+        {{8, 5, kBall, kOwner, kStraight, 12, 6, 20, 12, 5, 24, 1},
+         {8, 5, kBall, kOwner, kStraight, 16, 3, 20, 12, 5, 24, 1}},
     },
 };
 
@@ -103,11 +107,11 @@ constexpr WeaponDef kMisile = {
     .Muzzles = {{-20, 0}, {-20, 0}},
     .Programme = {
         {{18, 9, kBall, kOwner, kStraight, -4, -6, 10, 0, 0, 0, 0},
-         {18, 9, kBall, kOwner, kHoming, 8, 4, 10, 44, 7, 60, 1},
-         {18, 9, kBall, kOwner, kHoming, 20, 6, 40, 44, 7, 60, 1}},
+         {16, 3, kBall, kOwner, kHoming, 8, 4, 10, 44, 7, 70, 1},
+         {16, 3, kBall, kOwner, kHoming, 20, 6, 40, 44, 7, 70, 1}},
         {{18, 9, kBall, kOwner, kStraight, -4, 6, 10, 0, 0, 0, 0},
-         {18, 9, kBall, kOwner, kHoming, 8, 4, 10, 44, 7, 60, 1},
-         {18, 9, kBall, kOwner, kHoming, 20, 6, 40, 44, 7, 60, 1}},
+         {16, 3, kBall, kOwner, kHoming, 8, 4, 10, 44, 7, 70, 1},
+         {16, 3, kBall, kOwner, kHoming, 20, 6, 40, 44, 7, 70, 1}},
     },
 };
 
