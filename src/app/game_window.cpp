@@ -2,16 +2,25 @@
 
 #include <iostream>
 
+#include "app/controls_file.h"
 #include "app/run_files.h"
 #include "platform/controls.h"
 
-std::unique_ptr<platform::Window> OpenGameWindow(const RunOptions& options) {
+std::unique_ptr<platform::Window> OpenGameWindow(const RunOptions& options, const platform::Bindings& bindings) {
     // The window takes the form's shape from the form resource, before the game is built.
     const TForm shape;
     std::string error;
     std::unique_ptr<platform::Window> window = platform::Window::Open(shape, options.window, error);
-    if (!window) std::cerr << "kravolt: cannot open the window: " << error << "\n";
+    if (!window) {
+        std::cerr << "kravolt: cannot open the window: " << error << "\n";
+        return window;
+    }
+    window->SetBindings(bindings);
     return window;
+}
+
+std::unique_ptr<platform::Window> OpenGameWindow(const RunOptions& options) {
+    return OpenGameWindow(options, LoadControlsForWindow().bindings);
 }
 
 bool WindowInput::Load(const std::string& replayFile) { return replayFile.empty() || LoadScript(replayFile, replay_); }

@@ -6,7 +6,10 @@
 #include "app/script.h"
 #include "platform/window.h"
 
-// Opens the game's window as the options ask; null after one message on standard error.
+// Opens the game's window as the options ask, its input read with `bindings`;
+// null after one message on standard error.
+std::unique_ptr<platform::Window> OpenGameWindow(const RunOptions& options, const platform::Bindings& bindings);
+// The same with the player's controls file, its faults on standard error.
 std::unique_ptr<platform::Window> OpenGameWindow(const RunOptions& options);
 
 // A window's input, frame by frame: the frames of --replay while they last, then

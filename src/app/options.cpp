@@ -28,6 +28,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     auto* headless = app.add_flag("--headless")->description("run without window or audio device, input from --script");
     auto* catalogue =
         app.add_flag("--catalogue")->description("print the machine and weapon catalogue as JSON and exit");
+    auto* controls = app.add_flag("--controls")
+                         ->description("print the key and pad bindings in force, with where each came from, and exit");
     auto* tournament = app.add_flag("--tournament")
                            ->description(
                                "every ordered pair of the machines with patterns fights, computer "
@@ -160,6 +162,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     for (CLI::Option* option : windowOnly) catalogue->excludes(option);
     for (CLI::Option* option : headlessOnly) catalogue->excludes(option);
     catalogue->excludes(headless)->excludes(data)->excludes(screenshot)->excludes(host)->excludes(join);
+    for (CLI::Option* option : windowOnly) controls->excludes(option);
+    for (CLI::Option* option : headlessOnly) controls->excludes(option);
+    controls->excludes(headless)->excludes(data)->excludes(screenshot)->excludes(host)->excludes(join);
+    controls->excludes(catalogue)->excludes(tournament);
 
     try {
         app.parse(argc, argv);
@@ -201,6 +207,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
 
     options.mode = *tournament        ? RunMode::Tournament
                    : *catalogue       ? RunMode::Catalogue
+                   : *controls        ? RunMode::Controls
                    : *headless        ? RunMode::Headless
                    : (*host || *join) ? RunMode::Online
                                       : RunMode::Window;

@@ -6,7 +6,7 @@
 
 #include "platform/window.h"
 
-enum class RunMode { Window, Online, Headless, Catalogue, Tournament };
+enum class RunMode { Window, Online, Headless, Catalogue, Tournament, Controls };
 
 struct RunOptions {
     RunMode mode = RunMode::Window;

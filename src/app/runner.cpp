@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/catalogue_json.h"
+#include "app/controls_file.h"
 #include "app/headless_run.h"
 #include "app/online_run.h"
 #include "app/options.h"
@@ -15,6 +16,13 @@ namespace {
 
 int PrintCatalogue() {
     std::cout << CatalogueText();
+    return 0;
+}
+
+// The file's faults go to standard error, the bindings to standard output.
+int PrintControls() {
+    const ControlsFile file = LoadControlsForWindow();
+    std::cout << ControlsReport(file);
     return 0;
 }
 
@@ -35,6 +43,8 @@ int RunKravolt(int argc, char** argv) {
             return RunOnline(options);
         case RunMode::Catalogue:
             return PrintCatalogue();
+        case RunMode::Controls:
+            return PrintControls();
         }
     } catch (const std::exception& e) {
         std::cerr << "kravolt: " << e.what() << "\n";

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/bindings.h"
+
 // Virtual-key codes of one seat. The seven button keys are listed in the order
 // of their weights in the held-keys mask: the n-th key adds 1 << n.
 struct SeatKeys {
@@ -11,9 +13,15 @@ struct SeatKeys {
     std::uint8_t buttons[7];  // buttons 1, 4, 7, 2, 3, 5, 6
 };
 
-inline constexpr SeatKeys kSeatKeys[2] = {
-    // A D W S; V B N G H J K
-    {0x41, 0x44, 0x57, 0x53, {0x56, 0x42, 0x4E, 0x47, 0x48, 0x4A, 0x4B}},
-    // arrows; numeric keypad 1..7
-    {0x25, 0x27, 0x26, 0x28, {0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67}},
-};
+// The seat's codes are those the platform reports the seat's actions as.
+constexpr SeatKeys SeatKeysOf(const std::uint8_t (&code)[platform::kKeyActions]) {
+    using namespace platform;
+    return {code[kLeft],
+            code[kRight],
+            code[kUp],
+            code[kDown],
+            {code[kGuard], code[kBoost], code[kTurn], code[kWeapon1], code[kWeapon2], code[kWeapon3], code[kWeapon4]}};
+}
+
+inline constexpr SeatKeys kSeatKeys[2] = {SeatKeysOf(platform::kActionKeys[0]), SeatKeysOf(platform::kActionKeys[1])};
+static_assert(kSeatKeys[0].buttons[0] == 0x56 && kSeatKeys[1].buttons[6] == 0x67);

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/bindings.h"
+#include "platform/press.h"
 #include "platform/system.h"
 
 struct _SDL_Joystick;
@@ -19,20 +21,36 @@ public:
 
     // Follows devices being plugged in and out; other events are ignored.
     void handle(const SDL_Event& event);
-    // True with the device's current sample when id `id` has a device.
+    // A gamepad's button, or a stick or trigger crossing half its travel, as
+    // presses (an axis may leave one half and enter the other at once); the
+    // number written to `presses`, 0 for any other event.
+    int presses(const SDL_Event& event, Press presses[2]);
+    // True with the device's current sample when id `id` has a device. A
+    // gamepad's sample follows its bindings: its own, or those of any pad.
     bool sample(unsigned id, JOYINFO& info) const;
+    // The bindings pads follow; null: the defaults. Not owned.
+    void setBindings(const Bindings* bindings) { bindings_ = bindings; }
+
+    // The id of the device behind an SDL joystick instance; -1 for none.
+    int idOf(int instance) const;
+    // The SDL GUID of a gamepad on id `id`; empty for a plain joystick or none.
+    std::string padGuid(unsigned id) const;
 
 private:
     struct Slot {
         _SDL_GameController* pad = nullptr;  // when SDL knows the device's layout
         _SDL_Joystick* stick = nullptr;      // always; owned unless `pad` is set
         int instance = -1;
+        char guid[33] = {};          // of a gamepad
+        std::uint32_t pastHalf = 0;  // the axis halves pushed past half their travel, one bit each
     };
     void fillFreeSlots();
     void close(Slot& slot);
 
     bool ready_ = false;
     Slot slots_[2];
+    const Bindings* bindings_ = nullptr;
+    PadBindings defaults_ = DefaultPadBindings();
 };
 
 }  // namespace platform

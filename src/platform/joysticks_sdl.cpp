@@ -1,42 +1,50 @@
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/joysticks.h"
 #include "platform/pad.h"
 
 namespace platform {
 namespace {
 
-// Gamepad buttons in the order of the game's buttons 1..6 (button n = bit n-1);
-// the two triggers follow as buttons 7 and 8.
-constexpr SDL_GameControllerButton kPadButtons[] = {
-    SDL_CONTROLLER_BUTTON_A,
-    SDL_CONTROLLER_BUTTON_X,
-    SDL_CONTROLLER_BUTTON_Y,
-    SDL_CONTROLLER_BUTTON_B,
-    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-};
-constexpr SDL_GameControllerAxis kPadTriggers[] = {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
 // A trigger counts as pressed past half its travel.
 constexpr int kTriggerPressed = 16384;
 constexpr int kJoystickButtons = 8;
 
-JOYINFO padSample(SDL_GameController* pad) {
-    const auto held = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
-    JOYINFO info{};
-    info.wXpos = PadPosition(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
-                             held(SDL_CONTROLLER_BUTTON_DPAD_LEFT), held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
-    info.wYpos = PadPosition(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY),
-                             held(SDL_CONTROLLER_BUTTON_DPAD_UP), held(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
-    info.wZpos = 32768;
-    unsigned bit = 0;
-    for (SDL_GameControllerButton b : kPadButtons) {
-        if (held(b)) info.wButtons |= 1u << bit;
-        ++bit;
+bool IsTrigger(int axis) { return axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT; }
+
+// How an input of the pad is held: a button, or a trigger past half its travel,
+// as held; a stick pushed past the dead zone as how far.
+Towards Held(SDL_GameController* pad, int input, int deadZone) {
+    if (input < kPadAxisInputs) return {SDL_GameControllerGetButton(pad, SDL_GameControllerButton(input)) != 0, 0};
+    const int axis = (input - kPadAxisInputs) / 2;
+    const bool positive = (input - kPadAxisInputs) % 2 == 1;
+    const int raw = SDL_GameControllerGetAxis(pad, SDL_GameControllerAxis(axis));
+    if (IsTrigger(axis)) return {(positive ? raw : -raw) >= kTriggerPressed, 0};
+    return {false, AxisPush(raw, positive, deadZone)};
+}
+
+Towards HeldAny(SDL_GameController* pad, const Inputs& inputs, int deadZone) {
+    Towards any;
+    for (int input : inputs) {
+        const Towards one = Held(pad, input, deadZone);
+        any.held |= one.held;
+        any.push = std::max(any.push, one.push);
     }
-    for (SDL_GameControllerAxis t : kPadTriggers) {
-        if (SDL_GameControllerGetAxis(pad, t) >= kTriggerPressed) info.wButtons |= 1u << bit;
-        ++bit;
+    return any;
+}
+
+JOYINFO padSample(SDL_GameController* pad, const PadBindings& bound) {
+    const int deadZone = int(bound.deadZone * 32768 + 0.5);
+    const auto towards = [&](Action a) { return HeldAny(pad, bound.actions[a], deadZone); };
+    JOYINFO info{};
+    info.wXpos = AxisPosition(towards(kLeft), towards(kRight));
+    info.wYpos = AxisPosition(towards(kUp), towards(kDown));
+    info.wZpos = 32768;
+    for (int a = kGuard; a < kPadActions; ++a) {
+        const Towards held = towards(Action(a));
+        if (held.held || held.push > 0) info.wButtons |= 1u << (kActionButtons[a] - 1);
     }
     return info;
 }
@@ -90,6 +98,7 @@ void JoystickSlots::fillFreeSlots() {
             free->stick = SDL_JoystickOpen(device);
         }
         if (free->stick) free->instance = SDL_JoystickInstanceID(free->stick);
+        if (free->pad) SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(free->stick), free->guid, sizeof free->guid);
     }
 }
 
@@ -104,8 +113,46 @@ void JoystickSlots::handle(const SDL_Event& event) {
 
 bool JoystickSlots::sample(unsigned id, JOYINFO& info) const {
     if (id >= 2 || !slots_[id].stick || !SDL_JoystickGetAttached(slots_[id].stick)) return false;
-    info = slots_[id].pad ? padSample(slots_[id].pad) : joystickSample(slots_[id].stick);
+    const Slot& slot = slots_[id];
+    info = slot.pad ? padSample(slot.pad, bindings_ ? bindings_->PadFor(slot.guid) : defaults_)
+                    : joystickSample(slot.stick);
     return true;
 }
+
+int JoystickSlots::presses(const SDL_Event& event, Press presses[2]) {
+    Press press;
+    press.ms = event.common.timestamp;
+    if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) {
+        press.pad = idOf(event.cbutton.which);
+        press.kind = event.type == SDL_CONTROLLERBUTTONDOWN ? Press::PadDown : Press::PadUp;
+        press.code = event.cbutton.button;
+        presses[0] = press;
+        return press.pad >= 0 ? 1 : 0;
+    }
+    if (event.type != SDL_CONTROLLERAXISMOTION) return 0;
+    press.pad = idOf(event.caxis.which);
+    if (press.pad < 0) return 0;
+    Slot& slot = slots_[press.pad];
+    int count = 0;
+    for (const bool positive : {false, true}) {
+        const int input = PadAxisInput(event.caxis.axis, positive);
+        const std::uint32_t bit = 1u << (input - kPadAxisInputs);
+        const bool past = (positive ? event.caxis.value : -event.caxis.value) >= kTriggerPressed;
+        if (past == ((slot.pastHalf & bit) != 0)) continue;
+        slot.pastHalf ^= bit;
+        press.kind = past ? Press::PadDown : Press::PadUp;
+        press.code = input;
+        presses[count++] = press;
+    }
+    return count;
+}
+
+int JoystickSlots::idOf(int instance) const {
+    for (int id = 0; id < 2; ++id)
+        if (slots_[id].stick && slots_[id].instance == instance) return id;
+    return -1;
+}
+
+std::string JoystickSlots::padGuid(unsigned id) const { return id < 2 && slots_[id].pad ? slots_[id].guid : ""; }
 
 }  // namespace platform

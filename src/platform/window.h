@@ -1,10 +1,13 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
+#include "platform/bindings.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
+#include "platform/press.h"
 
 namespace platform {
 
@@ -41,6 +44,14 @@ public:
     // Returns once a window event is waiting, or after `milliseconds`.
     virtual void AwaitEvent(int milliseconds) = 0;
     virtual InputDevice& Input() = 0;
+    // The player's keys and pads the input is read with; the defaults until set.
+    virtual void SetBindings(const Bindings& bindings) = 0;
+    // The keys pressed and pad inputs pressed or let go in the last PumpEvents.
+    virtual const std::vector<Press>& Presses() const = 0;
+    // The window's clock, the one presses are timed on.
+    virtual std::uint32_t Milliseconds() const = 0;
+    // The SDL GUID of the gamepad on joystick id `id`; empty when there is none.
+    virtual std::string PadGuid(int id) const = 0;
 };
 
 }  // namespace platform

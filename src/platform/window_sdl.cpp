@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/joysticks.h"
-#include "platform/keymap.h"
 #include "platform/overlay_line.h"
 #include "platform/paused_view.h"
 #include "platform/window.h"
@@ -14,13 +13,15 @@ namespace {
 
 class SdlInput final : public InputDevice {
 public:
+    SdlInput() { joysticks.setBindings(&bindings); }
     void keyboard(std::uint8_t keyState[256]) override {
         int count = 0;
         const Uint8* held = SDL_GetKeyboardState(&count);
-        KeyStateFromScancodes(held, count, keyState);
+        BoundKeyState(held, count, bindings, keyState);
     }
     bool joystick(unsigned id, JOYINFO& sample) override { return joysticks.sample(id, sample); }
 
+    Bindings bindings = DefaultBindings();
     JoystickSlots joysticks;
 };
 
@@ -53,6 +54,7 @@ public:
     }
 
     bool PumpEvents() override {
+        presses_.clear();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             switch (event.type) {
@@ -69,6 +71,8 @@ public:
                     SDL_RenderSetVSync(renderer_, waitForRefresh() ? 1 : 0);
                 break;
             case SDL_KEYDOWN:
+                if (!event.key.repeat)
+                    presses_.push_back({Press::Key, event.key.keysym.scancode, -1, event.key.timestamp});
                 if (event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) toggleFullscreen();
                 if (event.key.keysym.scancode == SDL_SCANCODE_F10 && !event.key.repeat) overlayShown_ = !overlayShown_;
                 break;
@@ -76,6 +80,14 @@ public:
             case SDL_JOYDEVICEREMOVED:
                 input_.joysticks.handle(event);
                 break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION: {
+                Press presses[2];
+                const int count = input_.joysticks.presses(event, presses);
+                presses_.insert(presses_.end(), presses, presses + count);
+                break;
+            }
             default:
                 break;
             }
@@ -111,6 +123,14 @@ public:
     void AwaitEvent(int milliseconds) override { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
     InputDevice& Input() override { return input_; }
+
+    void SetBindings(const Bindings& bindings) override { input_.bindings = bindings; }
+
+    const std::vector<Press>& Presses() const override { return presses_; }
+
+    std::uint32_t Milliseconds() const override { return SDL_GetTicks(); }
+
+    std::string PadGuid(int id) const override { return input_.joysticks.padGuid(id); }
 
 private:
     // The surface goes to the client's top-left corner; what of the client it
@@ -170,6 +190,7 @@ private:
     OverlayLine overlay_;
     bool overlayShown_ = true;
     SdlInput input_;
+    std::vector<Press> presses_;
 };
 
 }  // namespace

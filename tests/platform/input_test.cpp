@@ -5,8 +5,10 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/bindings.h"
 #include "platform/joysticks.h"
 #include "platform/keymap.h"
 #include "platform/pad.h"
@@ -210,4 +212,74 @@ TEST_F(Joysticks, PluggingInAndOutWhileRunning) {
     pump();
     EXPECT_TRUE(slots->sample(0, info));
     EXPECT_TRUE(slots->sample(1, info));
+}
+
+// Without a controls file the keys read exactly as they always have: every key
+// alone, and every key with each seat's keys held beside it.
+TEST(Bindings, DefaultsReadEveryKeyAsTheKeyMapDoes) {
+    const platform::Bindings defaults = platform::DefaultBindings();
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode)
+        for (SDL_Scancode beside : {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_V, SDL_SCANCODE_KP_1}) {
+            std::vector<std::uint8_t> held(SDL_NUM_SCANCODES, 0);
+            held[scancode] = held[beside] = 1;
+            std::array<std::uint8_t, 256> mapped{}, bound{};
+            platform::KeyStateFromScancodes(held.data(), SDL_NUM_SCANCODES, mapped.data());
+            platform::BoundKeyState(held.data(), SDL_NUM_SCANCODES, defaults, bound.data());
+            ASSERT_EQ(bound, mapped) << SDL_GetScancodeName(SDL_Scancode(scancode));
+        }
+}
+
+TEST(Bindings, ABoundKeyReportsItsActionOnly) {
+    platform::Bindings bindings = platform::DefaultBindings();
+    bindings.keys[1][platform::kGuard] = {SDL_SCANCODE_M, SDL_SCANCODE_SPACE};
+    bindings.keys[0][platform::kGuard] = {SDL_SCANCODE_KP_4};
+    bindings.keys[1][platform::kWeapon1] = {SDL_SCANCODE_V};
+    const auto keys = [&](std::initializer_list<SDL_Scancode> held) {
+        std::vector<std::uint8_t> state(SDL_NUM_SCANCODES, 0);
+        for (SDL_Scancode s : held) state[s] = 1;
+        std::array<std::uint8_t, 256> out{};
+        platform::BoundKeyState(state.data(), SDL_NUM_SCANCODES, bindings, out.data());
+        return heldKeys(out);
+    };
+    EXPECT_EQ(keys({SDL_SCANCODE_M}), std::vector<int>{0x61}) << "M is keypad 1, not M";
+    EXPECT_EQ(keys({SDL_SCANCODE_SPACE}), std::vector<int>{0x61}) << "either key of the list";
+    EXPECT_EQ(keys({SDL_SCANCODE_KP_4}), std::vector<int>{0x56}) << "keypad 4 is player 1's V";
+    EXPECT_EQ(keys({SDL_SCANCODE_V}), std::vector<int>{0x64}) << "V is player 2's keypad 4";
+    EXPECT_TRUE(keys({SDL_SCANCODE_KP_1}).empty()) << "keypad 1 is no longer a key of the game";
+    EXPECT_EQ(keys({SDL_SCANCODE_RETURN}), std::vector<int>{0x0D}) << "keys of no action are as before";
+}
+
+TEST_F(Joysticks, GamepadFollowsItsBindingsAndDeadZone) {
+    const int device = attachGamepad();
+    ASSERT_GE(device, 0) << SDL_GetError();
+    slots = std::make_unique<platform::JoystickSlots>();
+    pump();
+    const std::string guid = slots->padGuid(0);
+    ASSERT_EQ(guid.size(), 32u);
+    platform::Bindings bindings = platform::DefaultBindings();
+    platform::PadBindings& own = bindings.OwnPad(guid);
+    own.deadZone = 0.5;
+    own.actions[platform::kGuard] = {SDL_CONTROLLER_BUTTON_LEFTSTICK};
+    own.actions[platform::kUp] = {platform::PadAxisInput(SDL_CONTROLLER_AXIS_RIGHTY, false)};
+    slots->setBindings(&bindings);
+
+    SDL_Joystick* stick = opened(device);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_LEFTSTICK, 1);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);       // bound to nothing now
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -15000);  // within half the travel
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_RIGHTY, -20000);
+    pump();
+    JOYINFO info{};
+    ASSERT_TRUE(slots->sample(0, info));
+    EXPECT_EQ(info.wButtons, 1u) << "the left stick's button is button 1; A is no button";
+    EXPECT_EQ(info.wXpos, 32768u) << "the pad's own dead zone";
+    EXPECT_EQ(info.wYpos, 12768u) << "the right stick moves up, as far as it is pushed";
+
+    // Any other pad keeps the bindings of any pad.
+    bindings.pads.clear();
+    pump();
+    ASSERT_TRUE(slots->sample(0, info));
+    EXPECT_EQ(info.wButtons, 1u) << "A is button 1; the left stick's button is none";
+    EXPECT_EQ(info.wXpos, 17768u);
+    EXPECT_EQ(info.wYpos, 32768u);
 }

@@ -1,0 +1,41 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/bindings.h"
+
+// The player's controls file, `controls.toml` in the game's settings folder:
+// a table for each seat ([player1], [player2]) and one for pads ([pad], with a
+// table of its own for a pad by its SDL GUID, [pad.GUID]). Each action is a
+// list of names: keys for the seats, buttons and stick halves for pads.
+struct ControlsFile {
+    std::string path;
+    platform::Bindings bindings = platform::DefaultBindings();
+    // Where each entry the file set is ("player2.guard", "pad.deadzone",
+    // "pad.GUID.left"): its line. An entry not listed is the default.
+    std::map<std::string, int> lines;
+    // One line a fault ("PATH:LINE: what is wrong"); the entries at fault keep their defaults.
+    std::vector<std::string> faults;
+};
+
+// $XDG_CONFIG_HOME/kravolt/controls.toml, or ~/.config/kravolt/controls.toml when
+// the variable is unset; empty when neither folder is known.
+std::string ControlsPath();
+
+// Reads the file at `path`. A missing file is no fault: the defaults hold.
+ControlsFile LoadControls(const std::string& path);
+
+// The whole of `bindings` as the file holds them.
+std::string ControlsText(const platform::Bindings& bindings);
+
+// Writes `text` to `path` through a temporary file beside it and a rename, so
+// the file is either the old one or the new one whole. Creates the folder.
+// False with `error` set when it cannot.
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error);
+
+// Every binding in force and where it came from, one a line.
+std::string ControlsReport(const ControlsFile& file);
+
+// The file for a window: its faults on standard error, one a line.
+ControlsFile LoadControlsForWindow();

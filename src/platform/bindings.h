@@ -1,0 +1,100 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The player's bindings: which physical keys and pad inputs stand for each
+// action of a seat. They are applied where the devices are read, so the game
+// only ever sees its own key codes and joystick samples, and a recorded run
+// plays alike whatever anyone's bindings are.
+namespace platform {
+
+enum Action : int {
+    kLeft,
+    kRight,
+    kUp,
+    kDown,
+    kGuard,
+    kWeapon1,
+    kWeapon2,
+    kWeapon3,
+    kWeapon4,
+    kBoost,
+    kTurn,
+    kBoost2,  // a pad's button 8; the keyboard has no key for it
+};
+inline constexpr int kKeyActions = 11;  // the actions a seat's keys have
+inline constexpr int kPadActions = 12;
+
+inline constexpr std::string_view kActionNames[kPadActions] = {
+    "left", "right", "up", "down", "guard", "weapon1", "weapon2", "weapon3", "weapon4", "boost", "turn", "boost2",
+};
+
+// The game's key code that each seat's action is reported as.
+inline constexpr std::uint8_t kActionKeys[2][kKeyActions] = {
+    // A D W S; V G H J K; B N
+    {0x41, 0x44, 0x57, 0x53, 0x56, 0x47, 0x48, 0x4A, 0x4B, 0x42, 0x4E},
+    // arrows; numeric keypad 1, 4, 5, 6, 7; 2, 3
+    {0x25, 0x27, 0x26, 0x28, 0x61, 0x64, 0x65, 0x66, 0x67, 0x62, 0x63},
+};
+
+// The game's joystick button (1..8) of each pad action; 0 for the directions.
+inline constexpr int kActionButtons[kPadActions] = {0, 0, 0, 0, 1, 2, 3, 5, 6, 4, 7, 8};
+
+// Physical keys are SDL scancodes (below 512): the key's place on the keyboard,
+// whatever layout is set.
+inline constexpr int kScancodes = 512;
+
+// A pad input: a gamepad button by SDL's number, or a half of one of its axes.
+inline constexpr int kPadAxisInputs = 100;
+constexpr int PadAxisInput(int axis, bool positive) { return kPadAxisInputs + axis * 2 + (positive ? 1 : 0); }
+
+using Inputs = std::vector<int>;
+
+struct PadBindings {
+    std::array<Inputs, kPadActions> actions;
+    double deadZone = 0.25;  // of the stick's travel around its centre
+    bool operator==(const PadBindings&) const = default;
+};
+
+struct Bindings {
+    std::array<std::array<Inputs, kKeyActions>, 2> keys;
+    PadBindings pad;  // any pad without bindings of its own
+    // Pads by SDL GUID (32 hex digits).
+    std::vector<std::pair<std::string, PadBindings>> pads;
+    bool operator==(const Bindings&) const = default;
+
+    const PadBindings& PadFor(std::string_view guid) const;
+    // The pad's own bindings, made from those of any pad when it has none yet.
+    PadBindings& OwnPad(const std::string& guid);
+};
+
+// The keys and pad inputs every player starts with.
+Bindings DefaultBindings();
+PadBindings DefaultPadBindings();
+std::array<Inputs, kKeyActions> DefaultKeys(int seat);
+
+// Keys every laptop has for player 2, with player 1's keys clear of them.
+std::array<Inputs, kKeyActions> LaptopKeys(int seat);
+
+// The game's key state from the keyboard's state by scancode (`count` bytes,
+// non-zero = held): a bound key reports its action's code and nothing else; a
+// key of no action reports its own code unless an action owns that code.
+void BoundKeyState(const std::uint8_t* held, int count, const Bindings& bindings, std::uint8_t keyState[256]);
+
+// Where the first binding of `input` is (seat 0/1 and action), when it has one.
+struct KeyUse {
+    int seat = -1;
+    int action = -1;
+};
+KeyUse FindKey(const Bindings& bindings, int scancode);
+
+// Binds `input` alone to the action, taking it from any other action of the
+// same kind (a seat's keys, or one pad's inputs); an action left without input
+// takes the inputs that `action` had.
+void BindKey(Bindings& bindings, int seat, int action, int scancode);
+void BindPadInput(PadBindings& pad, int action, int input);
+
+}  // namespace platform

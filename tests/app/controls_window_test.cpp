@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "display_client.h"
+#include "game_process.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The game in a window, with this test's folder as its settings folder.
+class ControlsWindow : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        if (dir_.empty()) return;
+        config_ = dir_ / "config" / "kravolt" / "controls.toml";
+        fs::create_directories(config_.parent_path());
+    }
+
+    pid_t Start(const std::vector<std::string>& args) {
+        return Spawn(args,
+                     {"DISPLAY=" + display_->name(), "ASAN_OPTIONS=" + WithoutLeakCheck(), "SDL_AUDIODRIVER=dummy",
+                      "XDG_CONFIG_HOME=" + (dir_ / "config").string()},
+                     dir_);
+    }
+
+    static void Reap(pid_t game, const std::optional<int>& exitCode) {
+        if (!exitCode) {
+            kill(game, SIGKILL);
+            waitpid(game, nullptr, 0);
+        }
+    }
+
+    fs::path config_;
+};
+
+// The recorded run holds the game's key for the action, never the physical key,
+// so it plays alike on a machine with other bindings. A bad entry beside the
+// good one costs a message and nothing else.
+TEST_F(ControlsWindow, ReboundKeyReachesTheGameAsItsAction) {
+    const std::string text = "[player2]\nguard = [\"M\"]\njump = [\"J\"]\n";
+    std::ofstream(config_) << text;
+    DisplayClient x(display_->name());
+    ASSERT_TRUE(x.Connected());
+    const pid_t game =
+        Start({KRAVOLT_BIN, "--fps", "20", "--exit-after", "100", "--no-attract", "--record", "rec.txt"});
+    const unsigned long window = x.WaitForWindow("Kravolt_ProtoType2", 20);
+    if (!window) Reap(game, std::nullopt);
+    ASSERT_NE(window, 0u) << "the game's window did not appear";
+    // Held from before the first frame (the window may open well before it) to the end.
+    x.SendKey(window, "m", true);
+    const std::optional<int> exitCode = WaitExit(game, 60s);
+    Reap(game, exitCode);
+    ASSERT_EQ(exitCode, std::optional<int>(0));
+
+    const std::string record = ReadFile(dir_ / "rec.txt");
+    EXPECT_NE(record.find(" NUM1\n"), std::string::npos) << record;
+    EXPECT_EQ(record.find(" M"), std::string::npos) << record;
+    EXPECT_EQ(ReadFile(config_), text) << "the file stays as it was";
+}
+
+}  // namespace
