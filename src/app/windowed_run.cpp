@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/attract.h"
+#include "app/controls_window.h"
 #include "app/frame.h"
 #include "app/frame_clock.h"
 #include "app/game_window.h"
@@ -19,8 +20,11 @@ int RunWindowed(const RunOptions& options) {
     OutputFile record;
     if (!record.Open(options.recordFile)) return 2;
 
-    std::unique_ptr<platform::Window> window = OpenGameWindow(options);
+    ControlsFile controlsFile = LoadControlsForWindow();
+    std::unique_ptr<platform::Window> window = OpenGameWindow(options, controlsFile.bindings);
     if (!window) return 1;
+    std::optional<WindowControls> controls;
+    controls.emplace(*window, std::move(controlsFile));
     std::unique_ptr<platform::MixerDevice> audio = platform::OpenMixerAudio(options.dataDir);
     FrameInputDevice input;
     SteadyTime time;
@@ -40,6 +44,9 @@ int RunWindowed(const RunOptions& options) {
     // While the window is without its focus no frame runs: the game, its timers and
     // its sound wait, and nothing is recorded, so a replay of the run matches it.
     bool paused = false;
+    // Back from the controls screen, the game waits until the keys and buttons
+    // that left it are let go, so that they do not act on the title.
+    bool settling = false;
     for (int frame = 1; window->PumpEvents();) {
         if (paused != (options.pauseUnfocused && window->Unfocused())) {
             paused = !paused;
@@ -52,9 +59,25 @@ int RunWindowed(const RunOptions& options) {
             continue;
         }
 
+        // The controls screen, like a pause, holds the game where it was.
+        const bool live = frame > replay.Frames();
+        const bool onTitle = live && game->Screen.Stage == kStageTitle && !(attract && attract->Showing());
+        if (controls->Step(onTitle)) {
+            LoopMusic(*game, *view);  // the held game's title music loops all the same
+            settling = true;
+            clock.WaitForNextFrame();
+            continue;
+        }
+
         replay.Next(frame, *window, input.frame);
-        const AttractFrame next =
-            attract ? attract->Next(*game, input.frame, frame > replay.Frames()) : AttractFrame::Game;
+        settling = settling && AnyInput(input.frame);
+        if (settling) {
+            LoopMusic(*game, *view);
+            window->Present(view->Surface, game->Cursor);
+            clock.WaitForNextFrame();
+            continue;
+        }
+        const AttractFrame next = attract ? attract->Next(*game, input.frame, live) : AttractFrame::Game;
         if (next == AttractFrame::Demo) {
             // The demo plays no effect: one would cut short the effect the game left playing.
             platform::install(&input, nullptr, &clock);
@@ -79,7 +102,9 @@ int RunWindowed(const RunOptions& options) {
         clock.WaitForNextFrame();
     }
 
-    const bool saved = SaveScreenshotIfAsked(shown->BackBuffer, options.screenshotFile);
+    const bool saved =
+        SaveScreenshotIfAsked(controls->Shown() ? *controls->Shown() : shown->BackBuffer, options.screenshotFile);
+    controls.reset();  // a window closed on the controls screen keeps what was changed there
     StopGame(*view);
     if (recorder) recorder->Finish();
     platform::install(nullptr, nullptr, nullptr);

@@ -72,4 +72,31 @@ TEST_F(ControlsWindow, ReboundKeyReachesTheGameAsItsAction) {
     EXPECT_EQ(ReadFile(config_), text) << "the file stays as it was";
 }
 
+// F1 on the title opens the screen; the keyboard alone binds player 2's guard,
+// and Escape leaves and saves. The screen opened again shows the new key.
+TEST_F(ControlsWindow, ScreenDrivenByKeysBindsAndSaves) {
+    DisplayClient x(display_->name());
+    ASSERT_TRUE(x.Connected());
+    const pid_t game = Start({KRAVOLT_BIN, "--fps", "30", "--no-attract", "--screenshot", "screen.png"});
+    const unsigned long window = x.WaitForWindow("Kravolt_ProtoType2", 20);
+    if (!window) Reap(game, std::nullopt);
+    ASSERT_NE(window, 0u) << "the game's window did not appear";
+    for (const char* key : {"F1", "Down", "Down", "Down", "Down", "Right", "Right", "Return", "m", "Escape"})
+        x.PressKey(window, key);
+    for (int tries = 0; tries < 200 && !fs::exists(config_); ++tries) std::this_thread::sleep_for(50ms);
+    const std::string saved = ReadFile(config_);
+    x.PressKey(window, "F1");
+    std::this_thread::sleep_for(1500ms);
+    kill(game, SIGTERM);
+    const std::optional<int> exitCode = WaitExit(game, 20s);
+    Reap(game, exitCode);
+    EXPECT_EQ(exitCode, std::optional<int>(0));
+
+    const std::size_t player2 = saved.find("[player2]\n");
+    ASSERT_NE(player2, std::string::npos) << saved;
+    EXPECT_EQ(saved.find("guard = [\"M\"]\n", player2), saved.find("guard = ", player2)) << saved;
+    EXPECT_EQ(ReadFile(config_), saved) << "leaving unchanged writes nothing";
+    EXPECT_EQ(PngSize(dir_ / "screen.png"), (std::pair<int, int>(795, 580)));
+}
+
 }  // namespace
