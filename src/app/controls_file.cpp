@@ -104,6 +104,13 @@ private:
             const std::string entry = EntryName(seat, *action);
             const std::optional<Inputs> keys = ReadList(entry, key, node, "key", "V", platform::KeyFromName);
             if (!keys) continue;
+            const auto window = std::ranges::find_if(*keys, platform::WindowKey);
+            if (window != keys->end()) {
+                Fault(key.source(), "the key \"" + platform::KeyName(*window) +
+                                        "\" is the window's own (F1, F10, F11 and Escape); " + entry +
+                                        " keeps its default");
+                continue;
+            }
             file_.bindings.keys[seat][*action] = *keys;
             file_.lines[entry] = int(key.source().begin.line);
         }

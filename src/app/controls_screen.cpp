@@ -150,7 +150,8 @@ void ControlsScreen::Bind(const Press& press) {
 
     const int seat = SeatOf(column_);
     if (!PadColumn(column_)) {
-        if (press.kind != Press::Key) return;  // the keys' column takes keys only
+        // The keys' column takes keys only, and none the window keeps for itself.
+        if (press.kind != Press::Key || platform::WindowKey(press.code)) return;
         platform::BindKey(bindings_, seat, row_, press.code);
     } else {
         if (press.kind == Press::Key) return;

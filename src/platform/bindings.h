@@ -71,6 +71,10 @@ struct Bindings {
     PadBindings& OwnPad(const std::string& guid);
 };
 
+// Keys the window keeps for itself (the controls screen, the online line, full
+// screen, leaving the screen); no action can have them.
+bool WindowKey(int scancode);
+
 // The keys and pad inputs every player starts with.
 Bindings DefaultBindings();
 PadBindings DefaultPadBindings();

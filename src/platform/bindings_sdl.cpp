@@ -79,6 +79,11 @@ PadBindings& Bindings::OwnPad(const std::string& guid) {
     return pads.emplace_back(guid, pad).second;
 }
 
+bool WindowKey(int scancode) {
+    return scancode == SDL_SCANCODE_F1 || scancode == SDL_SCANCODE_F10 || scancode == SDL_SCANCODE_F11 ||
+           scancode == SDL_SCANCODE_ESCAPE;
+}
+
 PadBindings DefaultPadBindings() {
     PadBindings pad;
     std::copy(std::begin(kDefaultPad), std::end(kDefaultPad), pad.actions.begin());

@@ -115,6 +115,7 @@ TEST_F(ControlsFileTest, BadFilesGiveOneMessageAndKeepTheirGoodEntries) {
         {"[pad.nope]\nguard = [\"b\"]\n", "1: [pad.nope]: a pad's own table is named by its GUID",
          "pad.guard           a "},
         {"[player3]\nguard = [\"M\"]\n", "1: unknown table \"player3\"", "player1.guard       V "},
+        {"[player1]\nturn = [\"F11\"]\n", "2: the key \"F11\" is the window's own", "player1.turn        N "},
     };
     for (const auto& c : cases) {
         Write(c.text);

@@ -45,6 +45,12 @@ TEST(ControlsScreen, AChosenActionTakesTheNextKey) {
     EXPECT_EQ(k.screen.Bindings().keys[0][platform::kBoost], platform::Inputs{SDL_SCANCODE_V})
         << "the guard's old key goes to the action that gave up B";
 
+    // The window's own keys are never bound: F1 and F11 leave the binding waiting.
+    k.Keys({SDL_SCANCODE_RETURN, SDL_SCANCODE_F1, SDL_SCANCODE_F11});
+    EXPECT_TRUE(k.screen.Waiting());
+    k.Keys({SDL_SCANCODE_V});
+    EXPECT_EQ(k.screen.Bindings().keys[0][platform::kGuard], platform::Inputs{SDL_SCANCODE_V});
+
     // Escape cancels a binding, and a second Escape leaves.
     k.Keys({SDL_SCANCODE_UP, SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE});
     EXPECT_FALSE(k.screen.Waiting());
