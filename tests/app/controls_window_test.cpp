@@ -60,9 +60,15 @@ TEST_F(ControlsWindow, ReboundKeyReachesTheGameAsItsAction) {
     const unsigned long window = x.WaitForWindow("Kravolt_ProtoType2", 20);
     if (!window) Reap(game, std::nullopt);
     ASSERT_NE(window, 0u) << "the game's window did not appear";
-    // Held from before the first frame (the window may open well before it) to the end.
-    x.SendKey(window, "m", true);
-    const std::optional<int> exitCode = WaitExit(game, 60s);
+    // Held to the end. A window that gains the focus sets its keys from the real
+    // keyboard, where this key is up, so the press is sent again until the game ends.
+    x.Focus(window);
+    std::optional<int> exitCode;
+    for (const auto end = std::chrono::steady_clock::now() + 60s;
+         !exitCode && std::chrono::steady_clock::now() < end;) {
+        x.SendKey(window, "m", true);
+        exitCode = WaitExit(game, 300ms);
+    }
     Reap(game, exitCode);
     ASSERT_EQ(exitCode, std::optional<int>(0));
 
