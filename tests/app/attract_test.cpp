@@ -275,22 +275,25 @@ TEST_F(Attract, AKeyBringsBackTheTitleAsItWas) {
             std::this_thread::sleep_for(20ms);
         return shown;
     };
-    const std::vector<std::uint32_t> demo = watch([](const auto& shown) { return GreenPixels(shown) > 2000; }, 30000ms);
+    // The title runs uncapped, but a sanitized build on a busy machine takes its
+    // time over 1,800 frames: the wait ends as soon as the fight shows.
+    const std::vector<std::uint32_t> demo =
+        watch([](const auto& shown) { return GreenPixels(shown) > 2000; }, 120000ms);
 
     // "V" is player 1's first button: on the title it would open the selection screen.
     x.SendKey(window, "v", true);
-    const std::vector<std::uint32_t> back = watch([&](const auto& shown) { return shown == titleShown; }, 5000ms);
+    const std::vector<std::uint32_t> back = watch([&](const auto& shown) { return shown == titleShown; }, 20000ms);
     std::this_thread::sleep_for(300ms);
     const std::vector<std::uint32_t> held = grab();
     x.SendKey(window, "v", false);
     const std::vector<std::uint32_t> after =
-        watch([&](const auto& shown) { return !shown.empty() && shown != titleShown; }, 5000ms);
+        watch([&](const auto& shown) { return !shown.empty() && shown != titleShown; }, 20000ms);
 
     kill(game, SIGTERM);
     const std::optional<int> exitCode = WaitExit(game, 10s);
     if (!exitCode) reap();
 
-    EXPECT_GT(GreenPixels(demo), 2000) << "no fight was shown within 30 seconds";
+    EXPECT_GT(GreenPixels(demo), 2000) << "no fight was shown within two minutes";
     EXPECT_EQ(back, titleShown) << "the title did not come back as it was";
     EXPECT_EQ(held, titleShown) << "the title ran on while the waking key was down";
     EXPECT_NE(after, titleShown) << "the title stood still once the key was let go";
