@@ -56,12 +56,14 @@ TEST_F(ControlsWindow, ReboundKeyReachesTheGameAsItsAction) {
     DisplayClient x(display_->name());
     ASSERT_TRUE(x.Connected());
     const pid_t game =
-        Start({KRAVOLT_BIN, "--fps", "20", "--exit-after", "100", "--no-attract", "--record", "rec.txt"});
+        Start({KRAVOLT_BIN, "--fps", "30", "--exit-after", "300", "--no-attract", "--record", "rec.txt"});
     const unsigned long window = x.WaitForWindow("Kravolt_ProtoType2", 20);
     if (!window) Reap(game, std::nullopt);
     ASSERT_NE(window, 0u) << "the game's window did not appear";
     // Held to the end. A window that gains the focus sets its keys from the real
     // keyboard, where this key is up, so the press is sent again until the game ends.
+    // The run is ten seconds long: on a busy machine the first press that counts
+    // came too late for a five-second run to record it.
     x.Focus(window);
     std::optional<int> exitCode;
     for (const auto end = std::chrono::steady_clock::now() + 60s;
