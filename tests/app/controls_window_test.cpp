@@ -64,10 +64,12 @@ TEST_F(ControlsWindow, ReboundKeyReachesTheGameAsItsAction) {
     // keyboard, where this key is up, so the press is sent again until the game ends.
     // The run is ten seconds long: on a busy machine the first press that counts
     // came too late for a five-second run to record it.
-    x.Focus(window);
+    // The focus is asked for again too, in case the window was not yet shown the
+    // first time.
     std::optional<int> exitCode;
     for (const auto end = std::chrono::steady_clock::now() + 60s;
          !exitCode && std::chrono::steady_clock::now() < end;) {
+        x.Focus(window);
         x.SendKey(window, "m", true);
         exitCode = WaitExit(game, 300ms);
     }
