@@ -12,8 +12,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // A long stretch of the fuzzer's random play: a story lost, a versus
-// round, joysticks plugged and unplugged, the title's settings moved.
-constexpr int kSeed = 5;
+// round, joysticks plugged and unplugged. A change of content changes what
+// random play meets, so the seed is chosen again when the stages below go.
+constexpr int kSeed = 171;
 constexpr int kFrames = 3400;
 
 // Stage changes of a trace, as "before>after".
