@@ -39,7 +39,9 @@ public:
 
     bool create(const TForm& form, std::string& error) {
         const int scale = std::max(options_.scale, 1);
-        const Uint32 flags = options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+        // Hidden until the renderer is made: making it may replace the system's window
+        // with a new one, which a desktop would show as a window that opens twice.
+        const Uint32 flags = (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_HIDDEN;
         window_ = SDL_CreateWindow(form.Caption.c_str(), form.Left, form.Top, width_ * scale, height_ * scale, flags);
         if (!window_) return fail("cannot open the window: ", error);
         renderer_ = SDL_CreateRenderer(window_, -1, waitForRefresh() ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -49,6 +51,7 @@ public:
         SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
         if (!texture_) return fail("cannot draw to the window: ", error);
+        SDL_ShowWindow(window_);
         SDL_ShowCursor(SDL_ENABLE);
         return true;
     }

@@ -52,9 +52,14 @@ unsigned long DisplayClient::WaitForWindow(const std::string& title, double seco
     return 0;
 }
 
-void DisplayClient::Focus(unsigned long window) {
-    XSetInputFocus(X(display_), window ? window : DefaultRootWindow(X(display_)), RevertToPointerRoot, CurrentTime);
+bool DisplayClient::Focus(unsigned long window) {
+    const Window target = window ? window : DefaultRootWindow(X(display_));
+    XSetInputFocus(X(display_), target, RevertToPointerRoot, CurrentTime);
     XSync(X(display_), False);
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(X(display_), &focused, &revert);
+    return focused == target;
 }
 
 void DisplayClient::PressKey(unsigned long window, const std::string& key) {

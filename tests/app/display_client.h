@@ -18,7 +18,8 @@ public:
     // within `seconds`.
     unsigned long WaitForWindow(const std::string& title, double seconds);
     // 0 gives the focus to the root window, as a click on the desktop does.
-    void Focus(unsigned long window);
+    // False when the display did not move the focus there.
+    bool Focus(unsigned long window);
     // A press and release of the key named as X names it ("F10"), sent to the window.
     void PressKey(unsigned long window, const std::string& key);
     // Only the press, or only the release: a key held down until released.

@@ -37,10 +37,15 @@ void Reap(pid_t game, const std::optional<int>& exitCode) {
 }
 
 // The player clicks the game's window, then the desktop: the game had the focus and lost it.
-void TakeFocusAway(DisplayClient& x, unsigned long window) {
-    x.Focus(window);
+// False when the display would not give the window the focus within ten seconds.
+bool TakeFocusAway(DisplayClient& x, unsigned long window) {
+    bool focused = false;
+    for (int tries = 0; tries < 100 && !focused; ++tries) {
+        focused = x.Focus(window);
+        if (!focused) std::this_thread::sleep_for(100ms);
+    }
     std::this_thread::sleep_for(500ms);
-    x.Focus(0);
+    return x.Focus(0) && focused;
 }
 
 TEST_F(Window, PausesWhileUnfocusedAndGoesOnWhereItWas) {
@@ -51,13 +56,15 @@ TEST_F(Window, PausesWhileUnfocusedAndGoesOnWhereItWas) {
     const unsigned long window = x.WaitForWindow("Kravolt_ProtoType2", 20);
     if (!window) Reap(game, std::nullopt);
     ASSERT_NE(window, 0u) << "the game's window did not appear";
-    TakeFocusAway(x, window);
+    const bool focusMoved = TakeFocusAway(x, window);
+    if (!focusMoved) Reap(game, std::nullopt);
+    ASSERT_TRUE(focusMoved) << "the display would not move the focus";
 
     // Four seconds at 20 frames a second would run the 60 frames and end the game.
     ASSERT_FALSE(WaitExit(game, 4s)) << "frames ran while the window was not focused";
     int width = 0, height = 0;
     const std::vector<std::uint32_t> shown = x.Grab(window, width, height);
-    x.Focus(window);
+    EXPECT_TRUE(x.Focus(window));
     const std::optional<int> exitCode = WaitExit(game, 20s);
     Reap(game, exitCode);
     EXPECT_EQ(exitCode, std::optional<int>(0)) << "the game goes on once focused again";
