@@ -2,15 +2,19 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
+#include <fluidsynth.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cstdint>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -20,135 +24,109 @@ namespace {
 // The General MIDI soundfont of the timgm6mb-soundfont package; SDL_SOUNDFONTS overrides it.
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr int kEffectChannel = 0;
+// The music's loudness as the mixer's own MIDI player had it at full volume
+// (FluidSynth's default gain is 0.2); the pieces were balanced against the effects at it.
+constexpr float kMusicGain = 1.2f;
 
-// The length in seconds of a Standard MIDI File: its last end of track,
-// through the tempo changes on the way. 0 when the file is not one.
-double MidiSeconds(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return 0;
-    std::vector<unsigned char> data;
-    unsigned char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        data.insert(data.end(), buffer, buffer + n);
-    std::fclose(file);
-
-    std::size_t at = 0;
-    auto byte = [&]() -> unsigned { return at < data.size() ? data[at++] : 0; };
-    auto big = [&](int bytes) {
-        unsigned long v = 0;
-        while (bytes--) v = (v << 8) | byte();
-        return v;
-    };
-    auto varLen = [&]() {
-        unsigned long v = 0;
-        for (int i = 0; i < 4; ++i) {
-            unsigned b = byte();
-            v = (v << 7) | (b & 0x7F);
-            if (!(b & 0x80)) break;
-        }
-        return v;
-    };
-
-    if (data.size() < 14 || std::memcmp(data.data(), "MThd", 4) != 0) return 0;
-    at = 4;
-    const std::size_t headerEnd = 8 + big(4);
-    big(2);  // format
-    const unsigned long tracks = big(2);
-    const unsigned long division = big(2);
-    at = headerEnd;
-
-    std::map<unsigned long, unsigned long> tempo = {{0, 500000}};  // tick -> microseconds a beat
-    unsigned long endTick = 0;
-    for (unsigned long t = 0; t < tracks && at + 8 <= data.size(); ++t) {
-        const bool isTrack = std::memcmp(&data[at], "MTrk", 4) == 0;
-        at += 4;
-        const std::size_t trackEnd = std::min(data.size(), at + 4 + std::size_t(big(4)));
-        if (!isTrack) {
-            at = trackEnd;
-            continue;
-        }
-        unsigned long tick = 0;
-        unsigned status = 0;
-        while (at < trackEnd) {
-            tick += varLen();
-            unsigned first = byte();
-            if (first & 0x80)
-                status = first;
-            else
-                --at;  // running status: the byte is data
-            if (status == 0xFF) {
-                const unsigned type = byte();
-                const std::size_t length = varLen();
-                if (type == 0x51 && length == 3)
-                    tempo[tick] = big(3);
-                else
-                    at += length;
-                if (type == 0x2F) break;
-            } else if (status == 0xF0 || status == 0xF7) {
-                at += varLen();
-            } else {
-                const unsigned kind = status & 0xF0;
-                at += (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
-            }
-        }
-        endTick = std::max(endTick, tick);
-        at = trackEnd;
-    }
-
-    if (division & 0x8000) {  // frames a second and ticks a frame
-        const double ticksPerSecond = double(256 - (division >> 8)) * double(division & 0xFF);
-        return ticksPerSecond > 0 ? double(endTick) / ticksPerSecond : 0;
-    }
-    if (division == 0) return 0;
-    double seconds = 0;
-    for (auto change = tempo.begin(); change != tempo.end() && change->first < endTick; ++change) {
-        auto next = std::next(change);
-        const unsigned long until = next == tempo.end() ? endTick : std::min(endTick, next->first);
-        seconds += double(until - change->first) * double(change->second) / 1e6 / double(division);
-    }
-    return seconds;
+// ALSA and FluidSynth write their complaints to standard error by themselves:
+// eight lines about a missing card before the game's own notice on a computer
+// without sound. They are only worth reading when chasing a sound problem.
+bool Debugging() {
+    static const bool on = std::getenv("KRAVOLT_DEBUG") != nullptr;
+    return on;
 }
 
-// Effects on one SDL_mixer channel, music on SDL_mixer's music stream.
+void AlsaMessage(const char* file, int line, const char* function, int err, const char* format, ...) {
+    if (!Debugging()) return;
+    char text[512];
+    std::va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::fprintf(stderr, "kravolt: ALSA %s:%d:(%s) %s%s%s\n", file, line, function, text, err ? ": " : "",
+                 err ? snd_strerror(err) : "");
+}
+
+void FluidMessage(int level, const char* message, void*) {
+    if (!Debugging()) return;
+    static constexpr const char* kLevels[] = {"panic", "error", "warning", "info", "debug"};
+    const char* name = level >= 0 && level < int(std::size(kLevels)) ? kLevels[level] : "?";
+    std::fprintf(stderr, "kravolt: FluidSynth %s: %s\n", name, message);
+}
+
+void QuietSoundLibraries() {
+    snd_lib_error_set_handler(AlsaMessage);
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO}) fluid_set_log_function(level, FluidMessage, nullptr);
+    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+}
+
+// SDL_mixer opens a folder as if it were a file and then crashes reading it.
+bool IsFile(const std::string& full) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(full, error);
+}
+
+// The synthesiser and its soundfont, loaded once: every piece plays through it.
+struct Synthesiser {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+
+    explicit Synthesiser(int frequency) {
+        settings = new_fluid_settings();
+        if (!settings) return;
+        fluid_settings_setnum(settings, "synth.sample-rate", frequency);
+        synth = new_fluid_synth(settings);
+        if (!synth) return;
+        fluid_synth_set_gain(synth, kMusicGain);
+        Mix_EachSoundFont(
+            [](const char* path, void* data) {
+                auto* self = static_cast<Synthesiser*>(data);
+                return self->load(path) ? 1 : 0;
+            },
+            this);
+        if (fluid_synth_sfcount(synth) == 0) {
+            const char* fonts = Mix_GetSoundFonts();
+            std::fprintf(stderr, "kravolt: no soundfont (%s); playing without music\n", fonts ? fonts : kSoundFont);
+            delete_fluid_synth(synth);
+            synth = nullptr;
+        }
+    }
+    ~Synthesiser() {
+        if (synth) delete_fluid_synth(synth);
+        if (settings) delete_fluid_settings(settings);
+    }
+    Synthesiser(const Synthesiser&) = delete;
+    Synthesiser& operator=(const Synthesiser&) = delete;
+
+    bool load(const char* path) { return IsFile(path) && fluid_synth_sfload(synth, path, 1) != FLUID_FAILED; }
+};
+
+// Effects on one SDL_mixer channel; music from one FluidSynth synthesiser
+// written into the mixer's music stream, one player for the open piece.
 //
-// The player keeps the media player's modes itself. A piece has ended when the
-// sound written since it started covers its length (the synthesiser lingers on
-// in silence for a while after the last event, which would leave a gap in the
-// loop), or when SDL_mixer says it no longer plays. The audio thread only
-// counts the frames it mixes; nothing of the game runs there.
+// The device keeps the media player's modes itself. A piece has ended when its
+// player has passed the piece's last tick: the player itself goes on a while
+// after the last event to let the notes ring out, which would leave a gap in
+// the loop. The audio thread renders the synthesiser and marks the end; the
+// game's thread owns the player and changes it under `lock_`.
 // Stop pauses at the current position, so Play goes on from there, as the
 // sequencer device does; Play after the end starts the piece again.
 class MixerAudio : public MixerDevice {
 public:
-    // Reads every WAV and MIDI file of the data folder now: loading a piece
-    // means loading the soundfont, far too slow for the middle of a frame.
-    explicit MixerAudio(std::string dataDir) : dataDir_(std::move(dataDir)) {
-        int frequency = 0, channels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&frequency, &format, &channels);
-        frameBytes_ = unsigned(channels * SDL_AUDIO_BITSIZE(format) / 8);
-        frequency_ = frequency;
-        Mix_SetPostMix(CountFrames, this);
-
+    // Every WAV file of the data folder is read now, so that no effect is read
+    // from disk in the middle of a fight. A piece is read when it is opened.
+    MixerAudio(std::string dataDir, int frequency) : dataDir_(std::move(dataDir)), synth_(frequency) {
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(dataDir_, error)) {
-            const std::string name = entry.path().filename().string();
-            const std::string ext = entry.path().extension().string();
-            if (ext == ".wav")
-                loadEffect(name);
-            else if (ext == ".mid")
-                loadPiece(name);
-        }
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir_, error))
+            if (entry.path().extension() == ".wav") findEffect(entry.path().filename().string().c_str());
+        Mix_HookMusic(RenderMusic, this);
     }
 
     ~MixerAudio() override {
-        Mix_SetPostMix(nullptr, nullptr);
+        Mix_HookMusic(nullptr, nullptr);  // returns once the audio thread is out of RenderMusic
         Mix_HaltChannel(kEffectChannel);
-        closeMusic();
-        for (auto& [name, chunk] : effects_)
-            if (chunk) Mix_FreeChunk(chunk);
-        for (auto& [name, piece] : pieces_)
-            if (piece.music) Mix_FreeMusic(piece.music);
+        if (player_) delete_fluid_player(player_);
+        for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -163,78 +141,86 @@ public:
 
     void musicOpen(const std::string& file) override {
         closeMusic();
-        const Piece& piece = loadPiece(file);
-        music_ = piece.music;
-        musicSeconds_ = piece.seconds;
-        mode_ = music_ ? mpOpen : mpNotReady;
+        if (!synth_.synth) return;
+        const std::string full = path(file);
+        if (!IsFile(full) || !fluid_is_midifile(full.c_str())) return;
+        std::ifstream in(full, std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::lock_guard lock(lock_);
+        fluid_player_t* player = new_fluid_player(synth_.synth);
+        if (!player) return;
+        if (fluid_player_add_mem(player, bytes.data(), bytes.size()) != FLUID_OK) {
+            delete_fluid_player(player);
+            return;
+        }
+        // A fresh start, as if the piece had the synthesiser to itself: no
+        // instrument or controller is left over from the piece before.
+        fluid_synth_system_reset(synth_.synth);
+        player_ = player;
+        endTick_ = 0;
+        mode_ = mpOpen;
     }
 
     void musicPlay() override {
-        if (!music_) return;
+        if (!player_) return;
+        std::lock_guard lock(lock_);
         if (paused_) {
-            Mix_ResumeMusic();
-            startFrame_ += frames_ - pausedAt_;
             paused_ = false;
         } else if (mode_ != mpPlaying || ended()) {
-            Mix_PlayMusic(music_, 1);
-            startFrame_ = frames_;
+            // A player that has played is stopped first: played again, it then
+            // reads the piece anew from its start.
+            if (fluid_player_get_status(player_) != FLUID_PLAYER_READY) fluid_player_stop(player_);
+            fluid_player_set_loop(player_, 1);
+            fluid_player_play(player_);
+            atEnd_ = false;
         }
         mode_ = mpPlaying;
     }
 
     void musicStop() override {
-        if (!music_) return;
-        if (mode_ == mpPlaying && !ended()) {
-            Mix_PauseMusic();
-            pausedAt_ = frames_;
-            paused_ = true;
-        }
+        if (!player_) return;
+        std::lock_guard lock(lock_);
+        if (mode_ == mpPlaying && !ended()) paused_ = true;
         mode_ = mpStopped;
     }
 
     void musicClose() override { closeMusic(); }
 
-    // The audio thread keeps counting while the piece is held: the time held is
-    // taken off the piece's place, or it would seem to end while it waits.
     void Hold(bool held) override {
         if (held == held_) return;
-        held_ = held;
-        if (held) {
-            Mix_Pause(kEffectChannel);
-            if (music_ && mode_ == mpPlaying && !ended()) {
-                Mix_PauseMusic();
-                heldAt_ = frames_;
-                musicHeld_ = true;
-            }
-        } else {
-            Mix_Resume(kEffectChannel);
-            if (musicHeld_) {
-                Mix_ResumeMusic();
-                startFrame_ += frames_ - heldAt_;
-                musicHeld_ = false;
-            }
+        {
+            std::lock_guard lock(lock_);
+            held_ = held;
         }
+        if (held)
+            Mix_Pause(kEffectChannel);
+        else
+            Mix_Resume(kEffectChannel);
     }
 
     TMPModes musicMode() const override { return ended() ? mpStopped : mode_; }
 
 private:
     bool ended() const {
-        if (mode_ != mpPlaying) return false;
-        if (!Mix_PlayingMusic()) return true;
-        const std::uint64_t now = musicHeld_ ? heldAt_ : frames_.load();
-        return musicSeconds_ > 0 && double(now - startFrame_) >= musicSeconds_ * frequency_;
+        if (mode_ != mpPlaying || paused_) return false;
+        return atEnd_ || fluid_player_get_status(player_) == FLUID_PLAYER_DONE;
     }
 
-    static void CountFrames(void* self, Uint8*, int bytes) {
-        auto* audio = static_cast<MixerAudio*>(self);
-        if (audio->frameBytes_) audio->frames_ += std::uint64_t(bytes) / audio->frameBytes_;
-    }
-
-    // SDL_mixer opens a folder as if it were a file and then crashes reading it.
-    static bool IsFile(const std::string& full) {
-        std::error_code error;
-        return std::filesystem::is_regular_file(full, error);
+    // On the audio thread, before the effect is mixed in. The synthesiser only
+    // runs while a piece plays: paused or held, it waits where it is. Past the
+    // end it rings on until the game plays the piece again.
+    static void RenderMusic(void* data, Uint8* stream, int bytes) {
+        auto* self = static_cast<MixerAudio*>(data);
+        std::lock_guard lock(self->lock_);
+        fluid_player_t* player = self->player_;
+        if (!player || self->paused_ || self->held_ || fluid_player_get_status(player) != FLUID_PLAYER_PLAYING) {
+            std::memset(stream, 0, std::size_t(bytes));
+            return;
+        }
+        fluid_synth_write_s16(self->synth_.synth, bytes / 4, stream, 0, 2, stream, 1, 2);
+        // The piece's length is known once its player has read it, in the first write.
+        if (self->endTick_ <= 0) self->endTick_ = fluid_player_get_total_ticks(player);
+        if (self->endTick_ > 0 && fluid_player_get_current_tick(player) >= self->endTick_) self->atEnd_ = true;
     }
 
     std::string path(std::string_view name) const {
@@ -244,80 +230,81 @@ private:
         return full;
     }
 
-    // A name is looked up as given, then with ".wav" added.
+    // A name is looked up as given, then with ".wav" added. The first look
+    // at a name reads its file, or remembers that there is none, so that later
+    // looks neither read the disk nor allocate.
     Mix_Chunk* findEffect(const char* name) {
-        if (Mix_Chunk* chunk = loadEffect(name)) return chunk;
-        return loadEffect(std::string(name) + ".wav");
-    }
-
-    // Each file is read from disk once; a file that cannot be read is
-    // remembered as missing so that it is not looked for again.
-    Mix_Chunk* loadEffect(std::string_view file) {
-        auto found = effects_.find(file);
-        if (found != effects_.end()) return found->second;
-        const std::string full = path(file);
-        Mix_Chunk* chunk = IsFile(full) ? Mix_LoadWAV(full.c_str()) : nullptr;
-        effects_.emplace(file, chunk);
+        auto found = names_.find(std::string_view(name));
+        if (found != names_.end()) return found->second;
+        Mix_Chunk* chunk = loadChunk(name);
+        if (!chunk) {
+            const std::string wav = std::string(name) + ".wav";
+            auto named = names_.find(wav);
+            chunk = named != names_.end() ? named->second : loadChunk(wav);
+            if (named == names_.end()) names_.emplace(wav, chunk);
+        }
+        names_.emplace(name, chunk);
         return chunk;
     }
 
-    struct Piece {
-        Mix_Music* music;
-        double seconds;
-    };
-
-    const Piece& loadPiece(const std::string& file) {
-        auto found = pieces_.find(file);
-        if (found != pieces_.end()) return found->second;
+    Mix_Chunk* loadChunk(std::string_view file) {
         const std::string full = path(file);
-        Mix_Music* music = IsFile(full) ? Mix_LoadMUS(full.c_str()) : nullptr;
-        return pieces_.emplace(file, Piece{music, music ? MidiSeconds(full) : 0}).first->second;
+        Mix_Chunk* chunk = IsFile(full) ? Mix_LoadWAV(full.c_str()) : nullptr;
+        if (!chunk) return nullptr;
+        // The mixer leaves each sound in the buffer it was converted in, room
+        // for the widest step of the conversion: twice what the sound needs
+        // once it is 16-bit stereo. The mixer frees it with SDL_free.
+        if (chunk->allocated)
+            if (auto* fitted = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = fitted;
+        chunks_.push_back(chunk);
+        return chunk;
     }
 
     void closeMusic() {
-        if (music_) {
-            if (paused_ || musicHeld_) Mix_ResumeMusic();  // the pause is global: leave none behind
-            Mix_HaltMusic();
-            music_ = nullptr;
+        std::lock_guard lock(lock_);
+        if (player_) {
+            fluid_player_stop(player_);
+            delete_fluid_player(player_);
+            player_ = nullptr;
         }
         paused_ = false;
-        musicHeld_ = false;
+        atEnd_ = false;
         mode_ = mpNotReady;
     }
 
     std::string dataDir_;
-    std::map<std::string, Mix_Chunk*, std::less<>> effects_;
-    std::map<std::string, Piece, std::less<>> pieces_;
-    Mix_Music* music_ = nullptr;
-    double musicSeconds_ = 0;
-    unsigned frameBytes_ = 0;
-    int frequency_ = 0;
-    std::atomic<std::uint64_t> frames_{0};  // mixed so far, counted on the audio thread
-    std::uint64_t startFrame_ = 0;          // where the piece's first frame was, less its pauses
-    std::uint64_t pausedAt_ = 0;
-    std::uint64_t heldAt_ = 0;
+    Synthesiser synth_;
+    std::map<std::string, Mix_Chunk*, std::less<>> names_;  // null: no such file
+    std::vector<Mix_Chunk*> chunks_;                        // each loaded file once
+    std::mutex lock_;
+    fluid_player_t* player_ = nullptr;
+    int endTick_ = 0;                  // the open piece's last tick, once the player has read it
+    std::atomic<bool> atEnd_ = false;  // the player has passed it
     TMPModes mode_ = mpNotReady;
-    bool paused_ = false;     // by the game's Stop
-    bool held_ = false;       // by the window's pause
-    bool musicHeld_ = false;  // the piece was playing when the hold began
+    bool paused_ = false;  // by the game's Stop
+    bool held_ = false;    // by the window's pause
 };
 
 }  // namespace
 
 std::unique_ptr<MixerDevice> OpenMixerAudio(const std::string& dataDir) {
+    QuietSoundLibraries();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "kravolt: no audio device (%s); playing without sound\n", SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // The music is written straight into the device's buffer: 16-bit stereo only.
+    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
         std::fprintf(stderr, "kravolt: no audio device (%s); playing without sound\n", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_Init(MIX_INIT_MID);
     if (!std::getenv("SDL_SOUNDFONTS")) Mix_SetSoundFonts(kSoundFont);
     Mix_AllocateChannels(1);
-    return std::make_unique<MixerAudio>(dataDir);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    return std::make_unique<MixerAudio>(dataDir, frequency);
 }
 
 }  // namespace platform

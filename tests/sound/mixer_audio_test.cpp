@@ -8,17 +8,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../app/run_helpers.h"
 #include "game/frame_step.h"
 #include "platform/audio_mixer.h"
 #include "sound/sound_calls.h"
@@ -59,6 +62,34 @@ struct Level {
 
 double Decibels(double v) { return 20 * std::log10(std::max(v, 1e-9)); }
 
+// What reaches the speakers, heard as the mixer hands each buffer to the device.
+struct Ear {
+    std::atomic<std::uint64_t> frames{0};     // stereo frames mixed so far
+    std::atomic<std::uint64_t> soundEnd{0};   // the frame after the last one that was not silent
+
+    static void Listen(void* data, Uint8* stream, int bytes) {
+        auto* ear = static_cast<Ear*>(data);
+        const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
+        const std::uint64_t first = ear->frames;
+        const int n = bytes / 4;
+        for (int i = n; i > 0; --i)
+            if (samples[2 * i - 2] || samples[2 * i - 1]) {
+                ear->soundEnd = first + std::uint64_t(i);
+                break;
+            }
+        ear->frames = first + std::uint64_t(n);
+    }
+
+    // Listens to `seconds` of sound as the device plays it; true if any of it
+    // was not silent. The two buffers on their way are let go by first: they
+    // may hold sound mixed before the call.
+    bool Hears(double seconds) {
+        const std::uint64_t from = frames + 2048;
+        if (!WaitFor([&] { return frames >= from + std::uint64_t(seconds * 44100); }, 10)) return false;
+        return soundEnd > from;
+    }
+};
+
 class MixerAudio : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,6 +111,12 @@ protected:
         audio = platform::OpenMixerAudio(data.string());
         ASSERT_NE(audio, nullptr) << "the disk audio driver did not open";
         platform::install(nullptr, audio.get(), nullptr);
+        Mix_SetPostMix(Ear::Listen, &ear);
+    }
+
+    void WriteShortPiece() {
+        std::ofstream piece(dir / "Short.mid", std::ios::binary);
+        piece.write(reinterpret_cast<const char*>(kShortPiece), sizeof kShortPiece);
     }
 
     // Closes the device so that the disk driver has written everything, and
@@ -107,6 +144,7 @@ protected:
     }
 
     fs::path dir, output;
+    Ear ear;
     std::unique_ptr<platform::MixerDevice> audio;
 };
 
@@ -142,10 +180,7 @@ TEST_F(MixerAudio, EffectChannelPlaysOneEffectAtATime) {
 }
 
 TEST_F(MixerAudio, PlayerModesFollowTheSequencer) {
-    {
-        std::ofstream piece(dir / "Short.mid", std::ios::binary);
-        piece.write(reinterpret_cast<const char*>(kShortPiece), sizeof kShortPiece);
-    }
+    WriteShortPiece();
     Open(dir);
     TMediaPlayer player;
     player.FileName = "Missing.mid";
@@ -164,16 +199,24 @@ TEST_F(MixerAudio, PlayerModesFollowTheSequencer) {
     player.Play();
     EXPECT_EQ(player.Mode(), mpPlaying);
 
-    // At its end the piece reads Stopped; Play starts it again from the top.
+    // At its end the piece reads Stopped; Play starts it again from the top
+    // and it plays its whole half second again.
     ASSERT_TRUE(WaitFor([&] { return player.Mode() == mpStopped; }, 5));
     player.Play();
+    const std::uint64_t again = ear.frames;
     EXPECT_EQ(player.Mode(), mpPlaying);
-    EXPECT_TRUE(Mix_PlayingMusic());
+    ASSERT_TRUE(WaitFor([&] { return player.Mode() == mpStopped; }, 5));
+    const double seconds = double(ear.frames - again) / 44100;
+    EXPECT_GT(seconds, 0.45);
+    EXPECT_LT(seconds, 1.0);
 
-    // Opening again closes the open piece first; Close makes it read NotReady.
+    // Opening again closes the open piece first, and it falls silent at once;
+    // Close makes it read NotReady.
+    player.Play();
+    EXPECT_TRUE(ear.Hears(0.1));
     player.Open();
     EXPECT_EQ(player.Mode(), mpOpen);
-    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_FALSE(ear.Hears(0.3));
     player.Close();
     EXPECT_EQ(player.Mode(), mpNotReady);
     player.Play();
@@ -181,10 +224,7 @@ TEST_F(MixerAudio, PlayerModesFollowTheSequencer) {
 }
 
 TEST_F(MixerAudio, HeldSoundWaitsWhereItIs) {
-    {
-        std::ofstream piece(dir / "Short.mid", std::ios::binary);
-        piece.write(reinterpret_cast<const char*>(kShortPiece), sizeof kShortPiece);
-    }
+    WriteShortPiece();
     fs::copy_file(kDataDir / kBeatSound, dir / kBeatSound);
     Open(dir);
     TMediaPlayer player;
@@ -194,25 +234,27 @@ TEST_F(MixerAudio, HeldSoundWaitsWhereItIs) {
     LoopEffect(kBeatSound);
 
     audio->Hold(true);
-    EXPECT_TRUE(Mix_PausedMusic());
     EXPECT_TRUE(Mix_Paused(0));
-    // Several times the piece's length goes by: held, it has not ended.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Several times the piece's length goes by in silence: held, it has not ended.
+    EXPECT_FALSE(ear.Hears(1.5));
     EXPECT_EQ(player.Mode(), mpPlaying);
 
     audio->Hold(false);
-    EXPECT_FALSE(Mix_PausedMusic());
     EXPECT_FALSE(Mix_Paused(0));
     EXPECT_EQ(player.Mode(), mpPlaying);
     EXPECT_TRUE(WaitFor([&] { return player.Mode() == mpStopped; }, 5)) << "it plays on to its end";
 
     // A piece the game stopped stays stopped when the hold ends.
+    StopEffects();
     player.Play();
     player.Stop();
+    EXPECT_FALSE(ear.Hears(0.3));
     audio->Hold(true);
     audio->Hold(false);
-    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_FALSE(ear.Hears(0.3));
     EXPECT_EQ(player.Mode(), mpStopped);
+    player.Play();
+    EXPECT_TRUE(ear.Hears(0.2)) << "and goes on when the game plays it";
 }
 
 TEST_F(MixerAudio, EveryEffectSoundsWithoutClipping) {
@@ -305,6 +347,36 @@ TEST_F(MixerAudio, GameRunsSilentlyWithoutItsFiles) {
     EXPECT_FALSE(Mix_PlayingMusic());
     StopGame(*view);
     EXPECT_EQ(view->Music.Mode(), mpNotReady);
+}
+
+// The game run as on a computer without a sound card: ALSA, given a
+// configuration with no device in it, finds none.
+TEST(MixerAudioDevice, WithoutASoundCardOnlyTheGameSpeaks) {
+    const fs::path dir = TestDir();
+    std::ofstream(dir / "asound.conf").flush();
+    const std::string run = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=asound.conf "
+                            "ASAN_OPTIONS=detect_leaks=0 " +
+                            std::string(KRAVOLT_BIN) + " --exit-after 5";
+    const std::string notice = "kravolt: no audio device";
+
+    Result quiet = RunCommand(dir, run);
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.err.rfind(notice, 0), 0u) << quiet.err;
+    EXPECT_EQ(quiet.err.find('\n'), quiet.err.size() - 1) << "one line: " << quiet.err;
+
+    // Looking into a sound problem, the library's own lines are there too,
+    // each marked as the game's, before the notice.
+    Result debug = RunCommand(dir, "KRAVOLT_DEBUG=1 " + run);
+    EXPECT_EQ(debug.exitCode, 0);
+    EXPECT_NE(debug.err.find("kravolt: ALSA "), std::string::npos) << debug.err;
+    std::istringstream lines(debug.err);
+    std::string line, last;
+    while (std::getline(lines, line)) {
+        EXPECT_EQ(line.rfind("kravolt: ", 0), 0u) << line;
+        last = line;
+    }
+    EXPECT_EQ(last.rfind(notice, 0), 0u) << debug.err;
+    fs::remove_all(dir);
 }
 
 TEST(MixerAudioDevice, NoDeviceMeansOneNoticeAndSilence) {
