@@ -8,14 +8,17 @@
 
 namespace {
 
-// The build writes the generated sounds and music next to the executable.
+// The sounds and music lie beside the program: in `data` next to it in a build
+// folder, in its own share folder once installed (KRAVOLT_DATA_FROM_BIN is that
+// folder relative to the installed program's). They are found from the program's
+// own path because a menu entry or a shell may start it in any folder.
 std::string DefaultDataDir() {
     std::error_code error;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        std::filesystem::path data = exe.parent_path() / "data";
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return ".";
+    for (const std::filesystem::path& data :
+         {exe.parent_path() / "data", (exe.parent_path() / KRAVOLT_DATA_FROM_BIN).lexically_normal()})
         if (std::filesystem::is_directory(data, error)) return data.string();
-    }
     return ".";
 }
 
