@@ -179,6 +179,7 @@ TEST_F(Installed, PlaysItsMusicInAWindowFromAnotherFolder) {
     const Result run = WindowRun(work_, display.name(), dir_ / "music.raw", Quote(program));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(Sounded(dir_ / "music.raw")) << "the title's music was not found beside the installed program";
+    EXPECT_EQ(run.err.find("kravolt:"), std::string::npos) << "no notice of sound missing:\n" << run.err;
 
     // Without its sound files the same run is silent: the sound above is theirs.
     fs::create_directories(dir_ / "empty");
@@ -260,6 +261,7 @@ TEST_F(Package, InstallsDeclaresWhatItUsesRunsAndRemovesCleanly) {
     const Result run = WindowRun(dir_ / "home", display.name(), dir_ / "music.raw", watch + "kravolt");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(Sounded(dir_ / "music.raw")) << "the title's music was not found in the package";
+    EXPECT_EQ(run.err.find("kravolt:"), std::string::npos) << "no notice of sound missing:\n" << run.err;
 
     // What the game needs on a machine that has only what the package asks for:
     // the libraries it links, and the font and soundfont it reads itself.
