@@ -21,6 +21,7 @@
 #include "app/version.h"
 #include "game/frame_step.h"
 #include "net/enet_link.h"
+#include "net/port_mapping.h"
 #include "net/rollback_session.h"
 #include "platform/audio_mixer.h"
 
@@ -135,8 +136,16 @@ int RunOnline(const RunOptions& options) {
                       options.delay, 1000.0 / fps};
     window->SetOverlay(options.hosting ? "waiting for a player on UDP port " + std::to_string(options.port)
                                        : "joining " + options.joinHost + ":" + std::to_string(options.port));
+    // The router is asked beside the window; what it answered joins the line once it has.
+    std::optional<PortMapping> router;
+    if (options.hosting) router.emplace(link->Port(), options.askRouter);
+    int routerAnswers = 0;
     const auto waiting = [&] {
         if (!window->PumpEvents()) return false;
+        if (router && router->Answers() != routerAnswers) {
+            routerAnswers = router->Answers();
+            window->SetOverlay("waiting for a player: " + router->Line());
+        }
         window->Present(view->Surface, game->Cursor);
         return true;
     };

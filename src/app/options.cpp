@@ -87,6 +87,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
                      ->type_name("HOST[:PORT]")
                      ->excludes(host)
                      ->group(online);
+    bool noUpnp = false;
+    auto* noRouter =
+        app.add_flag("--no-upnp", noUpnp, "host without asking the router to open the port (NAT-PMP, UPnP)")
+            ->group(online);
     const std::vector<CLI::Option*> onlineOnly = {
         app.add_option("--delay", options.delay, "input delay in frames (default: from the round trip)")
             ->check(CLI::Range(0, 4))
@@ -189,6 +193,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
             return fail(option->get_name() + " needs --tournament or --cpu-vs-cpu");
     for (CLI::Option* option : onlineOnly)
         if (*option && !*host && !*join) return fail(option->get_name() + " needs --host or --join");
+    if (*noRouter && !*host) return fail("--no-upnp needs --host");
+    options.askRouter = !noUpnp;
     std::string portText = hostPort;
     if (*join) {
         const std::size_t colon = joinAddress.rfind(':');

@@ -25,6 +25,7 @@ struct RunOptions {
     bool hosting = false;
     std::string joinHost;  // empty: host
     int port = 7447;
+    bool askRouter = true;  // the host asks the router to forward its port
     int delay = -1;  // -1: from the round trip measured at the handshake
     int simLatencyMs = 0;
     int simLossPercent = 0;

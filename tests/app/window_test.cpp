@@ -103,7 +103,7 @@ TEST_F(Window, F10HidesAndShowsTheOnlineStatusLine) {
     DisplayClient x(display_->name());
     ASSERT_TRUE(x.Connected());
     // A host waiting for a player shows the status line over the title.
-    pid_t game = SpawnGame({KRAVOLT_BIN, "--host", std::to_string(FreePort())}, display_->name(), dir_);
+    pid_t game = SpawnGame({KRAVOLT_BIN, "--no-upnp", "--host", std::to_string(FreePort())}, display_->name(), dir_);
     const unsigned long window = x.WaitForWindow("Kravolt_ProtoType2", 20);
     if (!window) Reap(game, std::nullopt);
     ASSERT_NE(window, 0u) << "the game's window did not appear";

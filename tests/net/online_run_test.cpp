@@ -72,7 +72,7 @@ protected:
             EXPECT_EQ(std::system(command.c_str()), 0);
         });
         const Result hosted =
-            RunCommand(dir_, env + "timeout 120 " + KRAVOLT_BIN + " --host " + std::to_string(port) + " " + hostArgs);
+            RunCommand(dir_, env + "timeout 120 " + KRAVOLT_BIN + " --no-upnp --host " + std::to_string(port) + " " + hostArgs);
         joiner.join();
         const Result joined = {std::stoi(ReadFile(dir_ / "join.code")), ReadFile(dir_ / "join.out"),
                                ReadFile(dir_ / "join.err")};
@@ -277,7 +277,7 @@ protected:
         const int port = FreePort();
         Result hosted{};
         std::thread host([&] {
-            hosted = RunCommand(dir_, WindowEnv(display_->name()) + "timeout 120 " + KRAVOLT_BIN + " --host " +
+            hosted = RunCommand(dir_, WindowEnv(display_->name()) + "timeout 120 " + KRAVOLT_BIN + " --no-upnp --host " +
                                           std::to_string(port) + " --exit-after " + std::to_string(frames));
         });
         if (WaitForListener(port, 60s)) {
@@ -418,7 +418,7 @@ protected:
         const int port = FreePort();
         Result hosted{};
         std::thread host([&] {
-            hosted = RunCommand(dir_, WindowEnv(display_->name()) + "timeout 120 " + KRAVOLT_BIN + " --host " +
+            hosted = RunCommand(dir_, WindowEnv(display_->name()) + "timeout 120 " + KRAVOLT_BIN + " --no-upnp --host " +
                                           std::to_string(port) + " " + args);
         });
         if (WaitForListener(port, 60s)) {
@@ -605,6 +605,7 @@ TEST(OnlineCommandLine, MisusedOptionsGiveOneMessageAndExitCode2) {
         {"--host --join 127.0.0.1", "excludes"},
         {"--host --headless --script x", "excludes"},
         {"--host --delay 5", "--delay"},
+        {"--join 127.0.0.1 --no-upnp", "--no-upnp needs --host"},
     };
     // A folder of its own: the runs' output files must not meet another test's.
     const fs::path dir = TestDir();
