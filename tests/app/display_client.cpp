@@ -70,6 +70,19 @@ void DisplayClient::PressKey(unsigned long window, const std::string& key) {
     }
 }
 
+void DisplayClient::Close(unsigned long window) {
+    Display* display = X(display_);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
 void DisplayClient::SendKey(unsigned long window, const std::string& key, bool press) {
     Display* display = X(display_);
     XKeyEvent event{};

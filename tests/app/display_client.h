@@ -24,6 +24,8 @@ public:
     void PressKey(unsigned long window, const std::string& key);
     // Only the press, or only the release: a key held down until released.
     void SendKey(unsigned long window, const std::string& key, bool press);
+    // Asks the window to close, as its close button in a window manager's frame does.
+    void Close(unsigned long window);
     // What the window shows, 0x00RRGGBB row by row; empty when it cannot be read.
     std::vector<std::uint32_t> Grab(unsigned long window, int& width, int& height);
 
