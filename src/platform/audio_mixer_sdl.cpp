@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <alsa/asoundlib.h>
 #include <fluidsynth.h>
+#include <malloc.h>
 
 #include <atomic>
 #include <cstdarg>
@@ -16,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -111,18 +113,35 @@ struct Synthesiser {
 // game's thread owns the player and changes it under `lock_`.
 // Stop pauses at the current position, so Play goes on from there, as the
 // sequencer device does; Play after the end starts the piece again.
+//
+// Reading the soundfont takes longer than all the rest of the start-up, so it
+// is read beside the first frames: a piece opened before it is in waits,
+// reading Open or Playing as the game made it, and starts once it is.
 class MixerAudio : public MixerDevice {
 public:
     // Every WAV file of the data folder is read now, so that no effect is read
     // from disk in the middle of a fight. A piece is read when it is opened.
-    MixerAudio(std::string dataDir, int frequency) : dataDir_(std::move(dataDir)), synth_(frequency) {
+    MixerAudio(std::string dataDir, int frequency) : dataDir_(std::move(dataDir)) {
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(dataDir_, error))
             if (entry.path().extension() == ".wav") findEffect(entry.path().filename().string().c_str());
         Mix_HookMusic(RenderMusic, this);
+        loader_ = std::thread([this, frequency] {
+            auto synth = std::make_unique<Synthesiser>(frequency);
+            // Reading the soundfont leaves megabytes of freed room behind in
+            // this thread's own heap, where nothing else would use it.
+            malloc_trim(0);
+            std::lock_guard lock(lock_);
+            synth_ = std::move(synth);
+            if (!synth_->synth)
+                piece_.clear();  // no soundfont: the open piece stays silent
+            else if (!piece_.empty())
+                startPlayer();
+        });
     }
 
     ~MixerAudio() override {
+        loader_.join();
         Mix_HookMusic(nullptr, nullptr);  // returns once the audio thread is out of RenderMusic
         Mix_HaltChannel(kEffectChannel);
         if (player_) delete_fluid_player(player_);
@@ -141,46 +160,35 @@ public:
 
     void musicOpen(const std::string& file) override {
         closeMusic();
-        if (!synth_.synth) return;
         const std::string full = path(file);
         if (!IsFile(full) || !fluid_is_midifile(full.c_str())) return;
         std::ifstream in(full, std::ios::binary);
-        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         std::lock_guard lock(lock_);
-        fluid_player_t* player = new_fluid_player(synth_.synth);
-        if (!player) return;
-        if (fluid_player_add_mem(player, bytes.data(), bytes.size()) != FLUID_OK) {
-            delete_fluid_player(player);
-            return;
-        }
-        // A fresh start, as if the piece had the synthesiser to itself: no
-        // instrument or controller is left over from the piece before.
-        fluid_synth_system_reset(synth_.synth);
-        player_ = player;
-        endTick_ = 0;
+        if (synth_ && !synth_->synth) return;  // no soundfont: no music
+        piece_ = std::move(bytes);
         mode_ = mpOpen;
+        if (synth_ && !startPlayer()) mode_ = mpNotReady;
     }
 
     void musicPlay() override {
-        if (!player_) return;
         std::lock_guard lock(lock_);
+        if (mode_ == mpNotReady) return;
         if (paused_) {
             paused_ = false;
-        } else if (mode_ != mpPlaying || ended()) {
+        } else if (player_ && (mode_ != mpPlaying || ended())) {
             // A player that has played is stopped first: played again, it then
             // reads the piece anew from its start.
             if (fluid_player_get_status(player_) != FLUID_PLAYER_READY) fluid_player_stop(player_);
-            fluid_player_set_loop(player_, 1);
-            fluid_player_play(player_);
-            atEnd_ = false;
+            play();
         }
         mode_ = mpPlaying;
     }
 
     void musicStop() override {
-        if (!player_) return;
         std::lock_guard lock(lock_);
-        if (mode_ == mpPlaying && !ended()) paused_ = true;
+        if (mode_ == mpNotReady) return;
+        if (player_ && mode_ == mpPlaying && !ended()) paused_ = true;
         mode_ = mpStopped;
     }
 
@@ -202,8 +210,34 @@ public:
 
 private:
     bool ended() const {
-        if (mode_ != mpPlaying || paused_) return false;
+        if (mode_ != mpPlaying || paused_ || !player_) return false;
         return atEnd_ || fluid_player_get_status(player_) == FLUID_PLAYER_DONE;
+    }
+
+    // Under `lock_`, once the soundfont is in: the open piece gets its player,
+    // and plays if the game has played it already.
+    bool startPlayer() {
+        fluid_player_t* player = new_fluid_player(synth_->synth);
+        if (!player) return false;
+        const bool added = fluid_player_add_mem(player, piece_.data(), piece_.size()) == FLUID_OK;
+        piece_.clear();
+        if (!added) {
+            delete_fluid_player(player);
+            return false;
+        }
+        // A fresh start, as if the piece had the synthesiser to itself: no
+        // instrument or controller is left over from the piece before.
+        fluid_synth_system_reset(synth_->synth);
+        player_ = player;
+        endTick_ = 0;
+        if (mode_ == mpPlaying) play();
+        return true;
+    }
+
+    void play() {
+        fluid_player_set_loop(player_, 1);
+        fluid_player_play(player_);
+        atEnd_ = false;
     }
 
     // On the audio thread, before the effect is mixed in. The synthesiser only
@@ -217,7 +251,7 @@ private:
             std::memset(stream, 0, std::size_t(bytes));
             return;
         }
-        fluid_synth_write_s16(self->synth_.synth, bytes / 4, stream, 0, 2, stream, 1, 2);
+        fluid_synth_write_s16(self->synth_->synth, bytes / 4, stream, 0, 2, stream, 1, 2);
         // The piece's length is known once its player has read it, in the first write.
         if (self->endTick_ <= 0) self->endTick_ = fluid_player_get_total_ticks(player);
         if (self->endTick_ > 0 && fluid_player_get_current_tick(player) >= self->endTick_) self->atEnd_ = true;
@@ -267,22 +301,25 @@ private:
             delete_fluid_player(player_);
             player_ = nullptr;
         }
+        piece_.clear();
         paused_ = false;
         atEnd_ = false;
         mode_ = mpNotReady;
     }
 
     std::string dataDir_;
-    Synthesiser synth_;
     std::map<std::string, Mix_Chunk*, std::less<>> names_;  // null: no such file
     std::vector<Mix_Chunk*> chunks_;                        // each loaded file once
     std::mutex lock_;
+    std::unique_ptr<Synthesiser> synth_;  // once the loader has read the soundfont
+    std::vector<char> piece_;             // the open piece, until it has its player
     fluid_player_t* player_ = nullptr;
     int endTick_ = 0;                  // the open piece's last tick, once the player has read it
     std::atomic<bool> atEnd_ = false;  // the player has passed it
     TMPModes mode_ = mpNotReady;
     bool paused_ = false;  // by the game's Stop
     bool held_ = false;    // by the window's pause
+    std::thread loader_;
 };
 
 }  // namespace

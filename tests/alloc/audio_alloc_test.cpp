@@ -62,12 +62,18 @@ TEST(Allocation, AFrameOfSoundAllocatesNothing) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));  // about a buffer of sound a frame
     };
 
+    // Each name is looked up once, and the piece plays to its end once: the
+    // soundfont is read beside the first frames, and it has to be in.
     StartPiece(player, "Short.mid");
-    for (int n = 0; n < 7; ++n) frame(n);  // each name is looked up once
+    int n = 0;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         (n < 7 || player.Mode() != mpStopped) && std::chrono::steady_clock::now() < end; ++n)
+        frame(n);
+    ASSERT_EQ(player.Mode(), mpStopped) << "the piece did not play to its end";
 
     const long warm = g_allocations;
     int ends = 0;
-    for (int n = 0; n < 400; ++n) {
+    for (int last = n + 400; n < last; ++n) {
         if (player.Mode() == mpStopped) ++ends;  // the game's own Stop is played on in the same frame
         frame(n);
     }
