@@ -110,9 +110,9 @@ private:
             if (read >= 0 && answer.type == type) return true;
             if (read == NATPMP_ERR_NOTAUTHORIZED || read == NATPMP_ERR_NETWORKFAILURE ||
                 read == NATPMP_ERR_OUTOFRESOURCES) {
-                why = read == NATPMP_ERR_NOTAUTHORIZED   ? "refused"
+                why = read == NATPMP_ERR_NOTAUTHORIZED    ? "refused"
                       : read == NATPMP_ERR_NETWORKFAILURE ? "the router has no outside connection"
-                                                           : "the router has no port left";
+                                                          : "the router has no port left";
                 return false;
             }
             if (read < 0 && read != NATPMP_TRYAGAIN) {
@@ -126,9 +126,10 @@ private:
             }
             timeval retry{};
             getnatpmprequesttimeout(&pmp_, &retry);
-            const auto slice = std::min({std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::seconds(retry.tv_sec) + std::chrono::microseconds(retry.tv_usec)),
-                                         Clock::duration(end - now), Clock::duration(100ms)});
+            const auto slice =
+                std::min({std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(retry.tv_sec) +
+                                                                      std::chrono::microseconds(retry.tv_usec)),
+                          Clock::duration(end - now), Clock::duration(100ms)});
             timeval wait{0, long(std::chrono::duration_cast<std::chrono::microseconds>(slice).count())};
             fd_set readable;
             FD_ZERO(&readable);
@@ -256,13 +257,12 @@ void PortMapping::Run() {
         return;
     }
 
-    // The first way the router answers is kept; `renew` asks it again, `unmap` gives the port back.
+    // The first way the router answers is kept: renewals and the return go the same way.
     std::string via, natWhy, upnpWhy;
     std::optional<in_addr> outside;
     int outsidePort = port_;
-    std::uint32_t lease = 0;
+    std::uint32_t lease = kLeaseSeconds;
     std::optional<Upnp> upnp;
-    lease = kLeaseSeconds;
     if (!pmp.Open()) {
         natWhy = "no router";
     } else if ((outside = pmp.PublicAddress(stop_, natWhy)) &&
@@ -287,13 +287,17 @@ void PortMapping::Run() {
     }
 
     std::string reach = "reachable at ";
-    if (outside) reach += Text(*outside) + ":";
-    else reach += "the router's outside address, port ";
+    if (outside)
+        reach += Text(*outside) + ":";
+    else
+        reach += "the router's outside address, port ";
     reach += std::to_string(outsidePort) + " (router: " + via + ")";
     const std::string here = lan.empty() ? "" : lan + ":" + port;
     if (outside && Unreachable(*outside))
-        Publish(reach + ", but that address is itself behind another network's NAT: players on the internet cannot "
-                        "reach it" + (here.empty() ? "" : "; on this network at " + here),
+        Publish(reach +
+                    ", but that address is itself behind another network's NAT: players on the internet cannot "
+                    "reach it" +
+                    (here.empty() ? "" : "; on this network at " + here),
                 "behind two NATs; on this network at " + (here.empty() ? "this computer's address" : here));
     else
         Publish(reach + (here.empty() ? "" : ", on this network at " + here),
@@ -313,7 +317,8 @@ void PortMapping::Run() {
             lease = kLeaseSeconds;
             renewed = pmp.Map(port_, again, lease, kAskFor, stop_, why);
         }
-        if (!renewed) std::fprintf(stderr, "kravolt: the router did not renew UDP port %s: %s\n", port.c_str(), why.c_str());
+        if (!renewed)
+            std::fprintf(stderr, "kravolt: the router did not renew UDP port %s: %s\n", port.c_str(), why.c_str());
         renewAt = renewed ? renewal(lease) : Clock::now() + kRetryAfter;
     }
 

@@ -191,8 +191,8 @@ protected:
         std::ofstream(conf) << text;
         const fs::path log = dir_ / "miniupnpd.log";
         fs::remove(log);
-        const std::string start = "ip netns exec " + prefix_ + "-router miniupnpd -d -f '" + conf.string() +
-                                  "' -P '" + (dir_ / "miniupnpd.pid").string() + "' > '" + log.string() + "' 2>&1 &";
+        const std::string start = "ip netns exec " + prefix_ + "-router miniupnpd -d -f '" + conf.string() + "' -P '" +
+                                  (dir_ / "miniupnpd.pid").string() + "' > '" + log.string() + "' 2>&1 &";
         ASSERT_EQ(std::system(start.c_str()), 0);
         ASSERT_TRUE(WaitFor([&] { return ReadFile(log).find("HTTP listening") != std::string::npos; }, 20s))
             << "miniupnpd did not start:\n"
@@ -234,13 +234,14 @@ TEST_F(HomeRouter, AJoinerOnTheInternetPlaysARoundThroughThePortTheRouterOpened)
     std::ofstream(dir_ / "host.txt") << host;
     std::ofstream(dir_ / "join.txt") << join;
 
-    Game hosting = Start("host", "home", {"--host", "--replay", "host.txt", "--record", "host.log", "--exit-after", "900"});
+    Game hosting =
+        Start("host", "home", {"--host", "--replay", "host.txt", "--record", "host.log", "--exit-after", "900"});
     ASSERT_TRUE(WaitFor([&] { return hosting.Out().find('\n') != std::string::npos; }, 30s)) << hosting.Err();
     EXPECT_EQ(hosting.Out(), kReachable + "UPnP), " + kHere);
     EXPECT_TRUE(Mapped(kPort));
-    Game joining = Start("join", "internet",
-                         {"--join", std::string(kOutside), "--replay", "join.txt", "--record", "join.log",
-                          "--exit-after", "900"});
+    Game joining =
+        Start("join", "internet",
+              {"--join", std::string(kOutside), "--replay", "join.txt", "--record", "join.log", "--exit-after", "900"});
     ASSERT_EQ(joining.Exit(120s), std::optional<int>(0)) << joining.Err();
     ASSERT_EQ(hosting.Exit(60s), std::optional<int>(0)) << hosting.Err();
     EXPECT_EQ(Count(hosting.Err(), "out of step") + Count(joining.Err(), "out of step"), 0u);
@@ -270,7 +271,9 @@ TEST_F(HomeRouter, WithoutAMappingTheInternetCannotJoinAndTheHomeNetworkCan) {
         std::string said;
     } cases[] = {
         {"--no-upnp", Router::Both, {"--no-upnp"}, kByHand},
-        {"a router that maps nothing", Router::Off, {},
+        {"a router that maps nothing",
+         Router::Off,
+         {},
          "the router did not open UDP port 7447 (NAT-PMP: no answer; UPnP: no answer): " + kByHand},
     };
     for (const auto& c : cases) {
@@ -283,11 +286,13 @@ TEST_F(HomeRouter, WithoutAMappingTheInternetCannotJoinAndTheHomeNetworkCan) {
         EXPECT_EQ(hosting.Out(), c.said);
         EXPECT_FALSE(Mapped(kPort));
 
-        Game stranger = Start(std::string("stranger-") + c.what, "internet", {"--join", kOutside, "--exit-after", "300"});
+        Game stranger =
+            Start(std::string("stranger-") + c.what, "internet", {"--join", kOutside, "--exit-after", "300"});
         EXPECT_EQ(stranger.Exit(30s), std::optional<int>(1)) << "the router let nothing in";
         EXPECT_NE(stranger.Err().find("cannot play online"), std::string::npos) << stranger.Err();
 
-        Game neighbour = Start(std::string("neighbour-") + c.what, "neighbour", {"--join", kHome, "--exit-after", "300"});
+        Game neighbour =
+            Start(std::string("neighbour-") + c.what, "neighbour", {"--join", kHome, "--exit-after", "300"});
         ASSERT_EQ(neighbour.Exit(60s), std::optional<int>(0)) << neighbour.Err();
         ASSERT_EQ(hosting.Exit(60s), std::optional<int>(0)) << hosting.Err();
         EXPECT_EQ(Count(hosting.Err(), "playing online"), 1u) << hosting.Err();
