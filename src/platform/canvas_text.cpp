@@ -1,11 +1,14 @@
-// TextOut: opaque text cells with glyphs from IPA P Gothic, rendered by FreeType
-// in black and white (no anti-aliasing), as the screens were first drawn. Glyphs
+// TextOut: opaque text cells with glyphs from Ume P Gothic, rendered by FreeType
+// in black and white (no anti-aliasing), as the screens were first drawn. The
+// screens were laid out for a narrow proportional gothic: this face's Latin
+// letters are as narrow, so every label ends before the figure beside it. Glyphs
 // are rendered once per (character, height, style) and kept, so drawing text that
 // was drawn before touches neither FreeType nor the heap. Whole cells are kept
 // too (TextRunCache): the status panel writes the same texts every frame.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
@@ -19,7 +22,13 @@
 
 namespace {
 
-constexpr const char* kFontFile = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/horai-umefont/ume-pgo4.ttf";
+
+// Bold thickens the strokes by this part of an em, sideways only, and keeps
+// every advance: a bold text is exactly as wide as a regular one, so the
+// layout holds for both. (FreeType's own emboldening also widens each letter
+// by em/24, which pushed the labels into their figures.)
+constexpr long kBoldPerEm = 20;
 
 // Cell metrics of one font height, in pixels.
 struct CellMetrics {
@@ -92,6 +101,9 @@ public:
                 em * 64};
     }
 
+    // In 26.6 pixels: how far bold strokes grow to the right.
+    static long boldStrength(const CellMetrics& m) { return m.em26 / kBoldPerEm; }
+
     const Glyph& glyph(char32_t cp, int height, TFontStyles style) {
         const std::uint64_t key = std::uint64_t(cp) | std::uint64_t(std::uint32_t(height)) << 21 |
                                   std::uint64_t(style & (fsBold | fsItalic)) << 53;
@@ -122,7 +134,7 @@ private:
         }
         if (FT_Load_Char(face_, cp, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return g;
         FT_GlyphSlot slot = face_->glyph;
-        if (style & fsBold) FT_GlyphSlot_Embolden(slot);
+        if (style & fsBold) FT_Outline_EmboldenXY(&slot->outline, boldStrength(m), 0);
         if (style & fsItalic) FT_GlyphSlot_Oblique(slot);
         g.advance = cp >= U'0' && cp <= U'9' ? int((slot->advance.x + 64) >> 7) * 2 : int((slot->advance.x + 32) >> 6);
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return g;
@@ -141,10 +153,10 @@ private:
 
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
-    // Without the font: the proportions of the gothic faces.
-    long unitsPerEm_ = 2048;
-    long ascent_ = 1802;
-    long descent_ = 246;
+    // Without the font: the face's own proportions.
+    long unitsPerEm_ = 4096;
+    long ascent_ = 3520;
+    long descent_ = 576;
     long currentEm26_ = 0;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
 };
@@ -172,8 +184,9 @@ Decoder decoderFor(const TFont& font) { return font.Charset == SHIFTJIS_CHARSET 
 // covers every pixel of it. The slant is the one FreeType's oblique applies.
 long long overhang(FontCache& cache, const TFont& font) {
     constexpr long long kSlant = 0x0366A;  // per 0x10000 of height above the baseline
-    long long extra = (font.Style & fsBold) ? 1 : 0;
-    if (font.Style & fsItalic) extra += (cache.metrics(font.Height).ascent * kSlant + 0xFFFF) >> 16;
+    const CellMetrics m = cache.metrics(font.Height);
+    long long extra = (font.Style & fsBold) ? std::max(1L, (FontCache::boldStrength(m) + 63) >> 6) : 0;
+    if (font.Style & fsItalic) extra += (m.ascent * kSlant + 0xFFFF) >> 16;
     return extra;
 }
 

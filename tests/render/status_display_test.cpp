@@ -219,9 +219,10 @@ TEST_F(StatusPanel, HideDataBlacksOutTheTextsButNotTheBarsAndNames) {
             ASSERT_TRUE(inside) << "lime left at " << x << ", " << y;
         }
     }
-    // Bar insides and names keep every pixel; the "Armor" and "Energy" labels reach into P2's bars.
+    // Bar insides and names keep every pixel; the "Armor" and "Energy" labels reach into P2's bars,
+    // and P1's third line of dashes, slanted, into the first columns of its name (drawn again after it).
     const TRect untouched[] = {{73, 6, 371, 25},   {425, 6, 722, 25}, {70, 29, 368, 48},
-                               {440, 29, 725, 48}, {60, 50, 140, 67}, {600, 50, 700, 67}};
+                               {440, 29, 725, 48}, {66, 50, 140, 67}, {600, 50, 700, 67}};
     for (const TRect& r : untouched)
         for (int y = r.Top; y < r.Bottom; ++y)
             for (int x = r.Left; x < r.Right; ++x) ASSERT_EQ(At(x, y), before.Pixel(x, y)) << x << ", " << y;
