@@ -13,7 +13,6 @@ using std::chrono::milliseconds;
 constexpr auto kConnectLimit = std::chrono::seconds(5);
 constexpr auto kAnswerLimit = std::chrono::seconds(5);
 constexpr auto kProbeEvery = milliseconds(500);
-constexpr int kProbes = 5;
 // Reliable messages (the handshake, probes, the goodbye) and input messages,
 // which go unreliably since each one repeats what the last ones said.
 constexpr std::uint8_t kReliableChannel = 0;
@@ -24,12 +23,11 @@ constexpr std::size_t kChannels = 2;
 // nothing cannot keep out an honest joiner; once the session runs, only its
 // peer is heard. When every slot is taken, the oldest unfinished attempt makes
 // room for a new one.
-constexpr std::size_t kJoinSlots = 8;
+constexpr std::size_t kJoinSlots = HostHandshake::kSlots;
 // An ENet connection completes in one round trip; 2 s leaves room for a lost
 // datagram or two, and frees a slot taken by a forged connection request soon.
 constexpr auto kHalfOpenLimit = std::chrono::seconds(2);
-// A joiner's hello and the five probes take seven round trips.
-constexpr auto kJoinLimit = std::chrono::seconds(5);
+constexpr auto kJoinLimit = std::chrono::microseconds(HostHandshake::kJoinLimitUs);
 
 // An honest peer sends one input message a frame and a probe every 500 ms: a
 // step (one service of the link, a frame at most) that takes 64 messages has
@@ -43,18 +41,6 @@ constexpr std::size_t kMaxWaitingBytes = 4 * kMessagesPerStep * kMaxMessageBytes
 
 // The link whose host is being serviced: ENet's screening callback has no other way to it.
 thread_local EnetLink* screening = nullptr;
-
-std::string RejectText(RejectReason reason) {
-    switch (reason) {
-    case RejectReason::Version:
-        return "the two computers run different versions of Kravolt";
-    case RejectReason::Catalogue:
-        return "the two computers have different machine and weapon catalogues";
-    case RejectReason::Delay:
-        return "the two computers asked for different input delays (--delay)";
-    }
-    return "the handshake failed";
-}
 
 int MsUntil(std::chrono::steady_clock::time_point when) {
     const auto left = std::chrono::duration_cast<milliseconds>(when - std::chrono::steady_clock::now()).count();
@@ -126,9 +112,11 @@ std::unique_ptr<EnetLink> EnetLink::Connect(const std::string& host, int port, c
 
 int EnetLink::Port() const { return host_->address.port; }
 
-std::uint64_t EnetLink::NowUs() const {
-    return std::uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
+std::uint64_t EnetLink::Us(Clock::time_point when) const {
+    return std::uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(when - start_).count());
 }
+
+std::uint64_t EnetLink::NowUs() const { return Us(Clock::now()); }
 
 void EnetLink::Queue(const Message& m, bool reliable, ENetPeer* to) {
     Pending p;
@@ -193,12 +181,17 @@ EnetLink::Clock::time_point EnetLink::Since(const ENetPeer* peer) const {
     return slot.connectId == peer->connectID ? slot.since : Clock::now();
 }
 
+void EnetLink::Seen(const ENetPeer* peer) {
+    Slot& slot = slots_[std::size_t(peer - host_->peers)];
+    if (slot.connectId != peer->connectID) slot = {peer->connectID, Clock::now()};
+}
+
 void EnetLink::Sweep() {
     const auto now = Clock::now();
     for (ENetPeer* p = host_->peers; p < host_->peers + host_->peerCount; ++p) {
         if (p->state == ENET_PEER_STATE_DISCONNECTED || p == peer_) continue;
-        Slot& slot = slots_[std::size_t(p - host_->peers)];
-        if (slot.connectId != p->connectID) slot = {p->connectID, now};
+        Seen(p);
+        const Slot& slot = slots_[std::size_t(p - host_->peers)];
         // A connection ENet has not completed in time, or one that lingers past any handshake's time (a refused
         // joiner that never acknowledged its hang-up): the handshake itself lets go of the joiners it knows.
         const bool unfinished = p->state < ENET_PEER_STATE_CONNECTED;
@@ -306,39 +299,57 @@ bool EnetLink::Next(int waitMs, Message& m) {
 bool EnetLink::Handshake(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message,
                          const std::function<void(const std::string&)>& refused) {
     message.clear();
-    return hosting_ ? HostHandshake(
+    return hosting_ ? HostSide(
                           mine, waiting, delay, refused ? refused : [](const std::string&) {})
-                    : JoinHandshake(mine, waiting, delay, message);
+                    : JoinSide(mine, waiting, delay, message);
 }
 
-bool EnetLink::HostHandshake(const Offer& mine, const std::function<bool()>& waiting, int& delay,
-                             const std::function<void(const std::string&)>& refused) {
-    // Each joiner in its handshake: its hello, then five probes answered one after another.
-    struct Joiner {
-        explicit Joiner(ENetPeer* p) : peer(p) {}
-        ENetPeer* peer;
-        bool greeted = false;
-        Message hello;
-        int probes = 0;
-        std::uint32_t probeId = 0;
-        std::uint64_t probeSent = 0;
-        std::uint64_t best = ~0ull;
-    };
-    std::vector<Joiner> joiners;
-    joiners.reserve(kJoinSlots);
+bool EnetLink::HostSide(const Offer& mine, const std::function<bool()>& waiting, int& delay,
+                        const std::function<void(const std::string&)>& refused) {
+    HostHandshake handshake(mine);
+    HostHandshake::Actions actions;
+    const auto slotOf = [&](const ENetPeer* peer) { return std::size_t(peer - host_->peers); };
     const auto forget = [&](ENetPeer* peer) {
         std::erase_if(pending_, [&](const Pending& m) { return m.to == peer; });
-        std::erase_if(joiners, [&](const Joiner& j) { return j.peer == peer; });
     };
-    const auto probe = [&](Joiner& j) {
-        Message p;
-        p.Kind = MessageKind::Probe;
-        p.ProbeId = j.probeId = probeId_++;
-        p.ProbeTime = j.probeSent = NowUs();
-        Queue(p, true, j.peer);
+    // Carries out what the handshake decided; the joiner who plays, once one does.
+    const auto act = [&]() -> ENetPeer* {
+        ENetPeer* chosen = nullptr;
+        for (const HostHandshake::Action& a : actions) {
+            ENetPeer* peer = host_->peers + a.Slot;
+            switch (a.What) {
+            case HostHandshake::Action::Kind::Send:
+                if (a.Sent.Kind == MessageKind::Probe) probeId_ = std::max(probeId_, a.Sent.ProbeId + 1);
+                Queue(a.Sent, true, peer);
+                break;
+            case HostHandshake::Action::Kind::Refuse:
+                refused(AddressText(peer->address) + ": " + a.Why);
+                break;
+            case HostHandshake::Action::Kind::HangUp:
+                // The joiner hangs up once it has read why; its slot is freed in time either way.
+                SendDue(true);
+                enet_peer_disconnect_later(peer, 0);
+                forget(peer);
+                break;
+            case HostHandshake::Action::Kind::Reset:
+                forget(peer);
+                enet_peer_reset(peer);
+                break;
+            case HostHandshake::Action::Kind::Play:
+                chosen = peer;
+                peer_ = peer;
+                pingMs_ = int((a.RoundTripUs + 500) / 1000);
+                delay = a.Sent.Delay;
+                std::erase_if(pending_, [&](const Pending& m) { return m.to != peer_; });
+                Queue(a.Sent, true);
+                break;
+            }
+        }
+        actions.clear();
+        return chosen;
     };
 
-    Joiner* chosen = nullptr;
+    ENetPeer* chosen = nullptr;
     // The window is served only in quiet moments, so no message waits on it.
     while (!chosen) {
         if (!waiting()) return false;
@@ -351,100 +362,39 @@ bool EnetLink::HostHandshake(const Offer& mine, const std::function<bool()>& wai
             const int got = ServiceHost(event, timeout);
             if (got < 0 || (got == 0 && budget_ <= 0)) break;
             if (got == 0) continue;
-            auto j =
-                std::find_if(joiners.begin(), joiners.end(), [&](const Joiner& x) { return x.peer == event.peer; });
+            const std::size_t slot = slotOf(event.peer);
             if (event.type == ENET_EVENT_TYPE_CONNECT) {
-                // A slot made free for a newer attempt may come back as a new joiner.
-                if (j == joiners.end())
-                    joiners.emplace_back(event.peer);
-                else
-                    *j = Joiner(event.peer);
+                Seen(event.peer);
+                handshake.Connected(slot, Us(Since(event.peer)));
             } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-                if (j != joiners.end() && j->greeted)
-                    refused(AddressText(j->peer->address) + ": it left during the handshake");
-                if (j != joiners.end()) forget(event.peer);
+                handshake.Left(slot, true, actions);
+                forget(event.peer);
             } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                // Only a joiner the handshake knows is heard, and its probes echoed.
                 Message m;
-                const bool sound =
-                    j != joiners.end() && Take(event.packet->data, event.packet->dataLength, m, event.peer);
+                const bool known = handshake.Knows(slot);
+                const bool sound = known && Take(event.packet->data, event.packet->dataLength, m, event.peer);
                 enet_packet_destroy(event.packet);
-                if (!sound) {
-                    if (j == joiners.end()) ++dropped_;
-                    continue;
-                }
-                if (m.Kind == MessageKind::Hello && !j->greeted) {
-                    std::optional<RejectReason> reason;
-                    if (m.ProgramHash != mine.ProgramHash)
-                        reason = RejectReason::Version;
-                    else if (m.CatalogueHash != mine.CatalogueHash)
-                        reason = RejectReason::Catalogue;
-                    else if (m.AskedDelay >= 0 && mine.Delay >= 0 && m.AskedDelay != mine.Delay)
-                        reason = RejectReason::Delay;
-                    if (reason) {
-                        // The joiner hangs up once it has read why; its slot is freed in time either way.
-                        Message reject;
-                        reject.Kind = MessageKind::Reject;
-                        reject.Reason = *reason;
-                        Queue(reject, true, j->peer);
-                        SendDue(true);
-                        enet_peer_disconnect_later(j->peer, 0);
-                        refused(AddressText(j->peer->address) + ": " + RejectText(*reason));
-                        forget(j->peer);
-                        continue;
-                    }
-                    j->greeted = true;
-                    j->hello = m;
-                    probe(*j);
-                } else if (m.Kind == MessageKind::Echo && j->greeted && m.ProbeId == j->probeId) {
-                    // The shortest of a few round trips: the link's own time, without the waits of a busy moment.
-                    j->best = std::min(j->best, NowUs() - j->probeSent);
-                    if (++j->probes < kProbes)
-                        probe(*j);
-                    else
-                        chosen = &*j;
-                } else {
-                    ++dropped_;
-                }
+                if (!known || (sound && !handshake.Received(slot, m, NowUs(), actions))) ++dropped_;
             }
+            chosen = act();
         }
         if (chosen) break;
         // Joiners that have not finished in time are let go; strangers' unfinished connections too.
-        for (std::size_t i = joiners.size(); i-- > 0;) {
-            ENetPeer* peer = joiners[i].peer;
-            if (peer->state == ENET_PEER_STATE_DISCONNECTED) {  // made room for a newer attempt
-                forget(peer);
-                continue;
-            }
-            if (Clock::now() - Since(peer) <= kJoinLimit) continue;
-            refused(AddressText(peer->address) + (joiners[i].greeted ? ": it stopped answering during the handshake"
-                                                                     : ": it said no hello within 5 s"));
-            forget(peer);
-            enet_peer_reset(peer);
-        }
+        for (ENetPeer* p = host_->peers; p < host_->peers + host_->peerCount; ++p)
+            if (p->state == ENET_PEER_STATE_DISCONNECTED) handshake.Left(slotOf(p), false, actions);  // made room
+        handshake.Tick(NowUs(), actions);
+        act();
         Sweep();
     }
 
-    const Joiner joiner = *chosen;
-    peer_ = joiner.peer;
-    std::erase_if(pending_, [&](const Pending& m) { return m.to != peer_; });
     for (ENetPeer* p = host_->peers; p < host_->peers + host_->peerCount; ++p)
         if (p != peer_ && p->state != ENET_PEER_STATE_DISCONNECTED) enet_peer_reset(p);
-    pingMs_ = int((joiner.best + 500) / 1000);
-
-    const int asked = mine.Delay >= 0 ? mine.Delay : joiner.hello.AskedDelay;
-    // Unasked, the delay covers the way there in whole frames; rollback hides what is left.
-    delay =
-        asked >= 0 ? asked : std::clamp(int(std::lround(double(joiner.best) / 2000.0 / mine.FrameMs)), 0, kMaxDelay);
-    Message welcome;
-    welcome.Kind = MessageKind::Welcome;
-    welcome.Delay = std::uint8_t(delay);
-    Queue(welcome, true);
     SendDue(false);
     return true;
 }
 
-bool EnetLink::JoinHandshake(const Offer& mine, const std::function<bool()>& waiting, int& delay,
-                             std::string& message) {
+bool EnetLink::JoinSide(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message) {
     Message m;
     bool connected = false;
     for (const auto until = Clock::now() + kConnectLimit; !connected && Clock::now() < until;) {

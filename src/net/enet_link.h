@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "net/host_handshake.h"
 #include "net/packet_format.h"
 
 struct _ENetHost;
@@ -22,14 +23,6 @@ constexpr std::chrono::seconds kSilenceLimit{3};
 struct LinkSimulation {
     int LatencyMs = 0;
     int LossPercent = 0;
-};
-
-// What each side brings to the handshake.
-struct Offer {
-    std::uint64_t ProgramHash = 0;
-    std::uint64_t CatalogueHash = 0;
-    int Delay = -1;  // -1: chosen from the round trip
-    double FrameMs = 1000.0 / 60;
 };
 
 // One side of the UDP link of an online game (ENet): the handshake, then input
@@ -98,9 +91,9 @@ private:
     };
 
     EnetLink(bool hosting, const LinkSimulation& sim) : hosting_(hosting), sim_(sim) {}
-    bool HostHandshake(const Offer& mine, const std::function<bool()>& waiting, int& delay,
-                       const std::function<void(const std::string&)>& refused);
-    bool JoinHandshake(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message);
+    bool HostSide(const Offer& mine, const std::function<bool()>& waiting, int& delay,
+                  const std::function<void(const std::string&)>& refused);
+    bool JoinSide(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message);
     // To `to`, or to the peer of the session when null.
     void Queue(const Message& m, bool reliable, _ENetPeer* to = nullptr);
     void SendDue(bool all);
@@ -115,7 +108,11 @@ private:
     // The host's slots: connections that are not complete in time are let go.
     void Sweep();
     Clock::time_point Since(const _ENetPeer* peer) const;
+    // Starts the slot's record of a connection not seen before.
+    void Seen(const _ENetPeer* peer);
     bool Take(const std::uint8_t* data, std::size_t size, Message& m, _ENetPeer* from);
+    // Microseconds since the link began.
+    std::uint64_t Us(Clock::time_point when) const;
     std::uint64_t NowUs() const;
 
     bool hosting_;

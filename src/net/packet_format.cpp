@@ -130,7 +130,7 @@ bool DecodeMessage(const std::uint8_t* data, std::size_t size, Message& m) {
     case MessageKind::Reject: {
         std::uint8_t reason = 0;
         read = r.Get(reason) && reason >= std::uint8_t(RejectReason::Version) &&
-               reason <= std::uint8_t(RejectReason::Delay);
+               reason <= std::uint8_t(RejectReason::Busy);
         m.Reason = RejectReason(reason);
         break;
     }

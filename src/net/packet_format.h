@@ -23,7 +23,7 @@ enum class MessageKind : std::uint8_t {
 };
 
 // Why a handshake ends without a game.
-enum class RejectReason : std::uint8_t { Version = 1, Catalogue, Delay };
+enum class RejectReason : std::uint8_t { Version = 1, Catalogue, Delay, Busy };
 
 struct Message {
     MessageKind Kind = MessageKind::Goodbye;
