@@ -3,8 +3,6 @@
 #include <enet/enet.h>
 
 #include <algorithm>
-#include <cmath>
-#include <optional>
 
 namespace {
 
@@ -38,6 +36,8 @@ constexpr int kEchoesPerSecond = 8;
 // What ENet may take in and hold for a peer: our largest message, and a few
 // steps' worth of them waiting to be read (one service reads many datagrams).
 constexpr std::size_t kMaxWaitingBytes = 4 * kMessagesPerStep * kMaxMessageBytes;
+// Joiners told that the session runs: enough for a few people who try at once.
+constexpr int kRefusalsPerSecond = 2;
 
 // The link whose host is being serviced: ENet's screening callback has no other way to it.
 thread_local EnetLink* screening = nullptr;
@@ -153,19 +153,28 @@ int EnetLink::Intercept(ENetHost* host, ENetEvent*) {
 // True to throw the datagram away before ENet reads it.
 bool EnetLink::Screen() {
     const ENetAddress& from = host_->receivedAddress;
-    // In a session (and a joiner from the start) only the other side is heard.
-    if (peer_) {
-        if (SameAddress(from, peer_->address)) return false;
+    if (peer_ && SameAddress(from, peer_->address)) return false;
+    // A joiner hears only its host.
+    if (peer_ && !hosting_) {
         ++dropped_;
         return true;
     }
     // A connection request comes with the peer number no connection has.
-    if (host_->receivedDataLength < sizeof(enet_uint16)) return false;
-    const enet_uint16 peerId = enet_uint16(host_->receivedData[0] << 8 | host_->receivedData[1]) &
-                               ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
-    if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) return false;
+    const bool request =
+        host_->receivedDataLength >= sizeof(enet_uint16) &&
+        (enet_uint16(host_->receivedData[0] << 8 | host_->receivedData[1]) &
+         ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK)) == ENET_PROTOCOL_MAXIMUM_PEER_ID;
+    if (!request) {
+        // In a session the host hears its peer, and joiners only for as long as it takes to tell them no.
+        if (!peer_) return false;
+        for (const ENetPeer* p = host_->peers; p < host_->peers + host_->peerCount; ++p)
+            if (p != peer_ && p->state != ENET_PEER_STATE_DISCONNECTED && SameAddress(from, p->address)) return false;
+        ++dropped_;
+        return true;
+    }
     ENetPeer* oldest = nullptr;
     for (ENetPeer* p = host_->peers; p < host_->peers + host_->peerCount; ++p) {
+        if (p == peer_) continue;
         if (p->state == ENET_PEER_STATE_DISCONNECTED) return false;  // a slot is free
         if (!oldest || Since(p) < Since(oldest)) oldest = p;
     }
@@ -174,6 +183,28 @@ bool EnetLink::Screen() {
     enet_peer_reset(oldest);
     ++overLimits_;
     return false;
+}
+
+// A joiner while the session runs: it is told why, and let go. A few a second
+// are told; a peer that connects in a loop gets no more than that of the host's time.
+void EnetLink::TurnAway(ENetPeer* peer) {
+    Seen(peer);
+    const auto now = Clock::now();
+    if (now - refusalSecond_ >= std::chrono::seconds(1)) refusalSecond_ = now, refusalsThisSecond_ = 0;
+    if (refusalsThisSecond_ >= kRefusalsPerSecond) {
+        enet_peer_reset(peer);
+        ++overLimits_;
+        return;
+    }
+    ++refusalsThisSecond_;
+    Message reject;
+    reject.Kind = MessageKind::Reject;
+    reject.Reason = RejectReason::Busy;
+    MessageBytes bytes;
+    ENetPacket* packet = enet_packet_create(bytes.data(), EncodeMessage(reject, bytes), ENET_PACKET_FLAG_RELIABLE);
+    if (enet_peer_send(peer, kReliableChannel, packet) != 0) enet_packet_destroy(packet);
+    enet_peer_disconnect_later(peer, 0);
+    if (refused_) refused_(AddressText(peer->address) + ": a session is already running");
 }
 
 EnetLink::Clock::time_point EnetLink::Since(const ENetPeer* peer) const {
@@ -274,7 +305,11 @@ bool EnetLink::Next(int waitMs, Message& m) {
         }
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
-            if (event.peer != peer_) enet_peer_reset(event.peer);
+            if (event.peer == peer_) break;
+            if (hosting_)
+                TurnAway(event.peer);
+            else
+                enet_peer_reset(event.peer);
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
             if (event.peer == peer_) {
@@ -299,6 +334,7 @@ bool EnetLink::Next(int waitMs, Message& m) {
 bool EnetLink::Handshake(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message,
                          const std::function<void(const std::string&)>& refused) {
     message.clear();
+    refused_ = refused;
     return hosting_ ? HostSide(
                           mine, waiting, delay, refused ? refused : [](const std::string&) {})
                     : JoinSide(mine, waiting, delay, message);
@@ -464,6 +500,8 @@ EnetLink::Event EnetLink::Service(int waitMs, const std::function<void(const Inp
         probe.ProbeTime = NowUs();
         Queue(probe, true);
     }
+    // Joiners turned away that do not go, and connections never completed, give their slots back.
+    if (hosting_) Sweep();
     const auto deadline = Clock::now() + milliseconds(waitMs);
     budget_ = kMessagesPerStep;
     Message m;

@@ -47,7 +47,8 @@ public:
     // sides play; false with `message` set when they cannot, or with it empty
     // when `waiting()` gave up. A host lets go of a joiner it cannot play with,
     // tells `refused` who and why (the joiner ends with the same words), and
-    // waits on; only `waiting()` ends its wait.
+    // waits on; only `waiting()` ends its wait. Once the session runs, a joiner
+    // is told it is taken, and `refused` hears of it too.
     bool Handshake(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message,
                    const std::function<void(const std::string&)>& refused = {});
 
@@ -105,6 +106,7 @@ private:
     void DropWaiting();
     static int Intercept(_ENetHost* host, _ENetEvent* event);
     bool Screen();
+    void TurnAway(_ENetPeer* peer);
     // The host's slots: connections that are not complete in time are let go.
     void Sweep();
     Clock::time_point Since(const _ENetPeer* peer) const;
@@ -133,6 +135,9 @@ private:
     Clock::time_point echoSecond_ = Clock::now();
     int echoesThisSecond_ = 0;
     std::vector<Slot> slots_;
+    std::function<void(const std::string&)> refused_;
+    Clock::time_point refusalSecond_ = Clock::now();
+    int refusalsThisSecond_ = 0;
     std::int64_t peerLastFrame_ = 0;
     std::int64_t outOfStepFrame_ = 0;
 };

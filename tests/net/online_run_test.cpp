@@ -592,6 +592,65 @@ TEST_F(HostileJoiners, AProbeFloodIsAnsweredWithinItsLimitsAndTheSessionPlaysOn)
     std::cout << "flood sent in " << std::chrono::duration<double>(flooding).count() << " s; " << echoes << " echoes\n";
 }
 
+// The resident memory of the program on this machine that hosts on `port`, in kB; 0 when none does.
+long HostMemoryKb(int port) {
+    const std::string wanted = std::string("--host") + '\0' + std::to_string(port) + '\0';
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string command = ReadFile(entry.path() / "cmdline");
+        if (!command.starts_with(KRAVOLT_BIN) || command.find(wanted) == std::string::npos) continue;
+        std::ifstream status(entry.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+TEST_F(HostileJoiners, ASecondJoinerIsToldTheGameIsTakenAndALoopOfConnectionsChangesNothing) {
+    Result second{};
+    long connections = 0, memoryBefore = 0, memoryAfter = 0;
+    std::chrono::steady_clock::duration session{};
+    const Result hosted = Host("--exit-after 900", [&](int port) {
+        TestJoiner joiner;
+        ASSERT_TRUE(joiner.Join(port));
+        const auto start = std::chrono::steady_clock::now();
+        EnetLink::Event ended = EnetLink::Event::None;
+        std::thread play([&] { ended = joiner.Play(100000); });
+        // The real program as the second joiner: it reads why, and ends.
+        fs::create_directory(dir_ / "second");
+        second = RunCommand(dir_ / "second", WindowEnv(display_->name()) + "timeout 60 " + KRAVOLT_BIN +
+                                                 " --join 127.0.0.1:" + std::to_string(port));
+        // Then a peer that connects, and connects again, from new ports for 5 s at most.
+        memoryBefore = HostMemoryKb(port);
+        for (const auto until = std::chrono::steady_clock::now() + 5s;
+             std::chrono::steady_clock::now() < until && connections < 2000 && ended == EnetLink::Event::None;) {
+            Stranger looping(port);
+            looping.Pump(10ms, false);
+            ++connections;
+        }
+        memoryAfter = HostMemoryKb(port);
+        play.join();
+        session = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(ended, EnetLink::Event::Left) << "the session ran to the host's last frame";
+    });
+    EXPECT_EQ(second.exitCode, 1) << second.err;
+    EXPECT_EQ(Count(second.err, "kravolt: cannot play online: the host is already playing with another player\n"), 1u)
+        << second.err;
+    ASSERT_EQ(hosted.exitCode, 0) << hosted.err;
+    EXPECT_EQ(Count(hosted.err, "kravolt: playing online as player 1"), 1u) << hosted.err;
+    EXPECT_EQ(Count(hosted.err, "kravolt: the other"), 0u) << "the session was untouched" << hosted.err;
+    const std::regex told("kravolt: refused the player at 127\\.0\\.0\\.1:[0-9]+: a session is already running\n");
+    EXPECT_TRUE(std::regex_search(hosted.err, told)) << hosted.err;
+    // Two a second are told; the loop's other connections are let go without a word.
+    const double seconds = std::chrono::duration<double>(session).count();
+    EXPECT_LE(double(Count(hosted.err, "a session is already running")), 2 * (seconds + 1)) << hosted.err;
+    // 900 frames are 15 s at the game's pace; a host held up by the loop would take far longer.
+    EXPECT_LT(session, 30s);
+    EXPECT_GT(memoryBefore, 0);
+    EXPECT_LT(memoryAfter - memoryBefore, 16 * 1024) << "kB the host grew by during the loop";
+    std::cout << connections << " connections in the loop; the 900-frame session took " << seconds
+              << " s; the host's memory went from " << memoryBefore << " to " << memoryAfter << " kB\n";
+}
+
 TEST(OnlineCommandLine, MisusedOptionsGiveOneMessageAndExitCode2) {
     const struct {
         const char* args;
