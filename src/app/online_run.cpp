@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "app/version.h"
 #include "game/frame_step.h"
 #include "net/enet_link.h"
+#include "net/link_quality.h"
 #include "net/port_mapping.h"
 #include "net/rollback_session.h"
 #include "platform/audio_mixer.h"
@@ -52,10 +54,17 @@ private:
     SteadyTime steady_;
 };
 
-std::string Status(const EnetLink& link, const RollbackSession& session, long rerunPerSecond, int delay) {
+std::string Status(const EnetLink& link, const RollbackSession& session, long rerunPerSecond, int delay,
+                   double frameMs) {
     std::ostringstream line;
-    line << "ping " << (link.PingMs() < 0 ? std::string("-") : std::to_string(link.PingMs())) << " ms   rollback "
-         << rerunPerSecond << " frames/s (deepest " << session.figures().DeepestRollback << ")   delay " << delay;
+    line << "ping " << (link.PingMs() < 0 ? std::string("-") : std::to_string(link.PingMs())) << " ms (jitter "
+         << link.JitterMs() << ")   ";
+    const int ahead = FramesAhead(session.Frame(), session.ConfirmedFrame(), delay, link.PingMs(), frameMs);
+    line << std::abs(ahead) << (std::abs(ahead) == 1 ? " frame " : " frames ") << (ahead < 0 ? "behind" : "ahead");
+    line << "   rollback " << rerunPerSecond << " frames/s (deepest " << session.figures().DeepestRollback
+         << ")   delay " << delay;
+    const std::string advice = DelayAdvice(delay, SuggestedDelay(delay, link.PingMs(), link.JitterMs(), frameMs));
+    if (!advice.empty()) line << " (" << advice << ")";
     if (link.Dropped() > 0) line << "   dropped " << link.Dropped();
     if (link.OverLimits() > 0) line << " (" << link.OverLimits() << " over the limits)";
     return line.str();
@@ -254,7 +263,8 @@ int RunOnline(const RunOptions& options) {
             link->Send(session->MakePacket());
             if (Clock::now() >= nextStatus) {
                 const long rerun = session->figures().RerunFrames;
-                window->SetOverlay(Status(*link, *session, (rerun - lastRerun) * 1000 / kOverlayEvery.count(), delay));
+                window->SetOverlay(
+                    Status(*link, *session, (rerun - lastRerun) * 1000 / kOverlayEvery.count(), delay, 1000.0 / fps));
                 lastRerun = rerun;
                 nextStatus = Clock::now() + kOverlayEvery;
             }

@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -284,6 +285,7 @@ bool EnetLink::Take(const std::uint8_t* data, std::size_t size, Message& m, ENet
             return false;
         }
         const int sample = int((now - m.ProbeTime + 500) / 1000);
+        if (pingMs_ >= 0) jitterMs_ = (3 * jitterMs_ + std::abs(sample - pingMs_) + 2) / 4;
         pingMs_ = pingMs_ < 0 ? sample : (3 * pingMs_ + sample + 2) / 4;
     }
     return true;

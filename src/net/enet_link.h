@@ -72,6 +72,8 @@ public:
     // The UDP port this side listens or sends on.
     int Port() const;
     int PingMs() const { return pingMs_; }
+    // How far the round trips stray from the ping, smoothed as the ping is.
+    int JitterMs() const { return jitterMs_; }
     // Messages and datagrams thrown away: unsound or foreign, or beyond the limits.
     long Dropped() const { return dropped_ + overLimits_; }
     long OverLimits() const { return overLimits_; }
@@ -129,6 +131,7 @@ private:
     Clock::time_point nextProbe_ = Clock::now();
     std::uint32_t probeId_ = 0;
     int pingMs_ = -1;
+    int jitterMs_ = 0;
     long dropped_ = 0;
     long overLimits_ = 0;
     int budget_ = 0;  // messages the current step may still take
