@@ -249,6 +249,7 @@ public:
             if (std::chrono::steady_clock::now() < next) continue;
             next += std::chrono::microseconds(16667);
             if (session_->Advance(SeatInput{}) && session_->Frame() == spoilAt) game_->Seats[0].Player.PosY += 1;
+            played = session_->Frame();
             link_->Send(session_->MakePacket());
         }
         return EnetLink::Event::None;
@@ -256,6 +257,8 @@ public:
     // Says nothing and hears nothing for a while, as a computer that hangs.
     void FallSilent(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
     void Leave() { link_.reset(); }
+    // The frames run so far, for another thread to read.
+    std::atomic<std::int64_t> played = 0;
     // Where the two went apart, as this side knows it: from its own comparison, or
     // from the host's goodbye when the host compared first.
     std::int64_t OutOfStepAt() const {
@@ -608,28 +611,37 @@ long HostMemoryKb(int port) {
 TEST_F(HostileJoiners, ASecondJoinerIsToldTheGameIsTakenAndALoopOfConnectionsChangesNothing) {
     Result second{};
     long connections = 0, memoryBefore = 0, memoryAfter = 0;
-    std::chrono::steady_clock::duration session{};
-    const Result hosted = Host("--exit-after 900", [&](int port) {
+    double quietPace = 0, loopPace = 0;  // frames a second the session ran
+    const Result hosted = Host("--exit-after 1500", [&](int port) {
         TestJoiner joiner;
         ASSERT_TRUE(joiner.Join(port));
-        const auto start = std::chrono::steady_clock::now();
         EnetLink::Event ended = EnetLink::Event::None;
         std::thread play([&] { ended = joiner.Play(100000); });
+        // The joiner cannot run far ahead of the host: its frames are the host's pace.
+        const auto pace = [&](const auto& during) {
+            const std::int64_t from = joiner.played;
+            const auto start = std::chrono::steady_clock::now();
+            during();
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            return double(joiner.played - from) / seconds;
+        };
+        quietPace = pace([] { std::this_thread::sleep_for(3s); });
         // The real program as the second joiner: it reads why, and ends.
         fs::create_directory(dir_ / "second");
         second = RunCommand(dir_ / "second", WindowEnv(display_->name()) + "timeout 60 " + KRAVOLT_BIN +
                                                  " --join 127.0.0.1:" + std::to_string(port));
-        // Then a peer that connects, and connects again, from new ports for 5 s at most.
+        // Then a peer that connects, and connects again, from new ports for 3 s.
         memoryBefore = HostMemoryKb(port);
-        for (const auto until = std::chrono::steady_clock::now() + 5s;
-             std::chrono::steady_clock::now() < until && connections < 2000 && ended == EnetLink::Event::None;) {
-            Stranger looping(port);
-            looping.Pump(10ms, false);
-            ++connections;
-        }
+        loopPace = pace([&] {
+            for (const auto until = std::chrono::steady_clock::now() + 3s;
+                 std::chrono::steady_clock::now() < until && connections < 2000 && ended == EnetLink::Event::None;) {
+                Stranger looping(port);
+                looping.Pump(10ms, false);
+                ++connections;
+            }
+        });
         memoryAfter = HostMemoryKb(port);
         play.join();
-        session = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(ended, EnetLink::Event::Left) << "the session ran to the host's last frame";
     });
     EXPECT_EQ(second.exitCode, 1) << second.err;
@@ -641,14 +653,14 @@ TEST_F(HostileJoiners, ASecondJoinerIsToldTheGameIsTakenAndALoopOfConnectionsCha
     const std::regex told("kravolt: refused the player at 127\\.0\\.0\\.1:[0-9]+: a session is already running\n");
     EXPECT_TRUE(std::regex_search(hosted.err, told)) << hosted.err;
     // Two a second are told; the loop's other connections are let go without a word.
-    const double seconds = std::chrono::duration<double>(session).count();
-    EXPECT_LE(double(Count(hosted.err, "a session is already running")), 2 * (seconds + 1)) << hosted.err;
-    // 900 frames are 15 s at the game's pace; a host held up by the loop would take far longer.
-    EXPECT_LT(session, 30s);
+    EXPECT_LE(Count(hosted.err, "a session is already running"), 2u * 3 + 4) << hosted.err;
+    // The loop against the same session's pace a moment before, on the same machine.
+    EXPECT_GT(loopPace, quietPace / 2) << "frames a second";
     EXPECT_GT(memoryBefore, 0);
     EXPECT_LT(memoryAfter - memoryBefore, 16 * 1024) << "kB the host grew by during the loop";
-    std::cout << connections << " connections in the loop; the 900-frame session took " << seconds
-              << " s; the host's memory went from " << memoryBefore << " to " << memoryAfter << " kB\n";
+    std::cout << connections << " connections in the loop; the session ran " << loopPace << " frames a second in it, "
+              << quietPace << " before; the host's memory went from " << memoryBefore << " to " << memoryAfter
+              << " kB\n";
 }
 
 TEST(OnlineCommandLine, MisusedOptionsGiveOneMessageAndExitCode2) {
