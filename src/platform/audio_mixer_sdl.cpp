@@ -210,8 +210,9 @@ public:
 
 private:
     bool ended() const {
-        if (mode_ != mpPlaying || paused_ || !player_) return false;
-        return atEnd_ || fluid_player_get_status(player_) == FLUID_PLAYER_DONE;
+        fluid_player_t* player = player_;
+        if (mode_ != mpPlaying || paused_ || !player) return false;
+        return atEnd_ || fluid_player_get_status(player) == FLUID_PLAYER_DONE;
     }
 
     // Under `lock_`, once the soundfont is in: the open piece gets its player,
@@ -313,7 +314,7 @@ private:
     std::mutex lock_;
     std::unique_ptr<Synthesiser> synth_;  // once the loader has read the soundfont
     std::vector<char> piece_;             // the open piece, until it has its player
-    fluid_player_t* player_ = nullptr;
+    std::atomic<fluid_player_t*> player_ = nullptr;  // the loader may set it while the game asks the mode
     int endTick_ = 0;                  // the open piece's last tick, once the player has read it
     std::atomic<bool> atEnd_ = false;  // the player has passed it
     TMPModes mode_ = mpNotReady;
