@@ -88,6 +88,13 @@ struct Ear {
         if (!WaitFor([&] { return frames >= from + std::uint64_t(seconds * 44100); }, 10)) return false;
         return soundEnd > from;
     }
+
+    // Waits up to ten seconds for sound: the soundfont is read beside the
+    // first frames, and a piece starts only once it is in.
+    bool WaitForSound() {
+        const std::uint64_t from = frames;
+        return WaitFor([&] { return soundEnd > from; }, 10);
+    }
 };
 
 class MixerAudio : public ::testing::Test {
@@ -231,6 +238,7 @@ TEST_F(MixerAudio, HeldSoundWaitsWhereItIs) {
     player.FileName = "Short.mid";
     player.Open();
     player.Play();
+    ASSERT_TRUE(ear.WaitForSound());
     LoopEffect(kBeatSound);
 
     audio->Hold(true);
