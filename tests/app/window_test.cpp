@@ -127,14 +127,15 @@ TEST_F(Window, F10HidesAndShowsTheOnlineStatusLine) {
     x.PressKey(window, "F10");
     const int hidden = whiteInCorner([](int white) { return white == 0; });
     x.PressKey(window, "F10");
-    const int again = whiteInCorner([&](int white) { return white == before; });
+    // The router's answer may have rewritten the line meanwhile, so only its return is checked.
+    const int again = whiteInCorner([](int white) { return white > 100; });
     kill(game, SIGTERM);
     const std::optional<int> exitCode = WaitExit(game, 10s);
     Reap(game, exitCode);
 
     EXPECT_GT(before, 100) << "the line shows from the start";
     EXPECT_EQ(hidden, 0) << "F10 hides it";
-    EXPECT_EQ(again, before) << "and F10 shows it again";
+    EXPECT_GT(again, 100) << "and F10 shows it again";
     EXPECT_EQ(exitCode, std::optional<int>(0)) << "closing a waiting host is no error";
 }
 
