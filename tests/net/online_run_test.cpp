@@ -417,12 +417,13 @@ public:
 class HostileJoiners : public Online {
 protected:
     template <class Attack>
-    Result Host(const std::string& args, Attack&& attack) {
+    // `env` adds to the host's environment, and wins over what it repeats.
+    Result Host(const std::string& args, Attack&& attack, const std::string& env = "") {
         const int port = FreePort();
         Result hosted{};
         std::thread host([&] {
-            hosted = RunCommand(dir_, WindowEnv(display_->name()) + "timeout 120 " + KRAVOLT_BIN + " --no-upnp --host " +
-                                          std::to_string(port) + " " + args);
+            hosted = RunCommand(dir_, WindowEnv(display_->name()) + env + "timeout 120 " + KRAVOLT_BIN +
+                                          " --no-upnp --host " + std::to_string(port) + " " + args);
         });
         if (WaitForListener(port, 60s)) {
             enet_initialize();
@@ -612,6 +613,8 @@ TEST_F(HostileJoiners, ASecondJoinerIsToldTheGameIsTakenAndALoopOfConnectionsCha
     Result second{};
     long connections = 0, memoryBefore = 0, memoryAfter = 0;
     double quietPace = 0, loopPace = 0;  // frames a second the session ran
+    // The sanitizer keeps freed memory aside to catch late use, which would read as growth here.
+    const std::string keepNothingFreed = "ASAN_OPTIONS='" + WithoutLeakCheck() + ":quarantine_size_mb=0' ";
     const Result hosted = Host("--exit-after 1500", [&](int port) {
         TestJoiner joiner;
         ASSERT_TRUE(joiner.Join(port));
@@ -643,7 +646,7 @@ TEST_F(HostileJoiners, ASecondJoinerIsToldTheGameIsTakenAndALoopOfConnectionsCha
         memoryAfter = HostMemoryKb(port);
         play.join();
         EXPECT_EQ(ended, EnetLink::Event::Left) << "the session ran to the host's last frame";
-    });
+    }, keepNothingFreed);
     EXPECT_EQ(second.exitCode, 1) << second.err;
     EXPECT_EQ(Count(second.err, "kravolt: cannot play online: the host is already playing with another player\n"), 1u)
         << second.err;
