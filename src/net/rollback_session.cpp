@@ -3,7 +3,8 @@
 #include <algorithm>
 
 RollbackSession::RollbackSession(Game& game, View& view, FrameRunner runFrame, int localSeat, int delay,
-                                 platform::InputDevice* input, platform::AudioDevice* audio, platform::Clock* clock)
+                                 platform::InputDevice* input, platform::AudioDevice* audio, platform::Clock* clock,
+                                 std::int64_t reservedFrames)
     : game_(game),
       view_(view),
       runFrame_(runFrame),
@@ -16,7 +17,7 @@ RollbackSession::RollbackSession(Game& game, View& view, FrameRunner runFrame, i
     delay = std::clamp(delay, 0, kMaxDelay);
     // The first frames run before any input can have been read: nothing is held.
     localNext_ = delay;
-    log_.reserve(2 * 60 * 60 * 60);  // an hour's play before the log grows
+    log_.reserve(std::size_t(2 * reservedFrames));
 }
 
 void RollbackSession::ExtendLog() {

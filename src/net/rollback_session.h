@@ -19,6 +19,9 @@ constexpr int kMaxDelay = 4;
 constexpr int kStateRing = kMaxAhead + kMaxDelay;
 // How often both sides compare a checksum of the confirmed game state.
 constexpr int kChecksumFrames = 60;
+// Frames the input log holds before it first grows: an hour's play, so that no
+// frame of a real session allocates.
+constexpr std::int64_t kLogReservedFrames = 60 * 60 * 60;
 
 // What one side sends the other, many times a second: every input the other
 // side has not acknowledged yet (so a lost packet costs nothing), its own
@@ -49,9 +52,11 @@ public:
     // Runs frame `frame` (counted from 1) of the shared versus game.
     using FrameRunner = void (*)(Game& game, View& view, int frame);
 
-    // `devices` are restored after every frame; re-run frames get no sound.
+    // `devices` are restored after every frame; re-run frames get no sound. A
+    // caller that plays many short sessions may reserve fewer frames of log.
     RollbackSession(Game& game, View& view, FrameRunner runFrame, int localSeat, int delay,
-                    platform::InputDevice* input, platform::AudioDevice* audio, platform::Clock* clock);
+                    platform::InputDevice* input, platform::AudioDevice* audio, platform::Clock* clock,
+                    std::int64_t reservedFrames = kLogReservedFrames);
 
     // False while the next frame would run too far ahead of the other side, or past the end.
     bool CanAdvance() const { return frame_ < end_ && frame_ - remoteConfirmed_ <= kMaxAhead; }

@@ -217,6 +217,10 @@ View& ViewOf(int seat) {
     return views[seat];
 }
 
+// A run plays at most 1,024 steps and the honest tail after them, far fewer
+// frames than this; reserving the real session's hour costs more than the run.
+constexpr std::int64_t kFramesReserved = 2048;
+
 // One side of the session, in storage kept from run to run: a session is large,
 // and fresh pages for it every run would cost more than the run.
 class Side {
@@ -224,7 +228,7 @@ public:
     Side(int seat, int delay) {
         game_ = Game{};
         session_ = new (Storage(seat))
-            RollbackSession(game_, ViewOf(seat), FoldInputs, seat, delay, nullptr, nullptr, nullptr);
+            RollbackSession(game_, ViewOf(seat), FoldInputs, seat, delay, nullptr, nullptr, nullptr, kFramesReserved);
     }
     ~Side() { session_->~RollbackSession(); }
     Side(const Side&) = delete;
@@ -381,7 +385,7 @@ struct Tally {
 }  // namespace
 
 // KRAVOLT_NETFUZZ_PARTS=01 runs the decoder and the handshake only: the session's
-// runs cost a hundred times theirs, and a long run of the fast parts alone reaches further.
+// runs cost several times theirs, and a long run of the fast parts alone reaches further.
 bool PartRuns(int part) {
     static const char* parts = std::getenv("KRAVOLT_NETFUZZ_PARTS");
     return !parts || std::strchr(parts, '0' + part);
