@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/colors.h"
@@ -91,7 +92,9 @@ private:
     void Clear();
 
     std::vector<Slot> slots_;
-    std::vector<std::uint32_t> pixels_;
+    // Left uninitialised: a run is written whole before it is read, and the
+    // pages the runs never reach are not made resident.
+    std::unique_ptr<std::uint32_t[]> pixels_;
     std::size_t usedPixels_ = 0;
     std::size_t count_ = 0;
 };

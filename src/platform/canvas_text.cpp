@@ -258,7 +258,7 @@ bool TextRunCache::Find(const Key& key, std::uint64_t hash, Run& run) const {
     std::size_t index;
     const Slot* slot = Lookup(key, hash, index);
     if (!slot) return false;
-    run = {slot->width, slot->rows, pixels_.data() + slot->offset};
+    run = {slot->width, slot->rows, pixels_.get() + slot->offset};
     return true;
 }
 
@@ -267,7 +267,7 @@ std::uint32_t* TextRunCache::Insert(const Key& key, std::uint64_t hash, int widt
     if (key.length > kMaxText || size > kMaxRunPixels) return nullptr;
     if (slots_.empty()) {
         slots_.resize(kRunSlots);
-        pixels_.resize(kRunPixels);
+        pixels_.reset(new std::uint32_t[kRunPixels]);
         Clear();
     }
     if (count_ >= kMaxRuns || usedPixels_ + size > kRunPixels) Clear();
@@ -288,7 +288,7 @@ std::uint32_t* TextRunCache::Insert(const Key& key, std::uint64_t hash, int widt
     slot.offset = usedPixels_;
     usedPixels_ += size;
     ++count_;
-    return pixels_.data() + slot.offset;
+    return pixels_.get() + slot.offset;
 }
 
 void TextRunCache::Clear() {

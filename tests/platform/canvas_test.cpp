@@ -368,7 +368,8 @@ TEST(Canvas, BitBltCopiesAClippedBlock) {
     EXPECT_FALSE(BitBlt(&dst, 0, 0, 20, 10, &src, 0, 0, 0));
 
     // Within one canvas, overlapping: the block moves intact.
-    TCanvas one = src;
+    TCanvas one(20, 10);
+    BitBlt(&one, 0, 0, 20, 10, &src, 0, 0, SRCCOPY);
     BitBlt(&one, 1, 2, 15, 6, &one, 0, 0, SRCCOPY);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 15; ++x) ASSERT_EQ(one.Pixel(x + 1, y + 2), src.Pixel(x, y));

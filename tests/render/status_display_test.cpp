@@ -206,7 +206,8 @@ TEST_F(StatusPanel, HideDataBlacksOutTheTextsButNotTheBarsAndNames) {
     game->Seats[0].Player.Ammo[1] = 100;
     game->Seats[1].Player.Ammo[2] = 256;
     DrawStatusPanel(Canvas(), *game);
-    const TCanvas before = Canvas();
+    TCanvas before;
+    BitBlt(&before, 0, 0, before.Width(), before.Height(), &Canvas(), 0, 0, SRCCOPY);
     EraseStatusPanel(Canvas(), *game);
 
     // Lime is left only in the energy bars and the two names.
