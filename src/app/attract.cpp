@@ -42,12 +42,7 @@ bool AnyInput(const InputFrame& frame) {
     return false;
 }
 
-// Everything the demo needs is made here, when the window opens, so its frames allocate nothing.
-AttractMode::AttractMode(std::uint64_t seed)
-    : machines_(TournamentMachines()),
-      fight_(std::make_unique<ComputerFight>()),
-      view_(std::make_unique<View>()),
-      pairs_(seed) {}
+AttractMode::AttractMode(std::uint64_t seed) : machines_(TournamentMachines()), pairs_(seed) {}
 
 AttractFrame AttractMode::Next(const Game& game, const InputFrame& input, bool live) {
     const bool someone = AnyInput(input);
@@ -72,6 +67,13 @@ AttractFrame AttractMode::Next(const Game& game, const InputFrame& input, bool l
     }
     idle_ = 0;
     showing_ = true;
+    // The demo's game and view are made when the first demo starts, not when the
+    // window opens: a player who never leaves the title alone holds no second
+    // screen of pixels. Its frames, and the pairs after the first, allocate nothing.
+    if (!view_) {
+        fight_ = std::make_unique<ComputerFight>();
+        view_ = std::make_unique<View>();
+    }
     StartFight();
     return AttractFrame::Demo;
 }
