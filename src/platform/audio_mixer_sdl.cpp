@@ -29,6 +29,9 @@ constexpr int kEffectChannel = 0;
 // The music's loudness as the mixer's own MIDI player had it at full volume
 // (FluidSynth's default gain is 0.2); the pieces were balanced against the effects at it.
 constexpr float kMusicGain = 1.2f;
+// Voices sounding at once. The busiest piece reaches about 110; at 128 every
+// piece renders sample for sample as with FluidSynth's 256, in half the memory.
+constexpr int kVoices = 128;
 
 // ALSA and FluidSynth write their complaints to standard error by themselves:
 // eight lines about a missing card before the game's own notice on a computer
@@ -77,6 +80,7 @@ struct Synthesiser {
         settings = new_fluid_settings();
         if (!settings) return;
         fluid_settings_setnum(settings, "synth.sample-rate", frequency);
+        fluid_settings_setint(settings, "synth.polyphony", kVoices);
         synth = new_fluid_synth(settings);
         if (!synth) return;
         fluid_synth_set_gain(synth, kMusicGain);
