@@ -128,7 +128,7 @@ struct Story {
     std::vector<StoryStep> Steps;
 };
 
-std::vector<Story> Stories(const Tournament& t) {
+std::vector<Story> Stories(const Tournament& t, const std::vector<std::vector<Rate>>& matrix) {
     constexpr struct {
         std::int32_t Faction;
         const char* Side;
@@ -143,13 +143,12 @@ std::vector<Story> Stories(const Tournament& t) {
         const int count = StoryOpponents(side.Faction, opponents);
         for (int k = 0; k < count; ++k) {
             StoryStep step{opponents[k], {}};
-            for (const Tournament::Fight& f : t.Fights) {
-                if (f.Second != step.Opponent || f.First == step.Opponent) continue;
-                bool player = false;
-                for (std::int32_t id : story.Players) player = player || id == f.First;
-                if (!player) continue;
-                ++step.Players.Fights;
-                step.Players.Wins += f.Outcome.Winner == 1;
+            const int column = IndexOf(t, step.Opponent);
+            for (std::int32_t id : story.Players) {
+                if (column < 0 || id == step.Opponent) continue;
+                const Rate& r = matrix[IndexOf(t, id)][column];
+                step.Players.Fights += r.Fights;
+                step.Players.Wins += r.Wins;
             }
             story.Steps.push_back(step);
         }
@@ -208,7 +207,7 @@ void PrintTournament(const Tournament& t, std::ostream& out) {
     if (oneSided == 0) out << "none\n";
 
     out << "\nstory ladders: the side's computer players on seat 1 against each opponent in turn, in %\n";
-    for (const Story& story : Stories(t)) {
+    for (const Story& story : Stories(t, matrix)) {
         out << story.Side << ":";
         for (const StoryStep& step : story.Steps)
             out << " " << NameOf(step.Opponent) << " " << Percent(step.Players.Share()).substr(1);
@@ -276,7 +275,7 @@ nlohmann::json TournamentJson(const Tournament& t) {
         if (p.StrongerWins.Share() > kOneSided)
             oneSided.push_back({{"stronger", p.Stronger}, {"weaker", p.Weaker}, {"share", p.StrongerWins.Share()}});
     nlohmann::json stories = nlohmann::json::array();
-    for (const Story& story : Stories(t)) {
+    for (const Story& story : Stories(t, matrix)) {
         nlohmann::json steps = nlohmann::json::array();
         for (const StoryStep& step : story.Steps)
             steps.push_back({{"opponent", step.Opponent},
