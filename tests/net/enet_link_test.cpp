@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/enet_link.h"
+#include "raw_peer.h"
 
 namespace {
 
@@ -196,48 +197,6 @@ TEST(Link, TheHandshakeSettlesTheDelayOrEndsWithTheSameWordsOnBothSides) {
     }
 }
 
-// A peer that speaks the protocol by hand, so it can also say what the game never would.
-class RawPeer {
-public:
-    explicit RawPeer(int port) {
-        host_ = enet_host_create(nullptr, 1, 2, 0, 0);
-        ENetAddress address{0, enet_uint16(port)};
-        enet_address_set_host(&address, "127.0.0.1");
-        peer_ = enet_host_connect(host_, &address, 2, 0);
-    }
-    ~RawPeer() { enet_host_destroy(host_); }
-
-    void Send(const std::vector<std::uint8_t>& bytes, std::uint8_t channel = 0) {
-        enet_peer_send(peer_, channel, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
-        enet_host_flush(host_);
-    }
-    // Services the socket once: connects, and answers the host's probes.
-    void Pump(const std::vector<Message>& onConnect) {
-        ENetEvent event;
-        while (enet_host_service(host_, &event, 0) > 0) {
-            if (event.type == ENET_EVENT_TYPE_CONNECT)
-                for (const Message& m : onConnect) Send(Bytes(m));
-            if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
-            Message m;
-            if (DecodeMessage(event.packet->data, event.packet->dataLength, m)) {
-                if (m.Kind == MessageKind::Echo) ++echoes;
-                if (m.Kind == MessageKind::Probe) {
-                    m.Kind = MessageKind::Echo;
-                    Send(Bytes(m));
-                }
-                if (m.Kind == MessageKind::Welcome) welcomed = true;
-            }
-            enet_packet_destroy(event.packet);
-        }
-    }
-    bool welcomed = false;
-    int echoes = 0;
-
-private:
-    ENetHost* host_;
-    ENetPeer* peer_;
-};
-
 TEST(Link, BadAndForeignMessagesAreDroppedAndCounted) {
     std::string error;
     auto link = EnetLink::Listen(0, {}, error);
@@ -258,15 +217,15 @@ TEST(Link, BadAndForeignMessagesAreDroppedAndCounted) {
     int delay = -1;
     std::string message;
     ASSERT_TRUE(link->Handshake(
-        OfferOf(1, 1), [&] { return peer.Pump(greeting), true; }, delay, message))
+        OfferOf(1, 1), [&] { return peer.PumpNow(greeting), true; }, delay, message))
         << message;
     EXPECT_EQ(link->Dropped(), 1);
     EXPECT_EQ(delay, 1);
-    for (int i = 0; i < 100 && !peer.welcomed; ++i) {
-        peer.Pump({});
+    for (int i = 0; i < 100 && peer.Heard(MessageKind::Welcome) == 0; ++i) {
+        peer.PumpNow({});
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_TRUE(peer.welcomed);
+    ASSERT_EQ(peer.Heard(MessageKind::Welcome), 1u);
 
     // In the game: a foreign datagram, a message past its limits and a handshake
     // message are dropped; the sound input message between them arrives alone.
@@ -277,7 +236,7 @@ TEST(Link, BadAndForeignMessagesAreDroppedAndCounted) {
     std::vector<InputPacket> received;
     for (int i = 0; i < 50 && link->Dropped() < 4; ++i) {
         EXPECT_EQ(link->Service(10, [&](const InputPacket& p) { received.push_back(p); }), EnetLink::Event::None);
-        peer.Pump({});
+        peer.PumpNow({});
     }
     EXPECT_EQ(link->Dropped(), 4);
     ASSERT_EQ(received.size(), 1u);
@@ -296,7 +255,7 @@ TEST(Link, WorkPerStepAndEchoesPerSecondHaveLimitsAndWhatIsBeyondIsCounted) {
     int delay = -1;
     std::string message;
     ASSERT_TRUE(link->Handshake(
-        OfferOf(1, 1), [&] { return peer.Pump({hello}), true; }, delay, message))
+        OfferOf(1, 1), [&] { return peer.PumpNow({hello}), true; }, delay, message))
         << message;
     ASSERT_EQ(link->OverLimits(), 0);
 
@@ -313,14 +272,14 @@ TEST(Link, WorkPerStepAndEchoesPerSecondHaveLimitsAndWhatIsBeyondIsCounted) {
     probe.Kind = MessageKind::Probe;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 200; ++i) peer.Send(Bytes(probe));
-    for (int i = 0; i < 500 && peer.echoes + link->OverLimits() - 36 < 200; ++i) {
+    for (int i = 0; i < 500 && int(peer.Heard(MessageKind::Echo)) + link->OverLimits() - 36 < 200; ++i) {
         link->Service(10, [](const InputPacket&) {});
-        peer.Pump({});
+        peer.PumpNow({});
     }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
-    EXPECT_GE(peer.echoes, 8);
-    EXPECT_LE(peer.echoes, 8 * (seconds.count() + 1));
-    EXPECT_EQ(peer.echoes + link->OverLimits(), 36 + 200);
+    EXPECT_GE(int(peer.Heard(MessageKind::Echo)), 8);
+    EXPECT_LE(int(peer.Heard(MessageKind::Echo)), 8 * (seconds.count() + 1));
+    EXPECT_EQ(int(peer.Heard(MessageKind::Echo)) + link->OverLimits(), 36 + 200);
     EXPECT_EQ(link->Dropped(), link->OverLimits());
 }
 

@@ -20,6 +20,7 @@
 #include "game/frame_step.h"
 #include "net/enet_link.h"
 #include "net/rollback_session.h"
+#include "raw_peer.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -71,8 +72,8 @@ protected:
             const std::string command = "cd '" + dir_.string() + "' && { " + close + "; echo $? > join.code; }";
             EXPECT_EQ(std::system(command.c_str()), 0);
         });
-        const Result hosted =
-            RunCommand(dir_, env + "timeout 120 " + KRAVOLT_BIN + " --no-upnp --host " + std::to_string(port) + " " + hostArgs);
+        const Result hosted = RunCommand(
+            dir_, env + "timeout 120 " + KRAVOLT_BIN + " --no-upnp --host " + std::to_string(port) + " " + hostArgs);
         joiner.join();
         const Result joined = {std::stoi(ReadFile(dir_ / "join.code")), ReadFile(dir_ / "join.out"),
                                ReadFile(dir_ / "join.err")};
@@ -280,8 +281,9 @@ protected:
         const int port = FreePort();
         Result hosted{};
         std::thread host([&] {
-            hosted = RunCommand(dir_, WindowEnv(display_->name()) + "timeout 120 " + KRAVOLT_BIN + " --no-upnp --host " +
-                                          std::to_string(port) + " --exit-after " + std::to_string(frames));
+            hosted =
+                RunCommand(dir_, WindowEnv(display_->name()) + "timeout 120 " + KRAVOLT_BIN + " --no-upnp --host " +
+                                     std::to_string(port) + " --exit-after " + std::to_string(frames));
         });
         if (WaitForListener(port, 60s)) {
             TestJoiner joiner;
@@ -340,78 +342,15 @@ TEST_F(OnlineWithTestJoiner, APeerSilentFor3SecondsEndsTheSessionAndTheWindowPla
     EXPECT_EQ(Count(hosted.err, "left the game"), 0u) << hosted.err;
 }
 
-// A stranger at the host's port: it speaks ENet and the game's messages by hand,
-// so it can say what no honest joiner says, or say nothing at all.
-class Stranger {
-public:
-    explicit Stranger(int port) {
-        host_ = enet_host_create(nullptr, 1, 2, 0, 0);
-        ENetAddress address{0, enet_uint16(port)};
-        enet_address_set_host(&address, "127.0.0.1");
-        if (host_) peer_ = enet_host_connect(host_, &address, 2, 0);
-    }
-    ~Stranger() {
-        if (host_) enet_host_destroy(host_);
-    }
-    Stranger(const Stranger&) = delete;
-    Stranger& operator=(const Stranger&) = delete;
-
-    // Waits, a busy machine's while at most, for the host to answer the connection.
-    bool Connect() {
-        for (int i = 0; i < 100 && !connected; ++i) Pump(100ms, false);
-        return connected;
-    }
-    // Services the socket for `time`: the connection completes, what comes is
-    // kept, and the host's probes are echoed when `echo`.
-    void Pump(std::chrono::milliseconds time, bool echo) {
-        ENetEvent event;
-        for (const auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end;) {
-            if (enet_host_service(host_, &event, 5) <= 0) continue;
-            if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
-            if (event.type == ENET_EVENT_TYPE_DISCONNECT) connected = false;
-            if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
-            Message m;
-            if (DecodeMessage(event.packet->data, event.packet->dataLength, m)) {
-                heard.push_back(m.Kind);
-                if (m.Kind == MessageKind::Probe && echo) {
-                    m.Kind = MessageKind::Echo;
-                    Send(m);
-                }
-            }
-            enet_packet_destroy(event.packet);
-        }
-    }
-    void Send(const Message& m, bool reliable = true) {
-        MessageBytes bytes;
-        const std::size_t size = EncodeMessage(m, bytes);
-        SendBytes(bytes.data(), size, reliable ? 0 : 1, reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-        enet_host_flush(host_);
-    }
-    // Queued to go at the next flush; once the host has hung up, nothing goes.
-    void SendBytes(const std::uint8_t* data, std::size_t size, std::uint8_t channel, std::uint32_t flags) {
-        ENetPacket* packet = enet_packet_create(data, size, flags);
-        if (enet_peer_send(peer_, channel, packet) != 0) enet_packet_destroy(packet);
-    }
-    void Hangup() {
-        enet_peer_disconnect(peer_, 0);
-        Pump(200ms, false);
-    }
-    // A hello with this program's version and catalogue, or another version's.
-    static Message Hello(bool sound) {
-        const std::string version = sound ? kProgramVersion : "another version", catalogue = CatalogueText();
-        Message hello;
-        hello.Kind = MessageKind::Hello;
-        hello.ProgramHash = TextHash(version.data(), version.size());
-        hello.CatalogueHash = TextHash(catalogue.data(), catalogue.size());
-        return hello;
-    }
-    std::size_t Heard(MessageKind kind) const { return std::size_t(std::count(heard.begin(), heard.end(), kind)); }
-
-    bool connected = false;
-    std::vector<MessageKind> heard;
-    ENetHost* host_ = nullptr;
-    ENetPeer* peer_ = nullptr;
-};
+// A hello with this program's version and catalogue, or another version's.
+Message HelloOf(bool sound) {
+    const std::string version = sound ? kProgramVersion : "another version", catalogue = CatalogueText();
+    Message hello;
+    hello.Kind = MessageKind::Hello;
+    hello.ProgramHash = TextHash(version.data(), version.size());
+    hello.CatalogueHash = TextHash(catalogue.data(), catalogue.size());
+    return hello;
+}
 
 // The real program hosts in a window while the test plays strangers and an honest joiner against it.
 class HostileJoiners : public Online {
@@ -446,15 +385,15 @@ protected:
 TEST_F(HostileJoiners, AHandshakeThatFailsOrIsAbandonedEndsThatAttemptOnly) {
     const Result hosted = Host("--exit-after 60", [](int port) {
         // Another version: refused with the reason, which the stranger reads.
-        Stranger other(port);
+        RawPeer other(port);
         ASSERT_TRUE(other.Connect());
-        other.Send(Stranger::Hello(false));
+        other.Send(HelloOf(false));
         other.Pump(1s, false);
         EXPECT_EQ(other.Heard(MessageKind::Reject), 1u);
         // A sound hello, then no answer to the probe, and gone after 2 s.
-        Stranger quiet(port);
+        RawPeer quiet(port);
         ASSERT_TRUE(quiet.Connect());
-        quiet.Send(Stranger::Hello(true));
+        quiet.Send(HelloOf(true));
         quiet.Pump(2s, false);
         EXPECT_GE(quiet.Heard(MessageKind::Probe), 1u);
         quiet.Hangup();
@@ -494,10 +433,10 @@ TEST_F(HostileJoiners, HalfOpenConnectionsDoNotKeepAnHonestJoinerOut) {
     const Result hosted = Host("--exit-after 60", [](int port) {
         // Connection requests never completed, from many ports: more than the host has slots
         // for, then one every 200 ms while the honest joiner comes.
-        std::vector<std::unique_ptr<Stranger>> forged;
+        std::vector<std::unique_ptr<RawPeer>> forged;
         const auto forge = [&] {
-            forged.push_back(std::make_unique<Stranger>(port));
-            enet_host_flush(forged.back()->host_);  // the request goes out; nothing more ever does
+            forged.push_back(std::make_unique<RawPeer>(port));
+            forged.back()->Flush();  // the request goes out; nothing more ever does
         };
         for (int i = 0; i < 20; ++i) forge();
         std::atomic<bool> joining = true;
@@ -518,9 +457,9 @@ TEST_F(HostileJoiners, HalfOpenConnectionsDoNotKeepAnHonestJoinerOut) {
 TEST_F(HostileJoiners, AnOpponentWhoSendsOnlyProbesIsDroppedAfter3sWithoutInput) {
     std::chrono::steady_clock::duration tookToDrop{};
     const Result hosted = Host("--exit-after 400", [&](int port) {
-        Stranger opponent(port);
+        RawPeer opponent(port);
         ASSERT_TRUE(opponent.Connect());
-        opponent.Send(Stranger::Hello(true));
+        opponent.Send(HelloOf(true));
         for (int i = 0; i < 100 && opponent.Heard(MessageKind::Welcome) == 0; ++i) opponent.Pump(50ms, true);
         ASSERT_EQ(opponent.Heard(MessageKind::Welcome), 1u);
         // Ten frames of input, then only probes every 500 ms, and every probe of the host echoed.
@@ -548,9 +487,9 @@ TEST_F(HostileJoiners, AProbeFloodIsAnsweredWithinItsLimitsAndTheSessionPlaysOn)
     std::size_t echoes = 0;
     std::chrono::steady_clock::duration flooding{};
     const Result hosted = Host("--exit-after 240", [&](int port) {
-        Stranger opponent(port);
+        RawPeer opponent(port);
         ASSERT_TRUE(opponent.Connect());
-        opponent.Send(Stranger::Hello(true));
+        opponent.Send(HelloOf(true));
         for (int i = 0; i < 100 && opponent.Heard(MessageKind::Welcome) == 0; ++i) opponent.Pump(50ms, true);
         ASSERT_EQ(opponent.Heard(MessageKind::Welcome), 1u);
         // 75,000 probes, 25 to a datagram, while every frame's input comes on time. Like
@@ -576,7 +515,7 @@ TEST_F(HostileJoiners, AProbeFloodIsAnsweredWithinItsLimitsAndTheSessionPlaysOn)
         };
         for (int datagram = 0; datagram < 3000; ++datagram) {
             for (int i = 0; i < 25; ++i) opponent.SendBytes(bytes.data(), size, 1, ENET_PACKET_FLAG_UNSEQUENCED);
-            enet_host_flush(opponent.host_);
+            opponent.Flush();
             sendInput();
         }
         flooding = std::chrono::steady_clock::now() - start;
@@ -615,38 +554,42 @@ TEST_F(HostileJoiners, ASecondJoinerIsToldTheGameIsTakenAndALoopOfConnectionsCha
     double quietPace = 0, loopPace = 0;  // frames a second the session ran
     // The sanitizer keeps freed memory aside to catch late use, which would read as growth here.
     const std::string keepNothingFreed = "ASAN_OPTIONS='" + WithoutLeakCheck() + ":quarantine_size_mb=0' ";
-    const Result hosted = Host("--exit-after 1500", [&](int port) {
-        TestJoiner joiner;
-        ASSERT_TRUE(joiner.Join(port));
-        EnetLink::Event ended = EnetLink::Event::None;
-        std::thread play([&] { ended = joiner.Play(100000); });
-        // The joiner cannot run far ahead of the host: its frames are the host's pace.
-        const auto pace = [&](const auto& during) {
-            const std::int64_t from = joiner.played;
-            const auto start = std::chrono::steady_clock::now();
-            during();
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            return double(joiner.played - from) / seconds;
-        };
-        quietPace = pace([] { std::this_thread::sleep_for(3s); });
-        // The real program as the second joiner: it reads why, and ends.
-        fs::create_directory(dir_ / "second");
-        second = RunCommand(dir_ / "second", WindowEnv(display_->name()) + "timeout 60 " + KRAVOLT_BIN +
-                                                 " --join 127.0.0.1:" + std::to_string(port));
-        // Then a peer that connects, and connects again, from new ports for 3 s.
-        memoryBefore = HostMemoryKb(port);
-        loopPace = pace([&] {
-            for (const auto until = std::chrono::steady_clock::now() + 3s;
-                 std::chrono::steady_clock::now() < until && connections < 2000 && ended == EnetLink::Event::None;) {
-                Stranger looping(port);
-                looping.Pump(10ms, false);
-                ++connections;
-            }
-        });
-        memoryAfter = HostMemoryKb(port);
-        play.join();
-        EXPECT_EQ(ended, EnetLink::Event::Left) << "the session ran to the host's last frame";
-    }, keepNothingFreed);
+    const Result hosted = Host(
+        "--exit-after 1500",
+        [&](int port) {
+            TestJoiner joiner;
+            ASSERT_TRUE(joiner.Join(port));
+            EnetLink::Event ended = EnetLink::Event::None;
+            std::thread play([&] { ended = joiner.Play(100000); });
+            // The joiner cannot run far ahead of the host: its frames are the host's pace.
+            const auto pace = [&](const auto& during) {
+                const std::int64_t from = joiner.played;
+                const auto start = std::chrono::steady_clock::now();
+                during();
+                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                return double(joiner.played - from) / seconds;
+            };
+            quietPace = pace([] { std::this_thread::sleep_for(3s); });
+            // The real program as the second joiner: it reads why, and ends.
+            fs::create_directory(dir_ / "second");
+            second = RunCommand(dir_ / "second", WindowEnv(display_->name()) + "timeout 60 " + KRAVOLT_BIN +
+                                                     " --join 127.0.0.1:" + std::to_string(port));
+            // Then a peer that connects, and connects again, from new ports for 3 s.
+            memoryBefore = HostMemoryKb(port);
+            loopPace = pace([&] {
+                for (const auto until = std::chrono::steady_clock::now() + 3s;
+                     std::chrono::steady_clock::now() < until && connections < 2000 &&
+                     ended == EnetLink::Event::None;) {
+                    RawPeer looping(port);
+                    looping.Pump(10ms, false);
+                    ++connections;
+                }
+            });
+            memoryAfter = HostMemoryKb(port);
+            play.join();
+            EXPECT_EQ(ended, EnetLink::Event::Left) << "the session ran to the host's last frame";
+        },
+        keepNothingFreed);
     EXPECT_EQ(second.exitCode, 1) << second.err;
     EXPECT_EQ(Count(second.err, "kravolt: cannot play online: the host is already playing with another player\n"), 1u)
         << second.err;
