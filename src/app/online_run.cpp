@@ -65,7 +65,8 @@ std::string Status(const EnetLink& link, const RollbackSession& session, long re
          << ")   delay " << delay;
     const std::string advice = DelayAdvice(delay, SuggestedDelay(delay, link.PingMs(), link.JitterMs(), frameMs));
     if (!advice.empty()) line << " (" << advice << ")";
-    if (link.Dropped() > 0) line << "   dropped " << link.Dropped();
+    const long dropped = link.Dropped() + session.figures().Refused;
+    if (dropped > 0) line << "   dropped " << dropped;
     if (link.OverLimits() > 0) line << " (" << link.OverLimits() << " over the limits)";
     return line.str();
 }

@@ -100,13 +100,23 @@ InputPacket RollbackSession::PacketFrom(std::int64_t first) const {
 }
 
 void RollbackSession::Receive(const InputPacket& p) {
-    // A packet is only data: counts and frames outside what can be true are dropped.
-    if (p.Count < 0 || p.Count > InputPacket::kMaxInputs || p.First < 0 || p.Ack >= localNext_) return;
+    // A packet is only data: counts and frames outside what can be true are
+    // dropped, the packet whole or from the first input that cannot be taken, and
+    // counted. An honest side's packets never are, however late, repeated or out
+    // of order: each starts at or before the first input this side lacks, and the
+    // other side cannot run far enough ahead to pass the ring.
+    if (p.Count < 0 || p.Count > InputPacket::kMaxInputs || p.First < 0 || p.Ack >= localNext_) {
+        ++figures_.Refused;
+        return;
+    }
     localAcked_ = std::max(localAcked_, p.Ack);
     for (int i = 0; i < p.Count; ++i) {
         const std::int64_t f = p.First + i;
         if (f <= remoteConfirmed_) continue;
-        if (f != remoteConfirmed_ + 1 || f - frame_ >= kInputRing - kMaxAhead) break;
+        if (f != remoteConfirmed_ + 1 || f - frame_ >= kInputRing - kMaxAhead) {
+            ++figures_.Refused;
+            break;
+        }
         remoteInputs_[f % kInputRing] = p.Inputs[i];
         remoteConfirmed_ = f;
         if (f < frame_ && !(usedRemote_[f % kInputRing] == p.Inputs[i])) rollbackFrom_ = std::min(rollbackFrom_, f);

@@ -47,6 +47,7 @@ public:
         long Rollbacks = 0;
         long RerunFrames = 0;
         int DeepestRollback = 0;
+        long Refused = 0;  // packets that said what cannot be true, and were not taken whole
     };
 
     // Runs frame `frame` (counted from 1) of the shared versus game.

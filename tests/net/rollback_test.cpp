@@ -245,6 +245,7 @@ TEST(Rollback, BothSidesEndInTheStateOfTheSameRoundPlayedAtOneKeyboard) {
             EXPECT_EQ(Checksum(side.played), Checksum(reference));
             EXPECT_TRUE(Pixels(side.played) == Pixels(reference));
             EXPECT_FALSE(side.session->Desynced());
+            EXPECT_EQ(side.session->figures().Refused, 0) << "an honest side's packets, however they travel";
         }
         const auto& f = sides[0].session->figures();
         std::cout << link.Name << ": " << f.Rollbacks << " rollbacks, " << f.RerunFrames
@@ -378,9 +379,54 @@ TEST(Rollback, BothSidesEndAfterTheSameFrameWithEveryInputReal) {
                 EXPECT_EQ(sides[s].session->Frame(), end);
                 EXPECT_EQ(Checksum(sides[s].played), Checksum(reference));
                 EXPECT_TRUE(Pixels(sides[s].played) == Pixels(reference));
+                EXPECT_EQ(sides[s].session->figures().Refused, 0);
             }
         }
     }
+}
+
+// What no honest side sends is not taken, and is counted once a packet; the
+// inputs before the first that cannot be taken are kept.
+TEST(Rollback, PacketsThatCannotBeTrueAreDroppedAndCounted) {
+    struct Lie {
+        const char* Name;
+        void (*Twist)(InputPacket&);
+    };
+    const Lie lies[] = {
+        {"a negative count", [](InputPacket& p) { p.Count = -1; }},
+        {"more inputs than a packet holds", [](InputPacket& p) { p.Count = InputPacket::kMaxInputs + 1; }},
+        {"a frame before the first", [](InputPacket& p) { p.First = -3; }},
+        {"an acknowledgement of inputs not yet made", [](InputPacket& p) { p.Ack = 1000; }},
+        {"a gap before its first input", [](InputPacket& p) { p.First += 2; }},
+    };
+    Side sides[2];
+    Start(sides);
+    RollbackSession& host = *sides[0].session;
+    RollbackSession& joiner = *sides[1].session;
+    for (int f = 0; f < 5; ++f) joiner.Advance(Scripted(1, joiner.NextInputFrame()));
+    const InputPacket honest = joiner.MakePacket();
+    ASSERT_GT(honest.Count, 0);
+    long refused = 0;
+    for (const Lie& lie : lies) {
+        SCOPED_TRACE(lie.Name);
+        InputPacket p = honest;
+        lie.Twist(p);
+        host.Receive(p);
+        EXPECT_EQ(host.figures().Refused, ++refused);
+        EXPECT_EQ(host.ConfirmedFrame(), -1) << "nothing of it was taken";
+    }
+    host.Receive(honest);
+    host.Receive(honest);  // again, as a duplicated datagram brings it
+    EXPECT_EQ(host.figures().Refused, refused);
+    EXPECT_EQ(host.ConfirmedFrame(), honest.First + honest.Count - 1);
+
+    // A side 120 frames ahead of a host that has run none: the inputs up to the
+    // ring's edge are taken, the rest of the packet is not.
+    InputPacket far;
+    far.Count = InputPacket::kMaxInputs;
+    for (far.First = host.ConfirmedFrame() + 1; far.First <= 120; far.First += far.Count) host.Receive(far);
+    EXPECT_EQ(host.figures().Refused, refused + 1);
+    EXPECT_EQ(host.ConfirmedFrame(), 119);
 }
 
 TEST(Rollback, ASessionsLogReplaysHeadlessToTheSessionsState) {
