@@ -10,9 +10,10 @@ extern std::atomic<long> g_allocations;
 
 namespace {
 
-// The attract mode makes everything it needs when the window opens: once its
-// glyphs are cached, demo after demo allocates nothing, introductions, fights,
-// result banners and the start of each next pair included.
+// The attract mode makes everything it needs when its first demo starts: once
+// its glyphs are cached, demo after demo allocates nothing, introductions,
+// fights, result banners, the start of each next pair and a demo shown again
+// after the title woke included.
 TEST(Allocation, DemoFramesAllocateNothingOnceTheirGlyphsAreCached) {
     AttractMode attract(11);
     const auto title = std::make_unique<Game>(NewGame());
@@ -28,6 +29,17 @@ TEST(Allocation, DemoFramesAllocateNothingOnceTheirGlyphsAreCached) {
     for (int frame = 0; frame < 5000; ++frame) attract.StepDemo();
     EXPECT_EQ(g_allocations - warm, 0);
     EXPECT_GT(attract.Fights(), fightsBefore) << "the measured frames reach the start of a new pair";
+
+    InputFrame key{};
+    key.keys.set('V');
+    attract.Next(*title, key, true);
+    ASSERT_FALSE(attract.Showing());
+    const long woken = g_allocations;
+    waited = 0;
+    while (attract.Next(*title, idle, true) != AttractFrame::Demo && waited < 2 * AttractMode::kIdleFrames) ++waited;
+    ASSERT_TRUE(attract.Showing());
+    for (int frame = 0; frame < 100; ++frame) attract.StepDemo();
+    EXPECT_EQ(g_allocations - woken, 0) << "the second demo runs on the first one's game and view";
 }
 
 }  // namespace
