@@ -61,7 +61,8 @@ void FluidMessage(int level, const char* message, void*) {
 
 void QuietSoundLibraries() {
     snd_lib_error_set_handler(AlsaMessage);
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO}) fluid_set_log_function(level, FluidMessage, nullptr);
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO})
+        fluid_set_log_function(level, FluidMessage, nullptr);
     fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
 }
 
@@ -121,16 +122,22 @@ struct Synthesiser {
 // Reading the soundfont takes longer than all the rest of the start-up, so it
 // is read beside the first frames: a piece opened before it is in waits,
 // reading Open or Playing as the game made it, and starts once it is.
+//
+// Every WAV file of the data folder is read before it, on the same thread, so
+// that no effect is read from disk in the middle of a fight. Converting them
+// takes as long as the window's own start, so the window does not wait for
+// them: an effect asked for before they are all in waits for them instead.
+// The title asks for none in its first frames. A piece is read when it is opened.
 class MixerAudio : public MixerDevice {
 public:
-    // Every WAV file of the data folder is read now, so that no effect is read
-    // from disk in the middle of a fight. A piece is read when it is opened.
     MixerAudio(std::string dataDir, int frequency) : dataDir_(std::move(dataDir)) {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(dataDir_, error))
-            if (entry.path().extension() == ".wav") findEffect(entry.path().filename().string().c_str());
         Mix_HookMusic(RenderMusic, this);
         loader_ = std::thread([this, frequency] {
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(dataDir_, error))
+                if (entry.path().extension() == ".wav") findEffect(entry.path().filename().string().c_str());
+            effectsRead_ = true;
+            effectsRead_.notify_all();
             auto synth = std::make_unique<Synthesiser>(frequency);
             // Reading the soundfont leaves megabytes of freed room behind in
             // this thread's own heap, where nothing else would use it.
@@ -156,6 +163,7 @@ public:
     }
 
     void effect(const char* name, unsigned flags) override {
+        effectsRead_.wait(false);
         Mix_HaltChannel(kEffectChannel);
         if (!name) return;
         Mix_Chunk* chunk = findEffect(name);
@@ -313,14 +321,15 @@ private:
     }
 
     std::string dataDir_;
+    std::atomic<bool> effectsRead_ = false;                 // the loader has read every WAV file
     std::map<std::string, Mix_Chunk*, std::less<>> names_;  // null: no such file
     std::vector<Mix_Chunk*> chunks_;                        // each loaded file once
     std::mutex lock_;
-    std::unique_ptr<Synthesiser> synth_;  // once the loader has read the soundfont
-    std::vector<char> piece_;             // the open piece, until it has its player
+    std::unique_ptr<Synthesiser> synth_;             // once the loader has read the soundfont
+    std::vector<char> piece_;                        // the open piece, until it has its player
     std::atomic<fluid_player_t*> player_ = nullptr;  // the loader may set it while the game asks the mode
-    int endTick_ = 0;                  // the open piece's last tick, once the player has read it
-    std::atomic<bool> atEnd_ = false;  // the player has passed it
+    int endTick_ = 0;                                // the open piece's last tick, once the player has read it
+    std::atomic<bool> atEnd_ = false;                // the player has passed it
     TMPModes mode_ = mpNotReady;
     bool paused_ = false;  // by the game's Stop
     bool held_ = false;    // by the window's pause
