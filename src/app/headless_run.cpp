@@ -51,5 +51,6 @@ int RunHeadless(const RunOptions& options) {
     if (dump.stream()) *dump.stream() << StateJson(*game, *view, frame).dump(2) << '\n';
     const bool saved = SaveScreenshotIfAsked(view->BackBuffer, options.screenshotFile);
     platform::install(nullptr, nullptr, nullptr);
-    return saved ? 0 : 1;
+    const bool written = dump.Close() & trace.Close() & audioLog.Close();  // each one, whatever the others did
+    return saved && written ? 0 : 1;
 }

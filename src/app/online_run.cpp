@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -73,10 +72,10 @@ std::string Status(const EnetLink& link, const RollbackSession& session, long re
 
 // The session's log, for a replay of it headless; false with a message when it cannot be written.
 bool WriteLog(const RollbackSession& session, const std::string& file) {
-    std::ofstream out(file);
-    if (out) WriteSessionScript(session, out);
-    if (!out) std::cerr << "kravolt: cannot write " << file << "\n";
-    return bool(out);
+    OutputFile out;
+    if (!out.Open(file)) return false;
+    WriteSessionScript(session, *out.stream());
+    return out.Close();
 }
 
 // The session's log where the games went out of step, under a name of its own: an

@@ -1,9 +1,16 @@
 #include "app/run_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "platform/screenshot.h"
+
+namespace fs = std::filesystem;
 
 bool LoadScript(const std::string& path, Script& script) {
     const bool useStdin = path == "-";
@@ -25,19 +32,71 @@ bool LoadScript(const std::string& path, Script& script) {
     return true;
 }
 
+namespace {
+
+// The mode a file made now gets. Asked before any thread of the run starts.
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
 bool OutputFile::Open(const std::string& path) {
     if (path.empty()) return true;
     if (path == "-") {
         stream_ = &std::cout;
         return true;
     }
-    file_.open(path, std::ios::binary);
-    if (!file_) {
+    path_ = path;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status) || fs::is_regular_file(status)) {
+        target_ = path;  // through a link, the file it names
+        if (fs::exists(status))
+            if (const fs::path real = fs::canonical(path, error); !error) target_ = real.string();
+        std::string temporary = target_ + ".XXXXXX";
+        const int fd = mkstemp(temporary.data());
+        if (fd >= 0) {
+            struct stat old {};
+            fchmod(fd, stat(target_.c_str(), &old) == 0 ? old.st_mode & 07777 : NewFileMode());
+            close(fd);
+            temporary_ = temporary;
+            file_.open(temporary_, std::ios::binary | std::ios::trunc);
+        }
+    } else {
+        file_.open(path, std::ios::binary);
+    }
+    if (!file_.is_open()) {
         std::cerr << "kravolt: cannot write " << path << "\n";
         return false;
     }
     stream_ = &file_;
     return true;
+}
+
+bool OutputFile::Close() {
+    if (!stream_) return true;
+    bool whole;
+    if (stream_ == &std::cout) {
+        whole = bool(std::cout.flush());
+    } else {
+        file_.close();  // fails when what was still buffered cannot be written
+        whole = !file_.fail();
+        if (whole && !temporary_.empty()) whole = std::rename(temporary_.c_str(), target_.c_str()) == 0;
+    }
+    if (!temporary_.empty() && !whole) unlink(temporary_.c_str());
+    temporary_.clear();
+    stream_ = nullptr;
+    if (!whole) std::cerr << "kravolt: cannot write " << (path_.empty() ? "standard output" : path_) << "\n";
+    return whole;
+}
+
+OutputFile::~OutputFile() {
+    if (temporary_.empty()) return;
+    file_.close();
+    unlink(temporary_.c_str());
 }
 
 bool SaveScreenshotIfAsked(const TCanvas& canvas, const std::string& path) {

@@ -12,15 +12,30 @@
 bool LoadScript(const std::string& path, Script& script);
 
 // An output file of the run: '-' is standard output, an empty path is no output.
+// A file is written beside its place under a temporary name and renamed over it
+// by Close once whole, so a run cut short or a full disk never leaves half a
+// file, and never costs the file that was there before. A device or a pipe is
+// written as it is.
 class OutputFile {
 public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile();  // a file never closed is not put in place
+
     // False after a message on standard error when the file cannot be created.
     bool Open(const std::string& path);
     std::ostream* stream() { return stream_; }
+    // Puts the file in place. False after a message on standard error when it
+    // could not be written whole; the file that was there stays as it was.
+    bool Close();
 
 private:
     std::ofstream file_;
     std::ostream* stream_ = nullptr;
+    std::string path_;       // as the user named it
+    std::string target_;     // the file it names
+    std::string temporary_;  // beside it, until Close
 };
 
 // Saves the canvas when `path` is set; false after a message on standard error.

@@ -23,10 +23,11 @@ int RunTournamentCommand(const RunOptions& options) {
     PrintTournament(t, std::cout);
     std::cout << "played in " << seconds << " s, " << double(t.Fights.size()) / seconds << " fights a second\n";
     if (json.stream()) *json.stream() << TournamentJson(t).dump(2) << '\n';
-    if (options.pngFile.empty()) return 0;
+    const bool written = json.Close();
+    if (options.pngFile.empty()) return written ? 0 : 1;
     TCanvas heatMap;
     DrawHeatMap(t, heatMap);
-    return SaveScreenshotIfAsked(heatMap, options.pngFile) ? 0 : 1;
+    return SaveScreenshotIfAsked(heatMap, options.pngFile) && written ? 0 : 1;
 }
 
 int RunComputerFightCommand(const RunOptions& options) {
@@ -59,5 +60,6 @@ int RunComputerFightCommand(const RunOptions& options) {
         std::cout << "winner " << outcome.Winner << " after " << outcome.Frames << " frames\n";
     const bool saved = SaveScreenshotIfAsked(view->BackBuffer, options.screenshotFile);
     platform::install(nullptr, nullptr, nullptr);
-    return saved ? 0 : 1;
+    const bool written = dump.Close() & trace.Close() & audioLog.Close();  // each one, whatever the others did
+    return saved && written ? 0 : 1;
 }

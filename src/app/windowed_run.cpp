@@ -108,5 +108,6 @@ int RunWindowed(const RunOptions& options) {
     StopGame(*view);
     if (recorder) recorder->Finish();
     platform::install(nullptr, nullptr, nullptr);
-    return saved ? 0 : 1;
+    const bool written = record.Close();
+    return saved && written ? 0 : 1;
 }

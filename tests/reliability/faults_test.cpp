@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "../app/game_process.h"
@@ -169,6 +170,45 @@ TEST_F(Faults, JoystickUnpluggedMidFight) {
     EXPECT_EQ(state["Stage"], 3);
     EXPECT_EQ(state["Input"][0]["DirX"], -1);
     EXPECT_EQ(state["Input"][0]["DirY"], 1);
+}
+
+// A file the run writes is put in place whole or not at all: a trace that cannot
+// be written whole (a file size limit stands in for a full disk) is one message
+// and exit code 1, and the trace an earlier run left stays as it was. Written
+// whole, the new one takes its place and its mode, and nothing else is left in
+// the folder. A pipe is written as it is.
+TEST_F(Faults, OutputFilesAreWrittenWholeOrNotAtAll) {
+    const std::string earlier = "the trace of an earlier run\n";
+    std::ofstream(dir_ / "trace.jsonl") << earlier;
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(dir_ / "trace.jsonl", mode);
+    const std::string run = std::string(KRAVOLT_BIN) + " --headless --script fight.txt --trace trace.jsonl";
+
+    Result full = RunCommand(dir_, "(ulimit -f 16; trap '' XFSZ; exec " + run + ")");
+    EXPECT_EQ(full.exitCode, 1) << full.err;
+    EXPECT_EQ(full.err, "kravolt: cannot write trace.jsonl\n");
+    EXPECT_TRUE(ReadFile(dir_ / "trace.jsonl") == earlier) << "the earlier trace is kept whole";
+
+    Result whole = RunCommand(dir_, run);
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    std::ifstream trace(dir_ / "trace.jsonl");
+    std::string line, last;
+    int lines = 0;
+    while (std::getline(trace, line)) ++lines, last = line;
+    EXPECT_GT(lines, 200);
+    EXPECT_EQ(nlohmann::json::parse(last)["frame"], lines);
+    EXPECT_EQ(fs::status(dir_ / "trace.jsonl").permissions(), mode);
+
+    Result piped =
+        RunCommand(dir_, "mkfifo pipe && { timeout 60 cat pipe > piped.json & } && " + std::string(KRAVOLT_BIN) +
+                             " --headless --script fight.txt --dump pipe && wait");
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_TRUE(fs::is_fifo(dir_ / "pipe"));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(dir_ / "piped.json"))["frame"], lines);
+
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir_)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{".stderr", ".stdout", "fight.txt", "pipe", "piped.json", "trace.jsonl"}));
 }
 
 TEST_F(Faults, ScriptOfAMillionLines) {
