@@ -1,7 +1,6 @@
 #include "app/controls_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <toml++/toml.h>
@@ -18,6 +17,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/run_files.h"
 #include "platform/input_names.h"
 
 namespace fs = std::filesystem;
@@ -296,8 +296,8 @@ std::string ControlsText(const Bindings& bindings) {
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error) {
     std::error_code made;
     fs::create_directories(fs::path(path).parent_path(), made);
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    std::string temporary;
+    const int fd = CreateBeside(path, temporary);
     if (fd < 0) {
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
@@ -313,9 +313,6 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
             failure = ENOSPC;
     }
     if (!failure && fsync(fd) != 0) failure = errno;
-    // The new file keeps the permissions of the one it replaces.
-    struct stat old {};
-    if (!failure && stat(path.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
     if (close(fd) != 0 && !failure) failure = errno;
     if (!failure && rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
     if (!failure) return true;

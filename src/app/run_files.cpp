@@ -34,7 +34,8 @@ bool LoadScript(const std::string& path, Script& script) {
 
 namespace {
 
-// The mode a file made now gets. Asked before any thread of the run starts.
+// The mode a file made now gets. The mask can only be read by setting it, so
+// this is asked before the run starts threads that might make files.
 mode_t NewFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
@@ -42,6 +43,15 @@ mode_t NewFileMode() {
 }
 
 }  // namespace
+
+int CreateBeside(const std::string& path, std::string& temporary) {
+    temporary = path + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) return -1;
+    struct stat old {};
+    fchmod(fd, stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : NewFileMode());
+    return fd;
+}
 
 bool OutputFile::Open(const std::string& path) {
     if (path.empty()) return true;
@@ -56,11 +66,8 @@ bool OutputFile::Open(const std::string& path) {
         target_ = path;  // through a link, the file it names
         if (fs::exists(status))
             if (const fs::path real = fs::canonical(path, error); !error) target_ = real.string();
-        std::string temporary = target_ + ".XXXXXX";
-        const int fd = mkstemp(temporary.data());
-        if (fd >= 0) {
-            struct stat old {};
-            fchmod(fd, stat(target_.c_str(), &old) == 0 ? old.st_mode & 07777 : NewFileMode());
+        std::string temporary;
+        if (const int fd = CreateBeside(target_, temporary); fd >= 0) {
             close(fd);
             temporary_ = temporary;
             file_.open(temporary_, std::ios::binary | std::ios::trunc);

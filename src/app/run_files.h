@@ -11,6 +11,11 @@
 // error and returns false when it cannot be read or has a bad line.
 bool LoadScript(const std::string& path, Script& script);
 
+// A new, empty file beside `path` under a unique name, with the mode of the file
+// at `path` or, when there is none, the mode a new file gets: the first half of
+// replacing a file whole. Its descriptor, or -1 with errno set.
+int CreateBeside(const std::string& path, std::string& temporary);
+
 // An output file of the run: '-' is standard output, an empty path is no output.
 // A file is written beside its place under a temporary name and renamed over it
 // by Close once whole, so a run cut short or a full disk never leaves half a
