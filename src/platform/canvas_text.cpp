@@ -267,7 +267,7 @@ std::uint32_t* TextRunCache::Insert(const Key& key, std::uint64_t hash, int widt
     if (key.length > kMaxText || size > kMaxRunPixels) return nullptr;
     if (slots_.empty()) {
         slots_.resize(kRunSlots);
-        pixels_.reset(new std::uint32_t[kRunPixels]);
+        pixels_ = std::make_unique_for_overwrite<std::uint32_t[]>(kRunPixels);
         Clear();
     }
     if (count_ >= kMaxRuns || usedPixels_ + size > kRunPixels) Clear();
