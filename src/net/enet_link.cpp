@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -173,15 +174,20 @@ bool EnetLink::Screen() {
         ++dropped_;
         return true;
     }
-    ENetPeer* oldest = nullptr;
+    // Every slot is taken by an attempt not yet finished. A request nobody completed makes room before a joiner
+    // whose connection did, the oldest first: requests from forged addresses, which can never complete, then
+    // cannot push out a joiner who is slow to finish the handshake on a busy machine.
+    const auto completed = [](const ENetPeer* p) { return p->state >= ENET_PEER_STATE_CONNECTED; };
+    ENetPeer* leaving = nullptr;
     for (ENetPeer* p = host_->peers; p < host_->peers + host_->peerCount; ++p) {
         if (p == peer_) continue;
         if (p->state == ENET_PEER_STATE_DISCONNECTED) return false;  // a slot is free
-        if (!oldest || Since(p) < Since(oldest)) oldest = p;
+        if (!leaving || std::pair(completed(p), Since(p)) < std::pair(completed(leaving), Since(leaving))) leaving = p;
     }
-    // Every slot is taken by an attempt not yet finished: the oldest makes room.
-    std::erase_if(pending_, [&](const Pending& m) { return m.to == oldest; });
-    enet_peer_reset(oldest);
+    std::erase_if(pending_, [&](const Pending& m) { return m.to == leaving; });
+    enet_peer_reset(leaving);
+    // The request about to be read may take the slot at once: the handshake must still forget its joiner.
+    madeRoom_[std::size_t(leaving - host_->peers)] = true;
     ++overLimits_;
     return false;
 }
@@ -346,6 +352,7 @@ bool EnetLink::HostSide(const Offer& mine, const std::function<bool()>& waiting,
                         const std::function<void(const std::string&)>& refused) {
     HostHandshake handshake(mine);
     HostHandshake::Actions actions;
+    madeRoom_ = {};
     const auto slotOf = [&](const ENetPeer* peer) { return std::size_t(peer - host_->peers); };
     const auto forget = [&](ENetPeer* peer) {
         std::erase_if(pending_, [&](const Pending& m) { return m.to == peer; });
@@ -420,7 +427,8 @@ bool EnetLink::HostSide(const Offer& mine, const std::function<bool()>& waiting,
         if (chosen) break;
         // Joiners that have not finished in time are let go; strangers' unfinished connections too.
         for (ENetPeer* p = host_->peers; p < host_->peers + host_->peerCount; ++p)
-            if (p->state == ENET_PEER_STATE_DISCONNECTED) handshake.Left(slotOf(p), false, actions);  // made room
+            if (p->state == ENET_PEER_STATE_DISCONNECTED || std::exchange(madeRoom_[slotOf(p)], false))
+                handshake.Left(slotOf(p), false, actions);
         handshake.Tick(NowUs(), actions);
         act();
         Sweep();

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -138,6 +139,8 @@ private:
     Clock::time_point echoSecond_ = Clock::now();
     int echoesThisSecond_ = 0;
     std::vector<Slot> slots_;
+    // Slots whose joiner was let go to make room for a new connection request.
+    std::array<bool, HostHandshake::kSlots> madeRoom_{};
     std::function<void(const std::string&)> refused_;
     Clock::time_point refusalSecond_ = Clock::now();
     int refusalsThisSecond_ = 0;

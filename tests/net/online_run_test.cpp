@@ -454,6 +454,62 @@ TEST_F(HostileJoiners, HalfOpenConnectionsDoNotKeepAnHonestJoinerOut) {
     EXPECT_EQ(Count(hosted.err, "kravolt: playing online as player 1"), 1u) << hosted.err;
 }
 
+TEST_F(HostileJoiners, RequestsFromStrangersNeverPushOutAJoinerWhoseConnectionCompleted) {
+    bool welcomed = false;
+    const Result hosted = Host("--exit-after 60", [&](int port) {
+        // A joiner slow to say hello, as on a busy machine: long enough for the host to have noted it.
+        RawPeer slow(port);
+        ASSERT_TRUE(slow.Connect());
+        slow.Pump(300ms, false);
+        // More connection requests than the host has slots, none ever completed.
+        std::vector<std::unique_ptr<RawPeer>> forged;
+        for (int i = 0; i < 20; ++i) {
+            forged.push_back(std::make_unique<RawPeer>(port));
+            forged.back()->Flush();
+        }
+        slow.Pump(300ms, false);
+        slow.Send(HelloOf(true));
+        for (int i = 0; i < 60 && slow.Heard(MessageKind::Welcome) == 0; ++i) slow.Pump(50ms, true);
+        welcomed = slow.Heard(MessageKind::Welcome) == 1;
+        slow.Hangup();
+    });
+    EXPECT_TRUE(welcomed) << hosted.err;
+    ASSERT_EQ(hosted.exitCode, 0) << hosted.err;
+    EXPECT_EQ(Count(hosted.err, "kravolt: playing online as player 1"), 1u) << hosted.err;
+}
+
+TEST_F(HostileJoiners, AJoinerLetGoToMakeRoomIsForgottenWithItsSlot) {
+    int forgedPort = 0;
+    const Result hosted = Host("--exit-after 60", [&](int port) {
+        // Every slot taken by a completed connection, the oldest one greeted and then silent.
+        std::vector<std::unique_ptr<RawPeer>> joiners;
+        const auto first = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < HostHandshake::kSlots; ++i) {
+            joiners.push_back(std::make_unique<RawPeer>(port));
+            ASSERT_TRUE(joiners.back()->Connect());
+            if (i == 0) joiners[0]->Send(HelloOf(true));
+        }
+        const auto pumpAll = [&](std::chrono::steady_clock::time_point until) {
+            for (int i = 0; i < 1000 && std::chrono::steady_clock::now() < until; ++i)
+                for (auto& joiner : joiners) joiner->Pump(5ms, false);
+        };
+        // Late in the greeted joiner's 5 s, a request that never completes takes its slot, and holds it
+        // past them.
+        pumpAll(first + 3500ms);
+        RawPeer forged(port);
+        forged.Flush();
+        forgedPort = forged.Port();
+        pumpAll(first + 6s);
+        JoinHonestly(port);
+    });
+    ASSERT_EQ(hosted.exitCode, 0) << hosted.err;
+    // The joiner let go is not refused later, in the name of whoever holds its slot by then.
+    ASSERT_NE(forgedPort, 0);
+    EXPECT_EQ(Count(hosted.err, "refused the player at 127.0.0.1:" + std::to_string(forgedPort) + ":"), 0u)
+        << hosted.err;
+    EXPECT_EQ(Count(hosted.err, "kravolt: playing online as player 1"), 1u) << hosted.err;
+}
+
 TEST_F(HostileJoiners, AnOpponentWhoSendsOnlyProbesIsDroppedAfter3sWithoutInput) {
     std::chrono::steady_clock::duration tookToDrop{};
     const Result hosted = Host("--exit-after 400", [&](int port) {

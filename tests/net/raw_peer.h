@@ -60,6 +60,11 @@ public:
         if (enet_peer_send(peer_, channel, packet) != 0) enet_packet_destroy(packet);
     }
     void Flush() { enet_host_flush(host_); }
+    // The UDP port this peer sends from, as the host names it.
+    int Port() const {
+        ENetAddress address{};
+        return host_ && enet_socket_get_address(host_->socket, &address) == 0 ? address.port : 0;
+    }
     void Hangup() {
         enet_peer_disconnect(peer_, 0);
         Pump(std::chrono::milliseconds(200), false);
