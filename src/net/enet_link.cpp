@@ -187,7 +187,7 @@ bool EnetLink::Screen() {
     std::erase_if(pending_, [&](const Pending& m) { return m.to == leaving; });
     enet_peer_reset(leaving);
     // The request about to be read may take the slot at once: the handshake must still forget its joiner.
-    madeRoom_[std::size_t(leaving - host_->peers)] = true;
+    letGo_[std::size_t(leaving - host_->peers)] = true;
     ++overLimits_;
     return false;
 }
@@ -236,6 +236,7 @@ void EnetLink::Sweep() {
         if (now - slot.since > (unfinished ? kHalfOpenLimit : kJoinLimit)) {
             std::erase_if(pending_, [&](const Pending& m) { return m.to == p; });
             enet_peer_reset(p);
+            letGo_[std::size_t(p - host_->peers)] = true;
             ++overLimits_;
         }
     }
@@ -352,7 +353,7 @@ bool EnetLink::HostSide(const Offer& mine, const std::function<bool()>& waiting,
                         const std::function<void(const std::string&)>& refused) {
     HostHandshake handshake(mine);
     HostHandshake::Actions actions;
-    madeRoom_ = {};
+    letGo_ = {};
     const auto slotOf = [&](const ENetPeer* peer) { return std::size_t(peer - host_->peers); };
     const auto forget = [&](ENetPeer* peer) {
         std::erase_if(pending_, [&](const Pending& m) { return m.to == peer; });
@@ -410,6 +411,7 @@ bool EnetLink::HostSide(const Offer& mine, const std::function<bool()>& waiting,
             const std::size_t slot = slotOf(event.peer);
             if (event.type == ENET_EVENT_TYPE_CONNECT) {
                 Seen(event.peer);
+                letGo_[slot] = false;  // the record of a joiner let go gives way to this one's
                 handshake.Connected(slot, Us(Since(event.peer)));
             } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
                 handshake.Left(slot, true, actions);
@@ -426,9 +428,10 @@ bool EnetLink::HostSide(const Offer& mine, const std::function<bool()>& waiting,
         }
         if (chosen) break;
         // Joiners that have not finished in time are let go; strangers' unfinished connections too.
-        for (ENetPeer* p = host_->peers; p < host_->peers + host_->peerCount; ++p)
-            if (p->state == ENET_PEER_STATE_DISCONNECTED || std::exchange(madeRoom_[slotOf(p)], false))
-                handshake.Left(slotOf(p), false, actions);
+        for (ENetPeer* p = host_->peers; p < host_->peers + host_->peerCount; ++p) {
+            const bool letGo = std::exchange(letGo_[slotOf(p)], false);
+            if (letGo || p->state == ENET_PEER_STATE_DISCONNECTED) handshake.Left(slotOf(p), false, actions);
+        }
         handshake.Tick(NowUs(), actions);
         act();
         Sweep();

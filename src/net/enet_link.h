@@ -139,8 +139,9 @@ private:
     Clock::time_point echoSecond_ = Clock::now();
     int echoesThisSecond_ = 0;
     std::vector<Slot> slots_;
-    // Slots whose joiner was let go to make room for a new connection request.
-    std::array<bool, HostHandshake::kSlots> madeRoom_{};
+    // Slots whose connection the link let go of, to make room or past its time: a new connection may take
+    // the slot before the handshake hears of it, and the handshake must still forget the one let go.
+    std::array<bool, HostHandshake::kSlots> letGo_{};
     std::function<void(const std::string&)> refused_;
     Clock::time_point refusalSecond_ = Clock::now();
     int refusalsThisSecond_ = 0;
