@@ -174,10 +174,13 @@ bool EnetLink::Screen() {
         ++dropped_;
         return true;
     }
-    // Every slot is taken by an attempt not yet finished. A request nobody completed makes room before a joiner
-    // whose connection did, the oldest first: requests from forged addresses, which can never complete, then
-    // cannot push out a joiner who is slow to finish the handshake on a busy machine.
-    const auto completed = [](const ENetPeer* p) { return p->state >= ENET_PEER_STATE_CONNECTED; };
+    // Every slot is taken by an attempt not yet finished. A request nobody completed, or a connection on its way
+    // out, makes room before a joiner whose connection completed, the oldest first: requests from forged
+    // addresses, which can never complete, then cannot push out a joiner who is slow to finish the handshake on
+    // a busy machine.
+    const auto completed = [](const ENetPeer* p) {
+        return p->state == ENET_PEER_STATE_CONNECTION_SUCCEEDED || p->state == ENET_PEER_STATE_CONNECTED;
+    };
     ENetPeer* leaving = nullptr;
     for (ENetPeer* p = host_->peers; p < host_->peers + host_->peerCount; ++p) {
         if (p == peer_) continue;
