@@ -34,13 +34,14 @@ bool LoadScript(const std::string& path, Script& script) {
 
 namespace {
 
-// The mode a file made now gets. The mask can only be read by setting it, so
-// this is asked before the run starts threads that might make files.
-mode_t NewFileMode() {
+// The mode a new file gets. The mask can only be read by setting it for a
+// moment, so it is read once, as the program starts and before it has threads
+// that might make a file in that moment.
+const mode_t kNewFileMode = [] {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
-}
+}();
 
 }  // namespace
 
@@ -49,7 +50,7 @@ int CreateBeside(const std::string& path, std::string& temporary) {
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return -1;
     struct stat old {};
-    fchmod(fd, stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : NewFileMode());
+    fchmod(fd, stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : kNewFileMode);
     return fd;
 }
 
