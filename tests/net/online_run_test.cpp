@@ -374,6 +374,13 @@ protected:
         host.join();
         return hosted;
     }
+    // `count` connection requests to the host, none ever completed: the request goes out, nothing more ever does.
+    static void Forge(int port, int count, std::vector<std::unique_ptr<RawPeer>>& forged) {
+        for (int i = 0; i < count; ++i) {
+            forged.push_back(std::make_unique<RawPeer>(port));
+            forged.back()->Flush();
+        }
+    }
     // An honest joiner gets in and plays until the host's window ends the session.
     static void JoinHonestly(int port) {
         TestJoiner joiner;
@@ -434,15 +441,11 @@ TEST_F(HostileJoiners, HalfOpenConnectionsDoNotKeepAnHonestJoinerOut) {
         // Connection requests never completed, from many ports: more than the host has slots
         // for, then one every 200 ms while the honest joiner comes.
         std::vector<std::unique_ptr<RawPeer>> forged;
-        const auto forge = [&] {
-            forged.push_back(std::make_unique<RawPeer>(port));
-            forged.back()->Flush();  // the request goes out; nothing more ever does
-        };
-        for (int i = 0; i < 20; ++i) forge();
+        Forge(port, 20, forged);
         std::atomic<bool> joining = true;
         std::thread more([&] {
             for (int i = 0; i < 100 && joining; ++i) {
-                forge();
+                Forge(port, 1, forged);
                 std::this_thread::sleep_for(200ms);
             }
         });
@@ -463,10 +466,7 @@ TEST_F(HostileJoiners, RequestsFromStrangersNeverPushOutAJoinerWhoseConnectionCo
         slow.Pump(300ms, false);
         // More connection requests than the host has slots, none ever completed.
         std::vector<std::unique_ptr<RawPeer>> forged;
-        for (int i = 0; i < 20; ++i) {
-            forged.push_back(std::make_unique<RawPeer>(port));
-            forged.back()->Flush();
-        }
+        Forge(port, 20, forged);
         slow.Pump(300ms, false);
         slow.Send(HelloOf(true));
         for (int i = 0; i < 60 && slow.Heard(MessageKind::Welcome) == 0; ++i) slow.Pump(50ms, true);
