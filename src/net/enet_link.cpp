@@ -185,6 +185,9 @@ bool EnetLink::Screen() {
     for (ENetPeer* p = host_->peers; p < host_->peers + host_->peerCount; ++p) {
         if (p == peer_) continue;
         if (p->state == ENET_PEER_STATE_DISCONNECTED) return false;  // a slot is free
+        // A request sent again by an attempt that holds a slot, as ENet does when the answer is slow: ENet
+        // ignores it, and nobody's slot is given up for it.
+        if (SameAddress(from, p->address)) return false;
         if (!leaving || std::pair(completed(p), Since(p)) < std::pair(completed(leaving), Since(leaving))) leaving = p;
     }
     std::erase_if(pending_, [&](const Pending& m) { return m.to == leaving; });

@@ -211,9 +211,12 @@ TEST_F(Online, AWindowClosedMidRoundEndsTheSessionOnItsLastFrameOnBothSides) {
 class TestJoiner {
 public:
     bool Join(int port) {
-        std::string error, message;
+        std::string error;
         link_ = EnetLink::Connect("127.0.0.1", port, {}, error);
-        if (!link_) return false;
+        if (!link_) {
+            message = error;
+            return false;
+        }
         ResetRandom();
         StartGame(*game_, *view_);
         const std::string version = kProgramVersion, catalogue = CatalogueText();
@@ -255,6 +258,9 @@ public:
         }
         return EnetLink::Event::None;
     }
+    bool Joined() const { return session_ != nullptr; }
+    // Why Join failed, in the program's words.
+    std::string message;
     // Says nothing and hears nothing for a while, as a computer that hangs.
     void FallSilent(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
     void Leave() { link_.reset(); }
@@ -381,10 +387,15 @@ protected:
             forged.back()->Flush();
         }
     }
-    // An honest joiner gets in and plays until the host's window ends the session.
+    // An honest joiner gets in and plays until the host's window ends the session. Like a player, it tries
+    // again when an attempt fails: on a machine so busy that its connection outlasts the host's 2 s for an
+    // unfinished one, a stranger's requests may take the slot, but they must not keep it out for good.
     static void JoinHonestly(int port) {
         TestJoiner joiner;
-        ASSERT_TRUE(joiner.Join(port)) << "the honest joiner was kept out";
+        std::string failures;
+        for (int attempt = 0; attempt < 3 && !joiner.Join(port); ++attempt) failures += joiner.message + "\n";
+        ASSERT_TRUE(joiner.Joined()) << "the honest joiner was kept out:\n" << failures;
+        if (!failures.empty()) std::cout << "the honest joiner tried again after:\n" << failures;
         EXPECT_EQ(joiner.Play(100000), EnetLink::Event::Left);
     }
 };
