@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "catalogue/catalogue.h"
 #include "back_buffer_copy.h"
 
 #include <cstring>

@@ -1,12 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include "catalogue/catalogue.h"
 #include "back_buffer_copy.h"
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "app/frame.h"
+#include "window/guarded_frame.h"
 #include "game/frame_step.h"
 #include "net/rollback_state.h"
 #include "net/seat_input.h"

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <iostream>
 #include <memory>
 
-#include "app/frame.h"
-#include "app/run_files.h"
-#include "app/state_json.h"
+#include "window/guarded_frame.h"
+#include "records/run_files.h"
+#include "records/state_json.h"
 #include "game/frame_step.h"
+#include "tournament/tournament.h"
 #include "platform/audio_recorder.h"
 
 namespace {
@@ -20,7 +22,7 @@ public:
 
 }  // namespace
 
-int RunHeadless(const RunOptions& options) {
+int RunHeadless(const HeadlessOptions& options) {
     Script script;
     if (!LoadScript(options.scriptFile, script)) return 2;
     OutputFile dump, trace, audioLog;
@@ -49,6 +51,40 @@ int RunHeadless(const RunOptions& options) {
     }
 
     if (dump.stream()) *dump.stream() << StateJson(*game, *view, frame).dump(2) << '\n';
+    const bool saved = SaveScreenshotIfAsked(view->BackBuffer, options.screenshotFile);
+    platform::install(nullptr, nullptr, nullptr);
+    const bool written = dump.Close() & trace.Close() & audioLog.Close();  // each one, whatever the others did
+    return saved && written ? 0 : 1;
+}
+
+int RunComputerFight(const HeadlessOptions& options) {
+    OutputFile dump, trace, audioLog;
+    if (!dump.Open(options.dumpFile) || !trace.Open(options.traceFile) || !audioLog.Open(options.audioLogFile))
+        return 2;
+    int frame = 0;
+    platform::AudioRecorder audio(frame, options.musicFrames, audioLog.stream());
+    platform::install(nullptr, &audio, nullptr);
+
+    const int first = options.cpuVsCpu[0], second = options.cpuVsCpu[1];
+    auto fight = std::make_unique<ComputerFight>();
+    auto view = std::make_unique<View>();
+    StartComputerFight(*fight, *view, first, second, FightStartOf(options.seed));
+    // To its decision, as the tournament plays it, unless --frames asks for a number of frames.
+    FightOutcome outcome{kDrawByCap, 0};
+    const int frames = options.frames > 0 ? options.frames : options.framesCap;
+    for (frame = 1; frame <= frames; ++frame) {
+        StepComputerFight(*fight, *view);
+        if (trace.stream()) *trace.stream() << StateJson(fight->Play, *view, frame).dump() << '\n';
+        if (outcome.Frames == 0 && fight->Play.Screen.Stage == kStageResultBanner)
+            outcome = {fight->Play.Screen.Winner, fight->Frames};
+        if (outcome.Frames != 0 && options.frames == 0) break;
+    }
+    frame = fight->Frames;
+    if (outcome.Frames == 0) outcome.Frames = fight->Frames;
+
+    if (dump.stream()) *dump.stream() << StateJson(fight->Play, *view, frame).dump(2) << '\n';
+    if (dump.stream() != &std::cout)
+        std::cout << "winner " << outcome.Winner << " after " << outcome.Frames << " frames\n";
     const bool saved = SaveScreenshotIfAsked(view->BackBuffer, options.screenshotFile);
     platform::install(nullptr, nullptr, nullptr);
     const bool written = dump.Close() & trace.Close() & audioLog.Close();  // each one, whatever the others did

@@ -1,6 +1,27 @@
 #pragma once
-#include "app/options.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What a run without a window is asked for: a script or one computer fight, and what it writes.
+struct HeadlessOptions {
+    std::string scriptFile;
+    int frames = 0;  // 0: until the script ends, or the computer fight is decided
+    std::string dumpFile;
+    std::string traceFile;
+    std::string audioLogFile;
+    std::string screenshotFile;
+    int musicFrames = 0;
+    bool versus = false;        // the title's mode row held at VS_Mode, as online
+    std::vector<int> cpuVsCpu;  // two catalogue ids: one computer fight instead of a script
+    std::uint64_t seed = 1;     // the computer fight's
+    int framesCap = 3600;
+};
 
 // Runs the game from a script without window or audio device, as fast as the
 // machine allows. Returns the exit code.
-int RunHeadless(const RunOptions& options);
+int RunHeadless(const HeadlessOptions& options);
+
+// kravolt --headless --cpu-vs-cpu A B --seed S: one tournament fight, with the
+// headless run's outputs.
+int RunComputerFight(const HeadlessOptions& options);

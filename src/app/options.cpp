@@ -37,41 +37,42 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
                            ->description(
                                "every ordered pair of the machines with patterns fights, computer "
                                "against computer; prints the figures");
-    auto* data = app.add_option("--data", options.dataDir, "folder of the sound and music files")
+    std::string screenshotFile;
+    auto* data = app.add_option("--data", options.window.dataDir, "folder of the sound and music files")
                      ->check(CLI::ExistingDirectory)
                      ->type_name("DIR");
     auto* screenshot =
-        app.add_option("--screenshot", options.screenshotFile, "save the last frame as a PNG")->type_name("FILE");
+        app.add_option("--screenshot", screenshotFile, "save the last frame as a PNG")->type_name("FILE");
 
     const std::string window = "Window";
     const std::vector<CLI::Option*> windowOnly = {
-        app.add_option("--scale", options.window.scale, "enlarge the window N times")
+        app.add_option("--scale", options.window.display.scale, "enlarge the window N times")
             ->check(positive)
             ->type_name("N")
             ->group(window),
-        app.add_flag("--fullscreen", options.window.fullscreen, "start in full screen (F11 toggles)")->group(window),
-        app.add_option("--fps", options.window.fps, "frames a second (default 60)")
+        app.add_flag("--fullscreen", options.window.display.fullscreen, "start in full screen (F11 toggles)")->group(window),
+        app.add_option("--fps", options.window.display.fps, "frames a second (default 60)")
             ->check(CLI::Range(1, 1000))
             ->type_name("N")
             ->group(window),
-        app.add_flag("--uncapped", options.window.uncapped, "run frames as fast as the machine allows")
+        app.add_flag("--uncapped", options.window.display.uncapped, "run frames as fast as the machine allows")
             ->excludes("--fps")
             ->group(window),
         app.add_flag_callback(
-               "--no-pause", [&options] { options.pauseUnfocused = false; },
+               "--no-pause", [&options] { options.window.pauseUnfocused = false; },
                "keep playing while the window is not focused")
             ->group(window),
         app.add_flag_callback(
-               "--no-attract", [&options] { options.attract = false; },
+               "--no-attract", [&options] { options.window.attract = false; },
                "no computer fights on a title left alone for 30 seconds")
             ->group(window),
-        app.add_option("--record", options.recordFile, "write the keys and joysticks of the run as a script")
+        app.add_option("--record", options.window.recordFile, "write the keys and joysticks of the run as a script")
             ->type_name("FILE")
             ->group(window),
-        app.add_option("--replay", options.replayFile, "play a script, then the live input")
+        app.add_option("--replay", options.window.replayFile, "play a script, then the live input")
             ->type_name("FILE")
             ->group(window),
-        app.add_option("--exit-after", options.exitAfter, "close the window after N frames")
+        app.add_option("--exit-after", options.window.exitAfter, "close the window after N frames")
             ->check(positive)
             ->type_name("N")
             ->group(window),
@@ -92,47 +93,47 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
         app.add_flag("--no-upnp", noUpnp, "host without asking the router to open the port (NAT-PMP, UPnP)")
             ->group(online);
     const std::vector<CLI::Option*> onlineOnly = {
-        app.add_option("--delay", options.delay, "input delay in frames (default: from the round trip)")
+        app.add_option("--delay", options.online.delay, "input delay in frames (default: from the round trip)")
             ->check(CLI::Range(0, 4))
             ->type_name("N")
             ->group(online),
-        app.add_option("--sim-latency", options.simLatencyMs, "testing aid: hold every message sent MS longer")
+        app.add_option("--sim-latency", options.online.simLatencyMs, "testing aid: hold every message sent MS longer")
             ->check(CLI::Range(0, 2000))
             ->type_name("MS")
             ->group(online),
-        app.add_option("--sim-loss", options.simLossPercent, "testing aid: lose PCT of the input messages sent")
+        app.add_option("--sim-loss", options.online.simLossPercent, "testing aid: lose PCT of the input messages sent")
             ->check(CLI::Range(0, 100))
             ->type_name("PCT")
             ->group(online),
     };
 
     const std::string run = "Headless";
-    auto* script = app.add_option("--script", options.scriptFile, "input script (- = standard input)")
+    auto* script = app.add_option("--script", options.headless.scriptFile, "input script (- = standard input)")
                        ->type_name("FILE")
                        ->group(run);
     std::vector<CLI::Option*> headlessOnly = {
         script,
-        app.add_option("--frames", options.frames, "run N frames (default: until the script ends)")
+        app.add_option("--frames", options.headless.frames, "run N frames (default: until the script ends)")
             ->check(positive)
             ->type_name("N")
             ->group(run),
-        app.add_option("--dump", options.dumpFile, "state after the last frame as JSON (- = standard output)")
+        app.add_option("--dump", options.headless.dumpFile, "state after the last frame as JSON (- = standard output)")
             ->type_name("FILE")
             ->group(run),
-        app.add_option("--trace", options.traceFile, "state after every frame, one JSON a line")
+        app.add_option("--trace", options.headless.traceFile, "state after every frame, one JSON a line")
             ->type_name("FILE")
             ->group(run),
-        app.add_option("--audio-log", options.audioLogFile, "every audio operation, one a line")
+        app.add_option("--audio-log", options.headless.audioLogFile, "every audio operation, one a line")
             ->type_name("FILE")
             ->group(run),
-        app.add_option("--music-frames", options.musicFrames, "a piece ends N frames after it is played")
+        app.add_option("--music-frames", options.headless.musicFrames, "a piece ends N frames after it is played")
             ->check(CLI::Range(0, INT_MAX))
             ->type_name("N")
             ->group(run),
-        app.add_flag("--versus", options.versus, "hold the title's mode row at VS_Mode (a session's log)")->group(run),
+        app.add_flag("--versus", options.headless.versus, "hold the title's mode row at VS_Mode (a session's log)")->group(run),
     };
     auto* cpuVsCpu =
-        app.add_option("--cpu-vs-cpu", options.cpuVsCpu, "one tournament fight of machines A and B instead of a script")
+        app.add_option("--cpu-vs-cpu", options.headless.cpuVsCpu, "one tournament fight of machines A and B instead of a script")
             ->expected(2)
             ->check(CLI::Range(1, 13))
             ->type_name("A B")
@@ -140,20 +141,20 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     headlessOnly.push_back(cpuVsCpu);
 
     const std::string fights = "Computer fights";
-    auto* seed = app.add_option("--seed", options.seed, "the run's seed (default 1)")->type_name("S")->group(fights);
-    auto* framesCap = app.add_option("--frames-cap", options.framesCap, "a fight this long is a draw (default 3600)")
+    auto* seed = app.add_option("--seed", options.tournament.seed, "the run's seed (default 1)")->type_name("S")->group(fights);
+    auto* framesCap = app.add_option("--frames-cap", options.tournament.framesCap, "a fight this long is a draw (default 3600)")
                           ->check(positive)
                           ->type_name("N")
                           ->group(fights);
     const std::vector<CLI::Option*> tournamentOnly = {
-        app.add_option("--fights", options.fightsPerPair, "fights of each ordered pair (default 20)")
+        app.add_option("--fights", options.tournament.fightsPerPair, "fights of each ordered pair (default 20)")
             ->check(positive)
             ->type_name("N")
             ->group(fights),
-        app.add_option("--json", options.jsonFile, "write every figure and fight as JSON")
+        app.add_option("--json", options.tournament.jsonFile, "write every figure and fight as JSON")
             ->type_name("FILE")
             ->group(fights),
-        app.add_option("--png", options.pngFile, "draw the win-rate matrix as a heat map")
+        app.add_option("--png", options.tournament.pngFile, "draw the win-rate matrix as a heat map")
             ->type_name("FILE")
             ->group(fights),
     };
@@ -194,13 +195,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     for (CLI::Option* option : onlineOnly)
         if (*option && !*host && !*join) return fail(option->get_name() + " needs --host or --join");
     if (*noRouter && !*host) return fail("--no-upnp needs --host");
-    options.askRouter = !noUpnp;
+    options.online.askRouter = !noUpnp;
     std::string portText = hostPort;
     if (*join) {
         const std::size_t colon = joinAddress.rfind(':');
-        options.joinHost = joinAddress.substr(0, colon);
+        options.online.joinHost = joinAddress.substr(0, colon);
         if (colon != std::string::npos) portText = joinAddress.substr(colon + 1);
-        if (options.joinHost.empty()) return fail("--join needs a host name or address");
+        if (options.online.joinHost.empty()) return fail("--join needs a host name or address");
     }
     if (!portText.empty()) {
         std::size_t used = 0;
@@ -210,9 +211,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
         } catch (const std::exception&) {}
         if (used != portText.size() || port < 1 || port > 65535)
             return fail("the port must be 1 to 65535: " + portText);
-        options.port = port;
+        options.online.port = port;
     }
-    options.hosting = bool(*host);
+    options.online.hosting = bool(*host);
 
     options.mode = *tournament        ? RunMode::Tournament
                    : *catalogue       ? RunMode::Catalogue
@@ -220,6 +221,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
                    : *headless        ? RunMode::Headless
                    : (*host || *join) ? RunMode::Online
                                       : RunMode::Window;
-    if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+    if (options.window.dataDir.empty()) options.window.dataDir = DefaultDataDir();
+    // Options that more than one run reads are parsed once and handed to each.
+    options.window.screenshotFile = options.headless.screenshotFile = screenshotFile;
+    options.headless.seed = options.tournament.seed;
+    options.headless.framesCap = options.tournament.framesCap;
     return std::nullopt;
 }

@@ -4,48 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/window.h"
+#include "app/headless_run.h"
+#include "online/online_run.h"
+#include "tournament/tournament_run.h"
+#include "window/windowed_run.h"
 
 enum class RunMode { Window, Online, Headless, Catalogue, Tournament, Controls };
 
+// The command line, each run's part of it in that run's own options.
 struct RunOptions {
     RunMode mode = RunMode::Window;
-    std::string dataDir;
-    std::string screenshotFile;
-
-    // The window.
-    platform::WindowOptions window;
-    std::string recordFile;
-    std::string replayFile;
-    int exitAfter = 0;  // 0: until the window is closed
-    bool pauseUnfocused = true;
-    bool attract = true;  // computer fights on a title left alone
-
-    // Online versus, in the window.
-    bool hosting = false;
-    std::string joinHost;  // empty: host
-    int port = 7447;
-    bool askRouter = true;  // the host asks the router to forward its port
-    int delay = -1;  // -1: from the round trip measured at the handshake
-    int simLatencyMs = 0;
-    int simLossPercent = 0;
-
-    // The headless run.
-    std::string scriptFile;
-    int frames = 0;  // 0: until the script ends
-    std::string dumpFile;
-    std::string traceFile;
-    std::string audioLogFile;
-    int musicFrames = 0;
-    bool versus = false;        // the title's mode row held at VS_Mode, as online
-    std::vector<int> cpuVsCpu;  // two catalogue ids: one computer fight instead of a script
-
-    // Computer fights: the tournament, and --cpu-vs-cpu.
-    std::uint64_t seed = 1;
-    int framesCap = 3600;
-    int fightsPerPair = 20;
-    std::string jsonFile;
-    std::string pngFile;
+    WindowRunOptions window;  // the window's, which an online run shares
+    OnlineOptions online;
+    HeadlessOptions headless;
+    TournamentOptions tournament;
 };
 
 // Reads the command line into `options`. Returns the exit code when the program

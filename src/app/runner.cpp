@@ -4,13 +4,13 @@
 #include <iostream>
 #include <memory>
 
-#include "app/catalogue_json.h"
-#include "app/controls_file.h"
+#include "records/catalogue_json.h"
+#include "settings/controls_file.h"
 #include "app/headless_run.h"
-#include "app/online_run.h"
+#include "online/online_run.h"
 #include "app/options.h"
-#include "app/tournament_run.h"
-#include "app/windowed_run.h"
+#include "tournament/tournament_run.h"
+#include "window/windowed_run.h"
 
 namespace {
 
@@ -34,13 +34,13 @@ int RunKravolt(int argc, char** argv) {
     try {
         switch (options.mode) {
         case RunMode::Headless:
-            return options.cpuVsCpu.empty() ? RunHeadless(options) : RunComputerFightCommand(options);
+            return options.headless.cpuVsCpu.empty() ? RunHeadless(options.headless) : RunComputerFight(options.headless);
         case RunMode::Tournament:
-            return RunTournamentCommand(options);
+            return RunTournamentCommand(options.tournament);
         case RunMode::Window:
-            return RunWindowed(options);
+            return RunWindowed(options.window);
         case RunMode::Online:
-            return RunOnline(options);
+            return RunOnline(options.window, options.online);
         case RunMode::Catalogue:
             return PrintCatalogue();
         case RunMode::Controls:

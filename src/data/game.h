@@ -7,7 +7,7 @@
 #include "data/input_state.h"
 #include "data/machine_data.h"
 #include "data/player_state.h"
-#include "platform/controls.h"
+#include "platform/cursor.h"
 
 // Which screen a frame runs.
 enum StageCode : std::int32_t {
@@ -75,14 +75,6 @@ struct Game {
 
 static_assert(std::is_trivially_copyable_v<Game>);
 static_assert(std::has_unique_object_representations_v<Game>, "padding would make equal games hash apart");
-
-// The game as the program starts it: the title, seat 2 holding Lizard so that a
-// story can begin at once.
-Game NewGame();
-
-// Puts catalogue machine `id` (1..13) and its four weapons into a seat; any
-// other id leaves the seat as it is.
-void EquipSeat(Seat& seat, std::int32_t id);
 
 // Frees every shot of a seat: no shot of an earlier fight may reach the next one.
 inline void ResetShots(Seat& seat) {

@@ -1,5 +1,6 @@
 #include "game/computer_fight.h"
 
+#include "catalogue/catalogue.h"
 #include "control/computer_player.h"
 #include "platform/backend.h"
 #include "render/draw.h"

@@ -1,5 +1,6 @@
 #include "game/frame_step.h"
 
+#include "catalogue/catalogue.h"
 #include "control/read_seats.h"
 #include "render/draw.h"
 #include "screens/screens.h"

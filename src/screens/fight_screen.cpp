@@ -1,3 +1,4 @@
+#include "catalogue/catalogue.h"
 #include "battle/fight.h"
 #include "battle/machine_motion.h"
 #include "screens/screen_rules.h"

@@ -1,3 +1,4 @@
+#include "catalogue/catalogue.h"
 #include "render/draw.h"
 #include "screens/number_text.h"
 #include "screens/screen_rules.h"

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <span>
 
+#include "catalogue/catalogue.h"
 #include "screens/screen_rules.h"
 #include "screens/screens.h"
 #include "sound/sound_calls.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/audio_mixer.h"
+#include "sdl/audio_mixer.h"
 #include "sound/sound_calls.h"
 #include "sound/sound_names.h"
 

@@ -4,7 +4,8 @@
 #include <atomic>
 #include <memory>
 
-#include "app/attract.h"
+#include "catalogue/catalogue.h"
+#include "window/attract.h"
 
 extern std::atomic<long> g_allocations;
 

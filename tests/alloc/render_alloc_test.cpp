@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 
+#include "catalogue/catalogue.h"
 #include "data/game.h"
 #include "game/frame_step.h"
 #include "platform/view.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "run_helpers.h"
+#include "support/run_helpers.h"
 
 namespace fs = std::filesystem;
 

@@ -4,9 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "control/computer_player.h"
 #include "control/read_seats.h"
-#include "data/catalogue_defs.h"
+#include "machines/catalogue_defs.h"
 #include "data/game.h"
 
 namespace {

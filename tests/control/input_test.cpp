@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "control/read_seats.h"
 #include "data/game.h"
 #include "fake_input.h"

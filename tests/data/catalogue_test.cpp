@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "app/catalogue_json.h"
-#include "data/catalogue.h"
+#include "records/catalogue_json.h"
+#include "catalogue/catalogue.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "app/record_json.h"
-#include "data/catalogue.h"
-#include "data/catalogue_defs.h"
+#include "records/record_json.h"
+#include "catalogue/catalogue.h"
+#include "machines/catalogue_defs.h"
 #include "data/game.h"
 
 namespace {

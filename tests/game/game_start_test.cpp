@@ -3,10 +3,10 @@
 #include <cstring>
 #include <memory>
 
-#include "data/catalogue.h"
-#include "data/catalogue_defs.h"
+#include "catalogue/catalogue.h"
+#include "machines/catalogue_defs.h"
 #include "game/frame_step.h"
-#include "platform/controls.h"
+#include "sdl/window.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "../app/game_process.h"
-#include "../app/run_helpers.h"
+#include "support/game_process.h"
+#include "support/run_helpers.h"
 
 namespace fs = std::filesystem;
 

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "../app/game_process.h"
-#include "app/catalogue_json.h"
-#include "app/frame.h"
-#include "app/version.h"
+#include "support/game_process.h"
+#include "records/catalogue_json.h"
+#include "window/guarded_frame.h"
+#include "records/version.h"
 #include "game/frame_step.h"
 #include "net/enet_link.h"
 #include "net/rollback_session.h"

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "../app/run_helpers.h"
-#include "app/frame.h"
-#include "app/session_script.h"
-#include "app/state_json.h"
+#include "support/run_helpers.h"
+#include "window/guarded_frame.h"
+#include "online/session_script.h"
+#include "records/state_json.h"
 #include "game/frame_step.h"
 #include "net/rollback_session.h"
 

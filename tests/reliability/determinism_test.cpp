@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "../app/game_process.h"
+#include "support/game_process.h"
 
 namespace fs = std::filesystem;
 

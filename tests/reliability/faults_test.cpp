@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "../app/game_process.h"
+#include "support/game_process.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

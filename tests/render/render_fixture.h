@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "catalogue/catalogue.h"
 #include "data/game.h"
 #include "game/frame_step.h"
 #include "platform/view.h"

@@ -14,8 +14,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "../app/display_client.h"
-#include "../app/game_process.h"
+#include "support/display_client.h"
+#include "support/game_process.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../app/run_helpers.h"
+#include "support/run_helpers.h"
 
 // One headless run of the game on a script: the state after every frame and
 // every audio operation, one line each.

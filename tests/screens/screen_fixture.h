@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "data/game.h"
 #include "game/frame_step.h"
 #include "platform/audio_recorder.h"

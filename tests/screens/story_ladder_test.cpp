@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "data/game.h"
 #include "game/frame_step.h"
 #include "platform/audio_recorder.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../battle/fight_fixture.h"
-#include "data/catalogue.h"
+#include "catalogue/catalogue.h"
 #include "data/names.h"
 #include "render/draw_rules.h"
 #include "screens/screen_rules.h"

@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "../app/run_helpers.h"
+#include "support/run_helpers.h"
 #include "game/frame_step.h"
-#include "platform/audio_mixer.h"
+#include "sdl/audio_mixer.h"
 #include "sound/sound_calls.h"
 #include "sound/sound_names.h"
 

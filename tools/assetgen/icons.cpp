@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/canvas.h"
-#include "platform/screenshot.h"
+#include "sdl/screenshot.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "app/script.h"
+#include "records/script.h"
 #include "game/frame_step.h"
 #include "platform/audio_recorder.h"
 #include "platform/backend.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "app/script.h"
+#include "records/script.h"
 
 // Random play for the fuzzer, from a seeded generator of its own (never the
 // game's pseudo-random source, which the run must leave to the game).

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "window/windowed_run.h"
+
+// How this computer meets the other one.
+struct OnlineOptions {
+    bool hosting = false;
+    std::string joinHost;  // empty: host
+    int port = 7447;
+    bool askRouter = true;  // the host asks the router to forward its port
+    int delay = -1;         // -1: from the round trip measured at the handshake
+    int simLatencyMs = 0;
+    int simLossPercent = 0;
+};
+
+// Plays versus online in a window: hosts (--host) or joins (--join) a game
+// with another computer, then runs the shared game with rollback until the
+// window is closed (or for --exit-after frames). A session the other side
+// ends, or one that goes out of step, returns this window to the title.
+// Returns the exit code.
+int RunOnline(const WindowRunOptions& options, const OnlineOptions& online);

@@ -1,0 +1,77 @@
+#include "records/state_json.h"
+
+#include "records/record_json.h"
+
+namespace {
+
+nlohmann::json EquippedMachine(const MachineData& machine) {
+    nlohmann::json j = machine;
+    j.erase("CpuPatterns");
+    return j;
+}
+
+nlohmann::json EquippedArms(const ArmsData& arms) {
+    return {{"NameCode", arms.NameCode},   {"Ammo", arms.Ammo},        {"FireMode", arms.FireMode},
+            {"Rows", arms.Rows},           {"Cols", arms.Cols},        {"EnergyCost", arms.EnergyCost},
+            {"SoundCode", arms.SoundCode}, {"HitSound", arms.HitSound}};
+}
+
+nlohmann::json ActiveShots(const ArmsState& state) {
+    nlohmann::json shots = nlohmann::json::array();
+    for (int rank = 0; rank < kArmsRanks; ++rank)
+        for (int col = 0; col < kArmsCols; ++col) {
+            const Shot& shot = state.Grid[rank][col];
+            if (shot.Active != 1) continue;
+            nlohmann::json j = shot;
+            j["rank"] = rank;
+            j["col"] = col;
+            shots.push_back(std::move(j));
+        }
+    return shots;
+}
+
+}  // namespace
+
+nlohmann::json StateJson(const Game& game, const View& view, int frame) {
+    const ScreenState& screen = game.Screen;
+    const ComputerState& cpu = game.Cpu;
+    const GameSettings& settings = game.Settings;
+    nlohmann::json inputs = nlohmann::json::array();
+    nlohmann::json players = nlohmann::json::array();
+    nlohmann::json machines = nlohmann::json::array();
+    nlohmann::json arms = nlohmann::json::array();
+    nlohmann::json shots = nlohmann::json::array();
+    for (const Seat& seat : game.Seats) {
+        inputs.push_back(seat.Input);
+        players.push_back(seat.Player);
+        machines.push_back(EquippedMachine(seat.Machine));
+        for (int w = 0; w < 4; ++w) {
+            arms.push_back(EquippedArms(seat.Arms[w]));
+            shots.push_back(ActiveShots(seat.Shots[w]));
+        }
+    }
+    return {
+        {"frame", frame},
+        {"Stage", screen.Stage},
+        {"StageTimer", screen.StageTimer},
+        {"Winner", screen.Winner},
+        {"KnockOut", screen.KnockOut},
+        {"CpuState", cpu.CpuState},
+        {"CpuTick", cpu.CpuTick},
+        {"CpuPattern", cpu.CpuPattern},
+        {"CpuStep", cpu.CpuStep},
+        {"SelectSide", screen.SelectSide},
+        {"SelectRow", screen.SelectRow},
+        {"Mode", settings.Mode},
+        {"FrameDelay", settings.FrameDelay},
+        {"MusicOn", settings.MusicOn},
+        {"TitleCursor", screen.TitleCursor},
+        {"Input", std::move(inputs)},
+        {"Player", std::move(players)},
+        {"Machine", std::move(machines)},
+        {"Arms", std::move(arms)},
+        {"Shots", std::move(shots)},
+        {"Cursor", game.Cursor == crArrow ? "arrow" : "none"},
+        {"Music", {{"file", view.Music.FileName}, {"mode", int(view.Music.Mode())}}},
+    };
+}
