@@ -149,11 +149,11 @@ void EnetLink::SendDue(bool all) {
 }
 
 int EnetLink::Intercept(ENetHost* host, ENetEvent*) {
-    return screening && screening->host_ == host && screening->Screen();
+    return screening && screening->host_ == host && screening->ScreenDatagram();
 }
 
 // True to throw the datagram away before ENet reads it.
-bool EnetLink::Screen() {
+bool EnetLink::ScreenDatagram() {
     const ENetAddress& from = host_->receivedAddress;
     if (peer_ && SameAddress(from, peer_->address)) return false;
     // A joiner hears only its host.

@@ -108,7 +108,7 @@ private:
     int ServiceHost(_ENetEvent& event, int waitMs);
     void DropWaiting();
     static int Intercept(_ENetHost* host, _ENetEvent* event);
-    bool Screen();
+    bool ScreenDatagram();
     void TurnAway(_ENetPeer* peer);
     // The host's slots: connections that are not complete in time are let go.
     void Sweep();
