@@ -273,7 +273,7 @@ void EnetLink::DropWaiting() {
     }
 }
 
-bool EnetLink::Take(const std::uint8_t* data, std::size_t size, Message& m, ENetPeer* from) {
+bool EnetLink::DecodeFromPeer(const std::uint8_t* data, std::size_t size, Message& m, ENetPeer* from) {
     if (!DecodeMessage(data, size, m)) {
         ++dropped_;
         return false;
@@ -335,7 +335,7 @@ bool EnetLink::Next(int waitMs, Message& m) {
         case ENET_EVENT_TYPE_RECEIVE: {
             const bool ours = event.peer == peer_;
             if (!ours) ++dropped_;
-            const bool taken = ours && Take(event.packet->data, event.packet->dataLength, m, peer_);
+            const bool taken = ours && DecodeFromPeer(event.packet->data, event.packet->dataLength, m, peer_);
             enet_packet_destroy(event.packet);
             if (taken) return true;
             break;
@@ -426,7 +426,7 @@ bool EnetLink::HostSide(const Offer& mine, const std::function<bool()>& waiting,
                 // Only a joiner the handshake knows is heard, and its probes echoed.
                 Message m;
                 const bool known = handshake.Knows(slot);
-                const bool sound = known && Take(event.packet->data, event.packet->dataLength, m, event.peer);
+                const bool sound = known && DecodeFromPeer(event.packet->data, event.packet->dataLength, m, event.peer);
                 enet_packet_destroy(event.packet);
                 if (!known || (sound && !handshake.Received(slot, m, NowUs(), actions))) ++dropped_;
             }

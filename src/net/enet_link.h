@@ -115,7 +115,7 @@ private:
     Clock::time_point Since(const _ENetPeer* peer) const;
     // Starts the slot's record of a connection not seen before.
     void Seen(const _ENetPeer* peer);
-    bool Take(const std::uint8_t* data, std::size_t size, Message& m, _ENetPeer* from);
+    bool DecodeFromPeer(const std::uint8_t* data, std::size_t size, Message& m, _ENetPeer* from);
     // Microseconds since the link began.
     std::uint64_t Us(Clock::time_point when) const;
     std::uint64_t NowUs() const;
