@@ -201,7 +201,7 @@ bool EnetLink::ScreenDatagram() {
 // A joiner while the session runs: it is told why, and let go. A few a second
 // are told; a peer that connects in a loop gets no more than that of the host's time.
 void EnetLink::TurnAway(ENetPeer* peer) {
-    Seen(peer);
+    NoteNewConnection(peer);
     const auto now = Clock::now();
     if (now - refusalSecond_ >= std::chrono::seconds(1)) refusalSecond_ = now, refusalsThisSecond_ = 0;
     if (refusalsThisSecond_ >= kRefusalsPerSecond) {
@@ -225,7 +225,7 @@ EnetLink::Clock::time_point EnetLink::Since(const ENetPeer* peer) const {
     return slot.connectId == peer->connectID ? slot.since : Clock::now();
 }
 
-void EnetLink::Seen(const ENetPeer* peer) {
+void EnetLink::NoteNewConnection(const ENetPeer* peer) {
     Slot& slot = slots_[std::size_t(peer - host_->peers)];
     if (slot.connectId != peer->connectID) slot = {peer->connectID, Clock::now()};
 }
@@ -234,7 +234,7 @@ void EnetLink::Sweep() {
     const auto now = Clock::now();
     for (ENetPeer* p = host_->peers; p < host_->peers + host_->peerCount; ++p) {
         if (p->state == ENET_PEER_STATE_DISCONNECTED || p == peer_) continue;
-        Seen(p);
+        NoteNewConnection(p);
         const Slot& slot = slots_[std::size_t(p - host_->peers)];
         // A connection ENet has not completed in time, or one that lingers past any handshake's time (a refused
         // joiner that never acknowledged its hang-up): the handshake itself lets go of the joiners it knows.
@@ -416,7 +416,7 @@ bool EnetLink::HostSide(const Offer& mine, const std::function<bool()>& waiting,
             if (got == 0) continue;
             const std::size_t slot = slotOf(event.peer);
             if (event.type == ENET_EVENT_TYPE_CONNECT) {
-                Seen(event.peer);
+                NoteNewConnection(event.peer);
                 letGo_[slot] = false;  // the record of a joiner let go gives way to this one's
                 handshake.Connected(slot, Us(Since(event.peer)));
             } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {

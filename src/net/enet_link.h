@@ -114,7 +114,7 @@ private:
     void Sweep();
     Clock::time_point Since(const _ENetPeer* peer) const;
     // Starts the slot's record of a connection not seen before.
-    void Seen(const _ENetPeer* peer);
+    void NoteNewConnection(const _ENetPeer* peer);
     bool DecodeFromPeer(const std::uint8_t* data, std::size_t size, Message& m, _ENetPeer* from);
     // Microseconds since the link began.
     std::uint64_t Us(Clock::time_point when) const;
