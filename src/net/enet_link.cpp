@@ -304,7 +304,7 @@ bool EnetLink::DecodeFromPeer(const std::uint8_t* data, std::size_t size, Messag
     return true;
 }
 
-bool EnetLink::Next(int waitMs, Message& m) {
+bool EnetLink::NextMessage(int waitMs, Message& m) {
     const auto deadline = Clock::now() + milliseconds(waitMs);
     for (;;) {
         SendDue(false);
@@ -474,7 +474,7 @@ bool EnetLink::JoinSide(const Offer& mine, const std::function<bool()>& waiting,
     // The host answers within its probes' time; a host that says nothing sound for long is not one.
     for (auto until = Clock::now() + 2 * kAnswerLimit; Clock::now() < until;) {
         budget_ = kMessagesPerStep;
-        const bool got = Next(50, m);
+        const bool got = NextMessage(50, m);
         if (!got && !waiting()) return false;
         if (disconnected_) break;
         if (!got) continue;
@@ -525,7 +525,7 @@ EnetLink::Event EnetLink::Service(int waitMs, const std::function<void(const Inp
     budget_ = kMessagesPerStep;
     Message m;
     for (;;) {
-        const bool got = Next(Clock::now() < deadline ? MsUntil(deadline) : 0, m);
+        const bool got = NextMessage(Clock::now() < deadline ? MsUntil(deadline) : 0, m);
         // The goodbye comes after the last inputs and before the hang-up: once it is read, the rest can wait.
         if (leaving_) return outOfStepFrame_ ? Event::OutOfStep : Event::Left;
         if (disconnected_) return Event::Lost;

@@ -102,7 +102,7 @@ private:
     void Queue(const Message& m, bool reliable, _ENetPeer* to = nullptr);
     void SendDue(bool all);
     // Waits up to `waitMs` for one sound message from the peer; probes are answered on the way.
-    bool Next(int waitMs, Message& m);
+    bool NextMessage(int waitMs, Message& m);
     // enet_host_service with the datagrams screened first; once the step has
     // taken its budget of messages, what else has come in is dropped.
     int ServiceHost(_ENetEvent& event, int waitMs);
