@@ -114,11 +114,11 @@ std::unique_ptr<EnetLink> EnetLink::Connect(const std::string& host, int port, c
 
 int EnetLink::Port() const { return host_->address.port; }
 
-std::uint64_t EnetLink::Us(Clock::time_point when) const {
+std::uint64_t EnetLink::MicrosSinceStart(Clock::time_point when) const {
     return std::uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(when - start_).count());
 }
 
-std::uint64_t EnetLink::NowUs() const { return Us(Clock::now()); }
+std::uint64_t EnetLink::MicrosSinceStartNow() const { return MicrosSinceStart(Clock::now()); }
 
 void EnetLink::Queue(const Message& m, bool reliable, ENetPeer* to) {
     Pending p;
@@ -292,7 +292,7 @@ bool EnetLink::DecodeFromPeer(const std::uint8_t* data, std::size_t size, Messag
     }
     if (m.Kind == MessageKind::Echo) {
         // Only the time this side put in its own probe is believed.
-        const std::uint64_t now = NowUs();
+        const std::uint64_t now = MicrosSinceStartNow();
         if (m.ProbeId >= probeId_ || m.ProbeTime > now || now - m.ProbeTime > 10'000'000) {
             ++dropped_;
             return false;
@@ -418,7 +418,7 @@ bool EnetLink::HostSide(const Offer& mine, const std::function<bool()>& waiting,
             if (event.type == ENET_EVENT_TYPE_CONNECT) {
                 NoteNewConnection(event.peer);
                 letGo_[slot] = false;  // the record of a joiner let go gives way to this one's
-                handshake.Connected(slot, Us(Since(event.peer)));
+                handshake.Connected(slot, MicrosSinceStart(Since(event.peer)));
             } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
                 handshake.Left(slot, true, actions);
                 forget(event.peer);
@@ -428,7 +428,7 @@ bool EnetLink::HostSide(const Offer& mine, const std::function<bool()>& waiting,
                 const bool known = handshake.Knows(slot);
                 const bool sound = known && DecodeFromPeer(event.packet->data, event.packet->dataLength, m, event.peer);
                 enet_packet_destroy(event.packet);
-                if (!known || (sound && !handshake.Received(slot, m, NowUs(), actions))) ++dropped_;
+                if (!known || (sound && !handshake.Received(slot, m, MicrosSinceStartNow(), actions))) ++dropped_;
             }
             chosen = act();
         }
@@ -438,7 +438,7 @@ bool EnetLink::HostSide(const Offer& mine, const std::function<bool()>& waiting,
             const bool letGo = std::exchange(letGo_[slotOf(p)], false);
             if (letGo || p->state == ENET_PEER_STATE_DISCONNECTED) handshake.Left(slotOf(p), false, actions);
         }
-        handshake.Tick(NowUs(), actions);
+        handshake.Tick(MicrosSinceStartNow(), actions);
         act();
         Sweep();
     }
@@ -516,7 +516,7 @@ EnetLink::Event EnetLink::Service(int waitMs, const std::function<void(const Inp
         Message probe;
         probe.Kind = MessageKind::Probe;
         probe.ProbeId = probeId_++;
-        probe.ProbeTime = NowUs();
+        probe.ProbeTime = MicrosSinceStartNow();
         Queue(probe, true);
     }
     // Joiners turned away that do not go, and connections never completed, give their slots back.

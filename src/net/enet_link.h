@@ -117,8 +117,8 @@ private:
     void NoteNewConnection(const _ENetPeer* peer);
     bool DecodeFromPeer(const std::uint8_t* data, std::size_t size, Message& m, _ENetPeer* from);
     // Microseconds since the link began.
-    std::uint64_t Us(Clock::time_point when) const;
-    std::uint64_t NowUs() const;
+    std::uint64_t MicrosSinceStart(Clock::time_point when) const;
+    std::uint64_t MicrosSinceStartNow() const;
 
     bool hosting_;
     LinkSimulation sim_;
