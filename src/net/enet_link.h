@@ -1,30 +1,19 @@
 #pragma once
-#include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "net/admission.h"
+#include "net/enet_host.h"
 #include "net/host_handshake.h"
 #include "net/packet_format.h"
-
-struct _ENetHost;
-struct _ENetPeer;
-struct _ENetEvent;
+#include "net/round_trips.h"
 
 constexpr int kDefaultPort = 7447;
 // A side that waits this long for the other side's next input stops waiting.
 constexpr std::chrono::seconds kSilenceLimit{3};
-
-// A testing aid: every message this side sends waits LatencyMs before it goes,
-// and LossPercent of the input messages are lost on the way.
-struct LinkSimulation {
-    int LatencyMs = 0;
-    int LossPercent = 0;
-};
 
 // One side of the UDP link of an online game (ENet): the handshake, then input
 // messages both ways, round-trip probes, and the goodbye. Everything received
@@ -72,79 +61,51 @@ public:
 
     // The UDP port this side listens or sends on.
     int Port() const;
-    int PingMs() const { return pingMs_; }
+    int PingMs() const { return roundTrips_.PingMs(); }
     // How far the round trips stray from the ping, smoothed as the ping is.
-    int JitterMs() const { return jitterMs_; }
+    int JitterMs() const { return roundTrips_.JitterMs(); }
     // Messages and datagrams thrown away: unsound or foreign, or beyond the limits.
-    long Dropped() const { return dropped_ + overLimits_; }
-    long OverLimits() const { return overLimits_; }
+    long Dropped() const { return discards_.Unsound + discards_.OverLimits; }
+    long OverLimits() const { return discards_.OverLimits; }
 
 private:
-    using Clock = std::chrono::steady_clock;
-    struct Pending {
-        Clock::time_point due;
-        _ENetPeer* to;
-        MessageBytes bytes;
-        std::size_t size;
-        bool reliable;
-    };
-    // A host's record of each ENet slot: which connection holds it and since when.
-    struct Slot {
-        std::uint32_t connectId = 0;
-        Clock::time_point since;
-    };
-
-    EnetLink(bool hosting, const LinkSimulation& sim) : hosting_(hosting), sim_(sim) {}
+    EnetLink(bool hosting, std::unique_ptr<EnetHost> host);
     bool HostSide(const Offer& mine, const std::function<bool()>& waiting, int& delay,
                   const std::function<void(const std::string&)>& refused);
+    // Hears joiners for a moment and carries out what the handshake decides; the joiner who plays, once one does.
+    _ENetPeer* HearJoiners(HostHandshake& handshake, HostHandshake::Actions& actions, int& delay,
+                           const std::function<void(const std::string&)>& refused);
+    _ENetPeer* CarryOut(HostHandshake::Actions& actions, int& delay,
+                        const std::function<void(const std::string&)>& refused);
     bool JoinSide(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message);
     // To `to`, or to the peer of the session when null.
     void Queue(const Message& m, bool reliable, _ENetPeer* to = nullptr);
     void SendDue(bool all);
     // Waits up to `waitMs` for one sound message from the peer; probes are answered on the way.
-    bool Next(int waitMs, Message& m);
-    // enet_host_service with the datagrams screened first; once the step has
-    // taken its budget of messages, what else has come in is dropped.
+    bool NextMessage(int waitMs, Message& m);
+    // The host serviced; once the step has taken its budget of messages, what
+    // else has come in is dropped.
     int ServiceHost(_ENetEvent& event, int waitMs);
     void DropWaiting();
-    static int Intercept(_ENetHost* host, _ENetEvent* event);
-    bool Screen();
-    void TurnAway(_ENetPeer* peer);
-    // The host's slots: connections that are not complete in time are let go.
-    void Sweep();
-    Clock::time_point Since(const _ENetPeer* peer) const;
-    // Starts the slot's record of a connection not seen before.
-    void Seen(const _ENetPeer* peer);
-    bool Take(const std::uint8_t* data, std::size_t size, Message& m, _ENetPeer* from);
+    // True to throw the datagram away before ENet reads it.
+    bool ScreenDatagram();
+    // False when the datagram is not a message this side takes: unsound, a
+    // probe (answered within its limit), or an echo not believed.
+    bool DecodeFromPeer(const std::uint8_t* data, std::size_t size, Message& m, _ENetPeer* from);
     // Microseconds since the link began.
-    std::uint64_t Us(Clock::time_point when) const;
-    std::uint64_t NowUs() const;
+    std::uint64_t MicrosSinceStart(LinkClock::time_point when) const;
+    std::uint64_t MicrosSinceStartNow() const;
 
-    bool hosting_;
-    LinkSimulation sim_;
-    _ENetHost* host_ = nullptr;
+    LinkClock::time_point start_ = LinkClock::now();
+    Discards discards_;
+    std::unique_ptr<EnetHost> host_;
+    std::unique_ptr<Admission> admission_;  // the host's door; a joiner has none
     _ENetPeer* peer_ = nullptr;
     bool disconnected_ = false;
     bool leaving_ = false;
-    std::deque<Pending> pending_;
-    unsigned lossState_ = 12345;
-    Clock::time_point start_ = Clock::now();
-    Clock::time_point nextProbe_ = Clock::now();
-    std::uint32_t probeId_ = 0;
-    int pingMs_ = -1;
-    int jitterMs_ = 0;
-    long dropped_ = 0;
-    long overLimits_ = 0;
+    RoundTrips roundTrips_;
     int budget_ = 0;  // messages the current step may still take
-    Clock::time_point echoSecond_ = Clock::now();
-    int echoesThisSecond_ = 0;
-    std::vector<Slot> slots_;
-    // Slots whose connection the link let go of, to make room or past its time: a new connection may take
-    // the slot before the handshake hears of it, and the handshake must still forget the one let go.
-    std::array<bool, HostHandshake::kSlots> letGo_{};
-    std::function<void(const std::string&)> refused_;
-    Clock::time_point refusalSecond_ = Clock::now();
-    int refusalsThisSecond_ = 0;
+    PerSecondLimit echoes_;
     std::int64_t peerLastFrame_ = 0;
     std::int64_t outOfStepFrame_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "net/seat_input.h"
 
-#include "control/seat_keys.h"
+#include "platform/seat_keys.h"
 
 namespace {
 
