@@ -3,7 +3,7 @@
 
 #include "control/computer_player.h"
 #include "control/read_seats.h"
-#include "control/seat_keys.h"
+#include "platform/seat_keys.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tools/fuzz/random_play.h"
 
-#include "control/seat_keys.h"
+#include "platform/seat_keys.h"
 #include "data/game.h"
 
 namespace {
