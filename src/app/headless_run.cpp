@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "window/guarded_frame.h"
-#include "records/run_files.h"
+#include "records/output_file.h"
 #include "records/state_json.h"
 #include "game/frame_step.h"
 #include "tournament/tournament.h"

@@ -245,91 +245,114 @@ bool PortMapping::Stopping(Clock::time_point until) {
     return wake_.wait_until(lock, until, [this] { return stop_.load(); });
 }
 
-void PortMapping::Run() {
-    NatPmp pmp;
-    std::string lan = pmp.Open() ? LanAddress(pmp.Gateway()) : "";
-    const std::string port = std::to_string(port_);
-    const auto byHand = [&] {
-        return "forward UDP " + port + " to this computer" + (lan.empty() ? "" : " (" + lan + ")") + " by hand";
-    };
-    if (!ask_) {
-        Publish(byHand(), byHand());
-        return;
-    }
+namespace {
 
-    // The first way the router answers is kept: renewals and the return go the same way.
-    std::string via, natWhy, upnpWhy;
+// What the router answered: the first way it answered is kept, so that renewals
+// and the return go the same way.
+struct RouterAnswer {
+    std::string via;  // "NAT-PMP", "UPnP", or empty when neither opened the port
+    std::string natWhy, upnpWhy;
+    std::string lan;  // this computer's address on the router's network
     std::optional<in_addr> outside;
-    int outsidePort = port_;
+    int outsidePort = 0;
     std::uint32_t lease = kLeaseSeconds;
     std::optional<Upnp> upnp;
+};
+
+void AskRouter(NatPmp& pmp, int port, const std::atomic<bool>& stop, RouterAnswer& answer) {
+    answer.outsidePort = port;
     if (!pmp.Open()) {
-        natWhy = "no router";
-    } else if ((outside = pmp.PublicAddress(stop_, natWhy)) &&
-               pmp.Map(port_, outsidePort, lease, kAskFor, stop_, natWhy)) {
-        via = "NAT-PMP";
-    }
-    if (via.empty() && !stop_) {
-        upnp.emplace();
-        if (upnp->Find(upnpWhy) && !stop_ && upnp->Map(port_, lease, upnpWhy)) {
-            via = "UPnP";
-            outsidePort = port_;
-            outside = upnp->PublicAddress();
-            if (!upnp->Lan().empty()) lan = upnp->Lan();
-        }
-    }
-    if (via.empty()) {
-        if (!stop_)
-            Publish("the router did not open UDP port " + port + " (NAT-PMP: " + natWhy +
-                        "; UPnP: " + (upnpWhy.empty() ? "not asked" : upnpWhy) + "): " + byHand(),
-                    byHand());
+        answer.natWhy = "no router";
+    } else if ((answer.outside = pmp.PublicAddress(stop, answer.natWhy)) &&
+               pmp.Map(port, answer.outsidePort, answer.lease, kAskFor, stop, answer.natWhy)) {
+        answer.via = "NAT-PMP";
         return;
     }
+    if (stop) return;
+    Upnp& upnp = answer.upnp.emplace();
+    if (upnp.Find(answer.upnpWhy) && !stop && upnp.Map(port, answer.lease, answer.upnpWhy)) {
+        answer.via = "UPnP";
+        answer.outsidePort = port;
+        answer.outside = upnp.PublicAddress();
+        if (!upnp.Lan().empty()) answer.lan = upnp.Lan();
+    }
+}
 
+// Where players find this computer: the line for standard output, then the window's.
+std::pair<std::string, std::string> ReachLines(const RouterAnswer& answer, const std::string& port) {
     std::string reach = "reachable at ";
-    if (outside)
-        reach += Text(*outside) + ":";
+    if (answer.outside)
+        reach += Text(*answer.outside) + ":";
     else
         reach += "the router's outside address, port ";
-    reach += std::to_string(outsidePort) + " (router: " + via + ")";
-    const std::string here = lan.empty() ? "" : lan + ":" + port;
-    if (outside && Unreachable(*outside))
-        Publish(reach +
+    reach += std::to_string(answer.outsidePort) + " (router: " + answer.via + ")";
+    const std::string here = answer.lan.empty() ? "" : answer.lan + ":" + port;
+    if (answer.outside && Unreachable(*answer.outside))
+        return {reach +
                     ", but that address is itself behind another network's NAT: players on the internet cannot "
                     "reach it" +
                     (here.empty() ? "" : "; on this network at " + here),
-                "behind two NATs; on this network at " + (here.empty() ? "this computer's address" : here));
-    else
-        Publish(reach + (here.empty() ? "" : ", on this network at " + here),
-                reach + (here.empty() ? "" : ", LAN " + here));
+                "behind two NATs; on this network at " + (here.empty() ? "this computer's address" : here)};
+    return {reach + (here.empty() ? "" : ", on this network at " + here),
+            reach + (here.empty() ? "" : ", LAN " + here)};
+}
 
+// Renews the router's lease until `stopping` says the mapping is to go, then gives the port back.
+template <typename Stopping>
+void KeepLeased(NatPmp& pmp, RouterAnswer& answer, int port, const std::atomic<bool>& stop, Stopping stopping) {
     // A lease is renewed at half its life; one the router lost is asked for again.
     const auto renewal = [](std::uint32_t seconds) {
         return Clock::now() + (seconds == 0 ? std::chrono::seconds(24 * 3600) : std::chrono::seconds(seconds / 2 + 1));
     };
-    for (auto renewAt = renewal(lease); !Stopping(renewAt);) {
+    for (auto renewAt = renewal(answer.lease); !stopping(renewAt);) {
         std::string why;
         bool renewed;
-        if (upnp) {
-            renewed = upnp->Map(port_, lease, why);
+        if (answer.upnp) {
+            renewed = answer.upnp->Map(port, answer.lease, why);
         } else {
-            int again = outsidePort;
-            lease = kLeaseSeconds;
-            renewed = pmp.Map(port_, again, lease, kAskFor, stop_, why);
+            int again = answer.outsidePort;
+            answer.lease = kLeaseSeconds;
+            renewed = pmp.Map(port, again, answer.lease, kAskFor, stop, why);
         }
         if (!renewed)
-            std::fprintf(stderr, "kravolt: the router did not renew UDP port %s: %s\n", port.c_str(), why.c_str());
-        renewAt = renewed ? renewal(lease) : Clock::now() + kRetryAfter;
+            std::fprintf(stderr, "kravolt: the router did not renew UDP port %d: %s\n", port, why.c_str());
+        renewAt = renewed ? renewal(answer.lease) : Clock::now() + kRetryAfter;
     }
 
     // The game ends: the port goes back, or expires with its lease if the router is gone.
-    if (upnp) {
-        upnp->Unmap(port_);
+    if (answer.upnp) {
+        answer.upnp->Unmap(port);
     } else {
         const std::atomic<bool> ending{false};
         int any = 0;
         std::uint32_t none = 0;
         std::string why;
-        pmp.Map(port_, any, none, kReturnFor, ending, why);
+        pmp.Map(port, any, none, kReturnFor, ending, why);
     }
+}
+
+}  // namespace
+
+void PortMapping::Run() {
+    NatPmp pmp;
+    RouterAnswer answer;
+    answer.lan = pmp.Open() ? LanAddress(pmp.Gateway()) : "";
+    const std::string port = std::to_string(port_);
+    const std::string byHand =
+        "forward UDP " + port + " to this computer" + (answer.lan.empty() ? "" : " (" + answer.lan + ")") + " by hand";
+    if (!ask_) {
+        Publish(byHand, byHand);
+        return;
+    }
+    AskRouter(pmp, port_, stop_, answer);
+    if (answer.via.empty()) {
+        if (!stop_)
+            Publish("the router did not open UDP port " + port + " (NAT-PMP: " + answer.natWhy +
+                        "; UPnP: " + (answer.upnpWhy.empty() ? "not asked" : answer.upnpWhy) + "): " + byHand,
+                    byHand);
+        return;
+    }
+    const auto [line, shortLine] = ReachLines(answer, port);
+    Publish(line, shortLine);
+    KeepLeased(pmp, answer, port_, stop_, [this](Clock::time_point until) { return Stopping(until); });
 }

@@ -1,8 +1,5 @@
 #include "online/online_run.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -11,12 +8,13 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "records/catalogue_json.h"
 #include "window/guarded_frame.h"
 #include "window/frame_clock.h"
 #include "window/game_window.h"
-#include "records/run_files.h"
+#include "records/output_file.h"
 #include "online/session_script.h"
 #include "records/version.h"
 #include "game/frame_step.h"
@@ -86,23 +84,13 @@ std::string WriteDesyncLog(const RollbackSession& session, int seat) {
     const std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
     const std::string stem = "kravolt-desync-player" + std::to_string(seat + 1) + "-" + stamp;
-    const std::string part = stem + ".part" + std::to_string(getpid());
-    if (!WriteLog(session, part)) {
-        unlink(part.c_str());
-        return "";
-    }
     // Two logs in one second take numbers; a hundred is more than any folder holds from one player.
-    for (int n = 1; n <= 100; ++n) {
-        const std::string name = stem + (n > 1 ? "-" + std::to_string(n) : "") + ".txt";
-        if (link(part.c_str(), name.c_str()) == 0) {
-            unlink(part.c_str());
-            return name;
-        }
-        if (errno != EEXIST) break;
-    }
-    unlink(part.c_str());
-    std::cerr << "kravolt: cannot write " << stem << ".txt\n";
-    return "";
+    std::vector<std::string> names;
+    for (int n = 1; n <= 100; ++n) names.push_back(stem + (n > 1 ? "-" + std::to_string(n) : "") + ".txt");
+    OutputFile out;
+    if (!out.Open(names.front())) return "";
+    WriteSessionScript(session, *out.stream());
+    return out.CloseUnderNewName(names);
 }
 
 // Every local input of the frames up to the session's end, then the goodbye naming it.

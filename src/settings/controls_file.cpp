@@ -1,23 +1,19 @@
 #include "settings/controls_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <toml++/toml.h>
+
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 
-#include "records/run_files.h"
+#include "records/output_file.h"
 #include "sdl/input_names.h"
 
 namespace fs = std::filesystem;
@@ -291,34 +287,6 @@ std::string ControlsText(const Bindings& bindings) {
         WritePad(out, pad);
     }
     return out.str();
-}
-
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error) {
-    std::error_code made;
-    fs::create_directories(fs::path(path).parent_path(), made);
-    std::string temporary;
-    const int fd = CreateBeside(path, temporary);
-    if (fd < 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    int failure = 0;  // the errno of the first step that failed
-    for (std::size_t done = 0; !failure && done < text.size();) {
-        const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-        if (wrote > 0)
-            done += std::size_t(wrote);
-        else if (wrote < 0 && errno != EINTR)
-            failure = errno;
-        else if (wrote == 0)
-            failure = ENOSPC;
-    }
-    if (!failure && fsync(fd) != 0) failure = errno;
-    if (close(fd) != 0 && !failure) failure = errno;
-    if (!failure && rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
-    if (!failure) return true;
-    unlink(temporary.c_str());
-    error = "cannot write " + path + ": " + std::strerror(failure);
-    return false;
 }
 
 std::string ControlsReport(const ControlsFile& file) {

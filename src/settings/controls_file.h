@@ -29,11 +29,6 @@ ControlsFile LoadControls(const std::string& path);
 // The whole of `bindings` as the file holds them.
 std::string ControlsText(const platform::Bindings& bindings);
 
-// Writes `text` to `path` through a temporary file beside it and a rename, so
-// the file is either the old one or the new one whole. Creates the folder.
-// False with `error` set when it cannot.
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error);
-
 // Every binding in force and where it came from, one a line.
 std::string ControlsReport(const ControlsFile& file);
 

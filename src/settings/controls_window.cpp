@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include "records/output_file.h"
+
 namespace {
 
 constexpr std::uint32_t kOpenHold = 1000;
@@ -52,7 +54,7 @@ void WindowControls::Leave() {
     const platform::Bindings& chosen = screen_->Bindings();
     if (chosen != file_.bindings) {
         std::string error;
-        if (!WriteFileAtomically(file_.path, ControlsText(chosen), error))
+        if (!WriteWholeFile(file_.path, ControlsText(chosen), error))
             std::cerr << "kravolt: " << error << "; the controls last until the game is closed\n";
         file_.bindings = chosen;
         window_.SetBindings(chosen);

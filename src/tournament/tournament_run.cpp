@@ -4,7 +4,7 @@
 #include <iostream>
 #include <memory>
 
-#include "records/run_files.h"
+#include "records/output_file.h"
 #include "tournament/tournament.h"
 #include "tournament/tournament_report.h"
 #include "platform/backend.h"

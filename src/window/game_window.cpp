@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "settings/controls_file.h"
-#include "records/run_files.h"
+#include "records/output_file.h"
 #include "sdl/window.h"
 
 std::unique_ptr<platform::Window> OpenGameWindow(const platform::WindowOptions& options, const platform::Bindings& bindings) {

@@ -9,7 +9,7 @@
 #include "window/guarded_frame.h"
 #include "window/frame_clock.h"
 #include "window/game_window.h"
-#include "records/run_files.h"
+#include "records/output_file.h"
 #include "records/script_recorder.h"
 #include "game/frame_step.h"
 #include "sdl/audio_mixer.h"

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "records/output_file.h"
 #include "settings/controls_file.h"
 #include "sdl/input_names.h"
 #include "support/run_helpers.h"
@@ -56,14 +57,14 @@ TEST_F(ControlsFileTest, BindingsRoundTripThroughTheFile) {
     own.actions[platform::kBoost2] = {PadAxisInput(SDL_CONTROLLER_AXIS_TRIGGERLEFT, true)};
 
     std::string error;
-    ASSERT_TRUE(WriteFileAtomically(path_, ControlsText(bindings), error)) << error;
+    ASSERT_TRUE(WriteWholeFile(path_, ControlsText(bindings), error)) << error;
     const ControlsFile loaded = LoadControls(path_);
     EXPECT_TRUE(loaded.faults.empty()) << loaded.faults.front() << "\n" << ReadFile(path_);
     EXPECT_EQ(loaded.bindings, bindings) << ReadFile(path_);
     EXPECT_EQ(loaded.lines.size(), 2 * 11 + 2 * 13u) << "every entry was read from the file";
 
     // The defaults saved read back as the defaults.
-    ASSERT_TRUE(WriteFileAtomically(path_, ControlsText(platform::DefaultBindings()), error)) << error;
+    ASSERT_TRUE(WriteWholeFile(path_, ControlsText(platform::DefaultBindings()), error)) << error;
     EXPECT_EQ(LoadControls(path_).bindings, platform::DefaultBindings());
 }
 
@@ -133,7 +134,7 @@ TEST_F(ControlsFileTest, WriteReplacesTheFileWhole) {
     Write("old\n");
     fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     std::string error;
-    ASSERT_TRUE(WriteFileAtomically(path_, "new\n", error)) << error;
+    ASSERT_TRUE(WriteWholeFile(path_, "new\n", error)) << error;
     EXPECT_EQ(ReadFile(path_), "new\n");
     EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
@@ -143,7 +144,7 @@ TEST_F(ControlsFileTest, WriteReplacesTheFileWhole) {
 
     // A folder that does not exist yet is made.
     const std::string deeper = (dir_ / "a" / "b" / "controls.toml").string();
-    ASSERT_TRUE(WriteFileAtomically(deeper, "x\n", error)) << error;
+    ASSERT_TRUE(WriteWholeFile(deeper, "x\n", error)) << error;
     EXPECT_EQ(ReadFile(deeper), "x\n");
 }
 
@@ -156,7 +157,7 @@ TEST_F(ControlsFileTest, WriteThatFailsHalfwayLeavesTheOldFile) {
         const rlimit limit{100, 100};
         setrlimit(RLIMIT_FSIZE, &limit);
         std::string error;
-        const bool written = WriteFileAtomically(path_, std::string(4000, '#') + "\n", error);
+        const bool written = WriteWholeFile(path_, std::string(4000, '#') + "\n", error);
         _exit(!written && error.find("cannot write " + path_) == 0 ? 0 : 1);
     }
     int status = 0;

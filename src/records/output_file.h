@@ -3,24 +3,21 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
-#include "records/script.h"
 #include "platform/canvas.h"
+#include "records/script.h"
+
+// Every file of ours is replaced whole: written beside its place under a
+// temporary name, flushed to the disk, then renamed over it. A run cut short, a
+// full disk or a crash leaves the file that was there, never half of a new one.
 
 // Reads a script file ('-' = standard input). Prints one message on standard
 // error and returns false when it cannot be read or has a bad line.
 bool LoadScript(const std::string& path, Script& script);
 
-// A new, empty file beside `path` under a unique name, with the mode of the file
-// at `path` or, when there is none, the mode a new file gets: the first half of
-// replacing a file whole. Its descriptor, or -1 with errno set.
-int CreateBeside(const std::string& path, std::string& temporary);
-
 // An output file of the run: '-' is standard output, an empty path is no output.
-// A file is written beside its place under a temporary name and renamed over it
-// by Close once whole, so a run cut short or a full disk never leaves half a
-// file, and never costs the file that was there before. A device or a pipe is
-// written as it is.
+// A device or a pipe is written as it is.
 class OutputFile {
 public:
     OutputFile() = default;
@@ -34,14 +31,26 @@ public:
     // Puts the file in place. False after a message on standard error when it
     // could not be written whole; the file that was there stays as it was.
     bool Close();
+    // Puts the file under the first of `names` (beside the opened path) that no
+    // file holds yet, never replacing one. The name it took, or empty after a
+    // message on standard error.
+    std::string CloseUnderNewName(const std::vector<std::string>& names);
 
 private:
+    // Closes the stream; false when what it still held could not be written.
+    bool Finish();
+    bool Failed(const std::string& name);
+
     std::ofstream file_;
     std::ostream* stream_ = nullptr;
     std::string path_;       // as the user named it
     std::string target_;     // the file it names
     std::string temporary_;  // beside it, until Close
 };
+
+// Writes `text` as the whole of the file at `path`, making its folder when
+// there is none. False with `error` ("cannot write PATH: why") when it could not.
+bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error);
 
 // Saves the canvas when `path` is set; false after a message on standard error.
 bool SaveScreenshotIfAsked(const TCanvas& canvas, const std::string& path);
