@@ -36,7 +36,8 @@ public:
     // for it. `live`: the input comes from the devices rather than a replay.
     AttractFrame Next(const Game& game, const InputFrame& input, bool live);
 
-    // Runs one demo frame. The game's random source reads the same afterwards.
+    // Runs one demo frame, on the demo's own game value: the player's game, its
+    // random source included, is never touched.
     void StepDemo();
 
     bool Showing() const { return showing_; }
@@ -51,8 +52,7 @@ private:
     std::vector<std::int32_t> machines_;
     std::unique_ptr<ComputerFight> fight_;
     std::unique_ptr<View> view_;
-    std::uint64_t pairs_;           // the state of the generator that picks the pairs
-    std::uint32_t demoRandom_ = 1;  // the game's random source as the demo left it
+    std::uint64_t pairs_;  // the state of the generator that picks the pairs
     std::int32_t idle_ = 0;
     std::int32_t fights_ = 0;
     bool showing_ = false;

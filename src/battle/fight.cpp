@@ -127,7 +127,7 @@ bool StepFight(Game& game, View& view, WeaponTally* tally) {
                     const bool wasFree = shot.Active == 0;
                     ArmsFire(shot, owner.TriggerCount[slot], arms, owner, j, slot);
                     if (tally && wasFree && shot.Active == 1) ++tally->Fired[seat][slot];
-                    ArmsMove(shot, arms, owner, target, targetMachine, j);
+                    ArmsMove(shot, arms, owner, target, targetMachine, j, game.RandomState);
                     const std::int32_t armorBefore = target.Armor;
                     if (ArmsHit(shot, arms, owner, target, targetMachine, j) && tally) {
                         ++tally->Hits[seat][slot];

@@ -1,7 +1,6 @@
 #include "game/computer_fight.h"
 
 #include "control/computer_player.h"
-#include "platform/backend.h"
 #include "render/draw.h"
 
 namespace {
@@ -47,13 +46,13 @@ void StartComputerFight(ComputerFight& fight, View& view, std::int32_t first, st
         fight.Waits[s] = start.Waits[s];
     }
     ResetFight(game);
+    game.RandomState = start.RandomState;
     game.Screen.Stage = kStageEntrance;
     fight.Frames = 0;
 
     view.BackBuffer.Brush.Color = clBlack;
     view.BackBuffer.Font.Color = clBlack;
     view.BackBuffer.FillRect({0, 0, 795, 580});
-    platform::setRandomState(start.RandomState);
 }
 
 // Each computer player reads the field the way the story opponent does, from

@@ -123,7 +123,6 @@ private:
     platform::Clock* clock_;
     Silence silence_;
     SharedKeyboard shared_;
-    std::uint32_t random_;
 
     std::int64_t frame_ = 0;             // the next frame to run
     std::int64_t localNext_;             // the frame the next local input is for

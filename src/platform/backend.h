@@ -37,9 +37,4 @@ public:
 // (no keys, no joysticks, no audio, no sleeping).
 void install(InputDevice* input, AudioDevice* audio, Clock* clock);
 
-// Where the game's pseudo-random source stands, so that a saved game can be
-// taken up again exactly where it was.
-std::uint32_t randomState();
-void setRandomState(std::uint32_t state);
-
 }  // namespace platform

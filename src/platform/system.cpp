@@ -8,10 +8,6 @@ platform::InputDevice* g_input = nullptr;
 platform::AudioDevice* g_audio = nullptr;
 platform::Clock* g_clock = nullptr;
 
-// The classic linear congruential generator of the C runtime the game was built
-// with: a run that is never seeded starts from 1, so every run draws the same numbers.
-std::uint32_t g_randomState = 1;
-
 }  // namespace
 
 namespace platform {
@@ -21,9 +17,6 @@ void install(InputDevice* input, AudioDevice* audio, Clock* clock) {
     g_audio = audio;
     g_clock = clock;
 }
-
-std::uint32_t randomState() { return g_randomState; }
-void setRandomState(std::uint32_t state) { g_randomState = state; }
 
 }  // namespace platform
 
@@ -49,12 +42,11 @@ void Sleep(unsigned milliseconds) {
     if (g_clock) g_clock->sleep(milliseconds);
 }
 
-int Random() {
-    g_randomState = g_randomState * 214013u + 2531011u;
-    return int((g_randomState >> 16) & 0x7FFF);
+// The classic linear congruential generator of the C runtime the game was built with.
+int Random(std::uint32_t& state) {
+    state = state * 214013u + 2531011u;
+    return int((state >> 16) & 0x7FFF);
 }
-
-void ResetRandom() { g_randomState = 1; }
 
 void TMediaPlayer::Open() {
     if (g_audio) g_audio->musicOpen(FileName);

@@ -27,9 +27,10 @@ bool sndPlaySoundA(const char* name, unsigned flags);
 
 void Sleep(unsigned milliseconds);
 
-// The game's own pseudo-random source: 0..32767, fixed start, never seeded by the game.
-int Random();
-void ResetRandom();
+// The game's own pseudo-random source: the next number, 0..32767, from the
+// generator's state, which it moves on. The game keeps that state in its value
+// and starts it at 1, so every run draws the same numbers.
+int Random(std::uint32_t& state);
 
 enum TMPDeviceTypes { dtAutoSelect, dtSequencer };
 enum TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };

@@ -122,23 +122,22 @@ TEST(AttractMode, TheWakingInputIsHeldBackFromTheTitleUntilLetGo) {
     EXPECT_EQ(idle, AttractMode::kIdleFrames);
 }
 
-// The demo borrows the game's random source frame by frame: the game finds it
-// untouched, and the demo plays the same fights whatever the game drew meanwhile.
-TEST(AttractMode, DemoAndGameKeepApartTheirRandomSources) {
+// The demo draws from the random source of its own game value, carried from
+// frame to frame and from one pair to the next: two demos of one seed play the
+// same fights, picture for picture, whatever else runs between their frames.
+TEST(AttractMode, DemosOfOneSeedPlayTheSameFights) {
     AttractMode quiet(11), busy(11);
     StartDemo(quiet);
     StartDemo(busy);
-    std::uint32_t gameState = 12345;
+    AttractMode other(12);
+    StartDemo(other);
     int stages = 0;  // the stages the demo went through, one bit each
     // Long enough for the introduction, a whole fight and the next pair's introduction.
     for (int frame = 0; frame < 6000 && quiet.Fights() < 2; ++frame) {
-        platform::setRandomState(1);
         quiet.StepDemo();
-        platform::setRandomState(gameState);
+        for (int extra = 0; extra < frame % 3; ++extra) other.StepDemo();
         busy.StepDemo();
-        ASSERT_EQ(platform::randomState(), gameState) << "frame " << frame;
-        for (int draw = 0; draw < frame % 3; ++draw) Random();
-        gameState = platform::randomState();
+        ASSERT_EQ(quiet.DemoGame().RandomState, busy.DemoGame().RandomState) << "frame " << frame;
         stages |= 1 << quiet.DemoGame().Screen.Stage;
         const std::uint32_t* shown = quiet.DemoView().Surface.Pixels();
         if (frame % 10 == 0) {

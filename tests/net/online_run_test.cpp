@@ -217,7 +217,6 @@ public:
             message = error;
             return false;
         }
-        ResetRandom();
         StartGame(*game_, *view_);
         const std::string version = kProgramVersion, catalogue = CatalogueText();
         const Offer offer{TextHash(version.data(), version.size()), TextHash(catalogue.data(), catalogue.size())};

@@ -106,7 +106,6 @@ struct Side {
 // Both sides of a round, created as two computers would: the same start.
 void Start(Side (&sides)[2]) {
     for (int seat = 0; seat < 2; ++seat) {
-        ResetRandom();
         Played& p = sides[seat].played;
         p = Started();
         sides[seat].session = std::make_unique<RollbackSession>(*p.game, *p.view, RunVersusFrame, seat, kDelay, nullptr,
@@ -143,7 +142,6 @@ void Play(Side (&sides)[2], const LinkTrouble& trouble, std::int64_t corruptAt =
 
 // The same round at one keyboard: both seats' inputs as the session confirmed them.
 Played PlayedLocally(const RollbackSession& session, std::int64_t frames = kFrames) {
-    ResetRandom();
     Played local = Started();
     SharedKeyboard keyboard;
     platform::install(&keyboard, nullptr, nullptr);
@@ -171,7 +169,6 @@ std::vector<std::uint32_t> Pixels(const Played& p) {
 // A frame taken back is the frame as it was: every byte of the game value, the
 // random source, and the back buffer with its pen, brush, font and pen position.
 TEST(Rollback, LoadStateRestoresWhatSaveStateTook) {
-    ResetRandom();
     Played p = Started();
     SharedKeyboard keyboard;
     platform::install(&keyboard, nullptr, nullptr);
@@ -188,7 +185,7 @@ TEST(Rollback, LoadStateRestoresWhatSaveStateTook) {
     SaveState(*p.game, *p.view, *state);
     const auto taken = std::make_unique<Game>(*p.game);
     const std::vector<std::uint32_t> takenPixels = Pixels(p);
-    const std::uint32_t takenRandom = platform::randomState();
+    const std::uint32_t takenRandom = p.game->RandomState;
     const TCanvas& c = p.view->BackBuffer;
     const TPen pen = c.Pen;
     const TBrush brush = c.Brush;
@@ -204,15 +201,15 @@ TEST(Rollback, LoadStateRestoresWhatSaveStateTook) {
     back.Font.Height = font.Height - 5;
     back.Font.Color = font.Color == clRed ? clLime : clRed;
     back.MoveTo(penX + 7, penY + 11);
-    Random();
+    Random(p.game->RandomState);
     ASSERT_NE(std::memcmp(p.game.get(), taken.get(), sizeof(Game)), 0) << "the game moved on";
     ASSERT_FALSE(Pixels(p) == takenPixels) << "the picture moved on";
-    ASSERT_NE(platform::randomState(), takenRandom);
+    ASSERT_NE(p.game->RandomState, takenRandom);
 
     LoadState(*p.game, *p.view, *state);
     EXPECT_EQ(std::memcmp(p.game.get(), taken.get(), sizeof(Game)), 0);
     EXPECT_TRUE(Pixels(p) == takenPixels);
-    EXPECT_EQ(platform::randomState(), takenRandom);
+    EXPECT_EQ(p.game->RandomState, takenRandom);
     EXPECT_EQ(back.Pen.Color, pen.Color);
     EXPECT_EQ(back.Pen.Width, pen.Width);
     EXPECT_EQ(back.Pen.Style, pen.Style);

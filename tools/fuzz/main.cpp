@@ -83,7 +83,6 @@ bool PlaySeed(const SeedRun& run, PlayTally& tally) {
     platform::AudioRecorder audio(frame, musicFrames, nullptr);
     FrameInputDevice input;
     platform::install(&input, &audio, nullptr);
-    ResetRandom();  // every run of the game starts its source afresh
     auto game = std::make_unique<Game>();
     auto view = std::make_unique<View>();
     StartGame(*game, *view);

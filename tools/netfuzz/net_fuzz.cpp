@@ -202,7 +202,7 @@ void FoldInputs(Game& game, View&, int frame) {
         if (joyGetPos(id, &pad) == 0) h = h * 16777619u ^ pad.wXpos ^ pad.wYpos << 16 ^ pad.wButtons;
     }
     game.Settings.FrameDelay = std::int32_t(std::uint32_t(game.Settings.FrameDelay) * 31u + h);
-    game.Settings.MusicOn ^= Random();
+    game.Settings.MusicOn ^= Random(game.RandomState);
 }
 
 // A view for each side, made once: the frames draw nothing, so its back buffer
@@ -297,7 +297,6 @@ InputPacket Twist(InputPacket p, Script& s) {
 // apart the checksums say so before either side plays on far.
 void FuzzSession(Script& s) {
     const int delay = s.Byte() % (kMaxDelay + 1);
-    ResetRandom();
     Side host(0, delay), joiner(1, delay);
     RollbackSession& a = host.session();
     RollbackSession& b = joiner.session();
