@@ -63,7 +63,7 @@ void AttractMode::StartFight() {
     const std::uint64_t count = machines_.size();
     const std::uint64_t first = SplitMix64(pairs_) % count;
     const std::uint64_t second = (first + 1 + SplitMix64(pairs_) % (count - 1)) % count;
-    StartComputerFight(*fight_, *view_, machines_[first], machines_[second], FightStartOf(SplitMix64(pairs_)));
+    StartComputerFight(*fight_, Devices(*view_), machines_[first], machines_[second], FightStartOf(SplitMix64(pairs_)));
     // Versus introduces its fighters first; the introduction ends on the entrance
     // StartComputerFight prepared, on the black field it drew.
     fight_->Play.Screen.Stage = kStageIntroduce;
@@ -71,16 +71,17 @@ void AttractMode::StartFight() {
     ++fights_;
 }
 
-void AttractMode::StepDemo() {
+void AttractMode::StepDemo(platform::Clock& clock) {
+    const Devices devices(*view_, platform::NoInput(), platform::NoAudio(), clock);
     bool over = false;
     Game& play = fight_->Play;
     if (play.Screen.Stage == kStageIntroduce) {
-        EraseLastFrame(view_->BackBuffer, play);
-        RunIntroduction(play, *view_);
+        EraseLastFrame(devices.BackBuffer, play);
+        RunIntroduction(play, devices);
     } else {
-        over = StepComputerFight(*fight_, *view_) || fight_->Frames >= kLongestFight;
+        over = StepComputerFight(*fight_, devices) || fight_->Frames >= kLongestFight;
     }
-    BitBlt(&view_->Surface, 0, 0, 795, 580, &view_->BackBuffer, 0, 0, SRCCOPY);
-    Sleep(unsigned(play.Settings.FrameDelay));
+    BitBlt(&devices.Surface, 0, 0, 795, 580, &devices.BackBuffer, 0, 0, SRCCOPY);
+    Sleep(clock, unsigned(play.Settings.FrameDelay));
     if (over) StartFight();
 }

@@ -36,9 +36,11 @@ public:
     // for it. `live`: the input comes from the devices rather than a replay.
     AttractFrame Next(const Game& game, const InputFrame& input, bool live);
 
-    // Runs one demo frame, on the demo's own game value: the player's game, its
-    // random source included, is never touched.
-    void StepDemo();
+    // Runs one demo frame, on the demo's own game value and view: the player's
+    // game, its random source included, is never touched. The demo reads no
+    // input and plays no effect (one would cut short the effect the game left
+    // playing); it sleeps its frame delay on `clock`.
+    void StepDemo(platform::Clock& clock);
 
     bool Showing() const { return showing_; }
     const Game& DemoGame() const { return fight_->Play; }

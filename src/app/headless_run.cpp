@@ -10,16 +10,6 @@
 #include "game/frame_step.h"
 #include "platform/audio_recorder.h"
 
-namespace {
-
-// Frames follow one another at once: the frame delay is not slept.
-class NoSleep : public platform::Clock {
-public:
-    void sleep(unsigned) override {}
-};
-
-}  // namespace
-
 int RunHeadless(const RunOptions& options) {
     Script script;
     if (!LoadScript(options.scriptFile, script)) return 2;
@@ -31,26 +21,25 @@ int RunHeadless(const RunOptions& options) {
     platform::AudioRecorder audio(frame, options.musicFrames, audioLog.stream());
     ScriptInput scriptInput(script);
     FrameInputDevice input;
-    NoSleep clock;
-    platform::install(&input, &audio, &clock);
 
     auto game = std::make_unique<Game>();
     auto view = std::make_unique<View>();
-    StartGame(*game, *view);
+    // Frames follow one another at once: the frame delay is not slept.
+    const Devices devices(*view, input, audio, platform::NoClock());
+    StartGame(*game, devices);
     const long long frames = options.frames > 0 ? options.frames : std::min<long long>(script.frames, INT_MAX);
     for (long long n = 1; n <= frames; ++n) {
         frame = int(n);
         scriptInput.NextFrame(input.frame);
         if (options.versus)
-            RunVersusFrame(*game, *view, frame);
+            RunVersusFrame(*game, devices, frame);
         else
-            RunFrame(*game, *view, frame);
-        if (trace.stream()) *trace.stream() << StateJson(*game, *view, frame).dump() << '\n';
+            RunFrame(*game, devices, frame);
+        if (trace.stream()) *trace.stream() << StateJson(*game, devices, frame).dump() << '\n';
     }
 
-    if (dump.stream()) *dump.stream() << StateJson(*game, *view, frame).dump(2) << '\n';
+    if (dump.stream()) *dump.stream() << StateJson(*game, devices, frame).dump(2) << '\n';
     const bool saved = SaveScreenshotIfAsked(view->BackBuffer, options.screenshotFile);
-    platform::install(nullptr, nullptr, nullptr);
     const bool written = dump.Close() & trace.Close() & audioLog.Close();  // each one, whatever the others did
     return saved && written ? 0 : 1;
 }

@@ -14,7 +14,6 @@
 int RunTournamentCommand(const RunOptions& options) {
     OutputFile json;
     if (!json.Open(options.jsonFile)) return 2;
-    platform::install(nullptr, nullptr, nullptr);  // the fights are silent and read no device
 
     const auto began = std::chrono::steady_clock::now();
     const Tournament t = RunTournament(options.seed, options.fightsPerPair, options.framesCap, TournamentMachines());
@@ -36,18 +35,19 @@ int RunComputerFightCommand(const RunOptions& options) {
         return 2;
     int frame = 0;
     platform::AudioRecorder audio(frame, options.musicFrames, audioLog.stream());
-    platform::install(nullptr, &audio, nullptr);
 
     const int first = options.cpuVsCpu[0], second = options.cpuVsCpu[1];
     auto fight = std::make_unique<ComputerFight>();
     auto view = std::make_unique<View>();
-    StartComputerFight(*fight, *view, first, second, FightStartOf(options.seed));
+    // The computer players read no device, and a fight's frames are not paced.
+    const Devices devices(*view, platform::NoInput(), audio, platform::NoClock());
+    StartComputerFight(*fight, devices, first, second, FightStartOf(options.seed));
     // To its decision, as the tournament plays it, unless --frames asks for a number of frames.
     FightOutcome outcome{kDrawByCap, 0};
     const int frames = options.frames > 0 ? options.frames : options.framesCap;
     for (frame = 1; frame <= frames; ++frame) {
-        StepComputerFight(*fight, *view);
-        if (trace.stream()) *trace.stream() << StateJson(fight->Play, *view, frame).dump() << '\n';
+        StepComputerFight(*fight, devices);
+        if (trace.stream()) *trace.stream() << StateJson(fight->Play, devices, frame).dump() << '\n';
         if (outcome.Frames == 0 && fight->Play.Screen.Stage == kStageResultBanner)
             outcome = {fight->Play.Screen.Winner, fight->Frames};
         if (outcome.Frames != 0 && options.frames == 0) break;
@@ -55,11 +55,10 @@ int RunComputerFightCommand(const RunOptions& options) {
     frame = fight->Frames;
     if (outcome.Frames == 0) outcome.Frames = fight->Frames;
 
-    if (dump.stream()) *dump.stream() << StateJson(fight->Play, *view, frame).dump(2) << '\n';
+    if (dump.stream()) *dump.stream() << StateJson(fight->Play, devices, frame).dump(2) << '\n';
     if (dump.stream() != &std::cout)
         std::cout << "winner " << outcome.Winner << " after " << outcome.Frames << " frames\n";
     const bool saved = SaveScreenshotIfAsked(view->BackBuffer, options.screenshotFile);
-    platform::install(nullptr, nullptr, nullptr);
     const bool written = dump.Close() & trace.Close() & audioLog.Close();  // each one, whatever the others did
     return saved && written ? 0 : 1;
 }

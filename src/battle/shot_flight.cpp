@@ -120,13 +120,13 @@ Box ShotBox(const Shot& shot, const ArmsData& arms, const PlayerState& owner, co
 }
 
 bool ArmsHit(Shot& shot, const ArmsData& arms, const PlayerState& owner, PlayerState& target,
-             const MachineData& targetMachine, std::int32_t j) {
+             const MachineData& targetMachine, std::int32_t j, platform::AudioDevice& audio) {
     if (shot.Active != 1 || shot.Launched != 1) return false;
     const ArmsStep& column = ProgrammeStep(arms, j, shot.Step);
     const Box body = BoxAround(target.PosX, target.PosY, targetMachine.HitSize, targetMachine.HitSize);
     if (column.CanHit != 1 || !Overlap(ShotBox(shot, arms, owner, targetMachine, j), body)) return false;
 
-    PlayHitSound(arms.HitSound);
+    PlayHitSound(audio, arms.HitSound);
     target.Condition = kHit;
     target.CanAct = 0;
     target.RecoverTime += column.Stun;

@@ -6,6 +6,7 @@
 #include "data/arms_state.h"
 #include "data/machine_data.h"
 #include "data/player_state.h"
+#include "platform/system.h"
 
 // How an active shot moves each frame and what it does to the machine it meets.
 
@@ -18,7 +19,7 @@ void ArmsMove(Shot& shot, const ArmsData& arms, const PlayerState& owner, const 
 Box ShotBox(const Shot& shot, const ArmsData& arms, const PlayerState& owner, const MachineData& targetMachine,
             std::int32_t j);
 
-// Tests an armed shot against the target: a hit stuns, knocks and damages it.
-// True when it hit.
+// Tests an armed shot against the target: a hit stuns, knocks and damages it,
+// and sounds on `audio`. True when it hit.
 bool ArmsHit(Shot& shot, const ArmsData& arms, const PlayerState& owner, PlayerState& target,
-             const MachineData& targetMachine, std::int32_t j);
+             const MachineData& targetMachine, std::int32_t j, platform::AudioDevice& audio);

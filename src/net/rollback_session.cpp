@@ -3,10 +3,14 @@
 #include <algorithm>
 
 RollbackSession::RollbackSession(Game& game, View& view, FrameRunner runFrame, int localSeat, int delay,
-                                 platform::InputDevice* input, platform::AudioDevice* audio, platform::Clock* clock,
-                                 std::int64_t reservedFrames)
-    : game_(game), view_(view), runFrame_(runFrame), local_(localSeat), input_(input), audio_(audio), clock_(clock) {
-    silence_.real = audio;
+                                 platform::AudioDevice& audio, platform::Clock& clock, std::int64_t reservedFrames)
+    : game_(game),
+      view_(view),
+      runFrame_(runFrame),
+      local_(localSeat),
+      silence_(audio),
+      shown_(view, shared_, audio, clock),
+      rerun_(view, shared_, silence_, platform::NoClock()) {
     delay = std::clamp(delay, 0, kMaxDelay);
     // The first frames run before any input can have been read: nothing is held.
     localNext_ = delay;
@@ -34,9 +38,7 @@ void RollbackSession::RunOne(std::int64_t f, bool shown) {
     shared_.Seats[local_] = localInputs_[f % kInputRing];
     shared_.Seats[1 - local_] = remote;
     SaveState(game_, view_, states_[f % kStateRing]);
-    platform::install(&shared_, shown ? audio_ : &silence_, shown ? clock_ : nullptr);
-    runFrame_(game_, view_, int(f + 1));
-    platform::install(input_, audio_, clock_);
+    runFrame_(game_, shown ? shown_ : rerun_, int(f + 1));
 }
 
 bool RollbackSession::Advance(const SeatInput& local) {

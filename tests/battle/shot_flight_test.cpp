@@ -258,7 +258,7 @@ protected:
         shot = Flying(477, 300, 1);
         column = 0;
     }
-    void Hit() { ArmsHit(shot, arms, owner, target, TestMachine(), column); }
+    void Hit() { ArmsHit(shot, arms, owner, target, TestMachine(), column, recorder); }
 
     ArmsData arms{};
     PlayerState owner{};

@@ -8,6 +8,7 @@
 #include <deque>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../app/run_helpers.h"
@@ -93,7 +94,7 @@ struct Played {
 
 Played Started() {
     Played p;
-    StartGame(*p.game, *p.view);
+    StartGame(*p.game, Devices(*p.view));
     return p;
 }
 
@@ -108,8 +109,8 @@ void Start(Side (&sides)[2]) {
     for (int seat = 0; seat < 2; ++seat) {
         Played& p = sides[seat].played;
         p = Started();
-        sides[seat].session = std::make_unique<RollbackSession>(*p.game, *p.view, RunVersusFrame, seat, kDelay, nullptr,
-                                                                nullptr, nullptr);
+        sides[seat].session = std::make_unique<RollbackSession>(*p.game, *p.view, RunVersusFrame, seat, kDelay,
+                                                                platform::NoAudio(), platform::NoClock());
     }
 }
 
@@ -144,14 +145,13 @@ void Play(Side (&sides)[2], const LinkTrouble& trouble, std::int64_t corruptAt =
 Played PlayedLocally(const RollbackSession& session, std::int64_t frames = kFrames) {
     Played local = Started();
     SharedKeyboard keyboard;
-    platform::install(&keyboard, nullptr, nullptr);
+    const Devices devices(*local.view, keyboard, platform::NoAudio(), platform::NoClock());
     for (std::int64_t f = 0; f < frames; ++f) {
         EXPECT_TRUE(session.InputsOf(f, keyboard.Seats[0], keyboard.Seats[1])) << f;
         local.game->Settings.Mode = kVersus;
-        RunFrame(*local.game, *local.view, int(f + 1));
+        RunFrame(*local.game, devices, int(f + 1));
         local.game->Settings.Mode = kVersus;
     }
-    platform::install(nullptr, nullptr, nullptr);
     return local;
 }
 
@@ -171,11 +171,11 @@ std::vector<std::uint32_t> Pixels(const Played& p) {
 TEST(Rollback, LoadStateRestoresWhatSaveStateTook) {
     Played p = Started();
     SharedKeyboard keyboard;
-    platform::install(&keyboard, nullptr, nullptr);
+    const Devices devices(*p.view, keyboard, platform::NoAudio(), platform::NoClock());
     auto runTo = [&](std::int64_t last, std::int64_t& f) {
         for (; f < last; ++f) {
             for (int seat = 0; seat < 2; ++seat) keyboard.Seats[seat] = Scripted(seat, f);
-            RunVersusFrame(*p.game, *p.view, int(f + 1));
+            RunVersusFrame(*p.game, devices, int(f + 1));
         }
     };
     std::int64_t f = 0;
@@ -193,7 +193,6 @@ TEST(Rollback, LoadStateRestoresWhatSaveStateTook) {
     const int penX = c.PenX(), penY = c.PenY();
 
     runTo(290, f);
-    platform::install(nullptr, nullptr, nullptr);
     TCanvas& back = p.view->BackBuffer;
     back.Pen.Color = pen.Color == clRed ? clLime : clRed;
     back.Pen.Width = pen.Width + 3;
@@ -426,6 +425,47 @@ TEST(Rollback, PacketsThatCannotBeTrueAreDroppedAndCounted) {
     EXPECT_EQ(host.ConfirmedFrame(), 119);
 }
 
+// What a session's frames play and sleep, one line each.
+class HeardDevices : public platform::AudioDevice, public platform::Clock {
+public:
+    std::vector<std::string> heard;
+
+    void effect(const char* name, unsigned) override { heard.push_back(std::string("effect ") + (name ? name : "-")); }
+    void musicOpen(const std::string& file) override { heard.push_back("music-open " + file); }
+    void musicPlay() override { heard.push_back("music-play"); }
+    void musicStop() override { heard.push_back("music-stop"); }
+    void musicClose() override { heard.push_back("music-close"); }
+    TMPModes musicMode() const override { return mpNotReady; }
+    void sleep(unsigned ms) override { heard.push_back("sleep " + std::to_string(ms)); }
+};
+
+// The frames run again after a wrong prediction have their own silent audio
+// and no clock: the host's late confirm of the title takes the game to the
+// select screen in a re-run without a sound or a wait, which the shown frames
+// would have made.
+TEST(Rollback, FramesRunAgainPlayAndSleepNothing) {
+    Played p = Started();
+    HeardDevices devices;
+    RollbackSession session(*p.game, *p.view, RunVersusFrame, 1, 0, devices, devices);
+    InputPacket early;
+    early.Count = 10;  // the host holds nothing in frames 0..9, and says so in time
+    session.Receive(early);
+    while (session.Frame() < 16) ASSERT_TRUE(session.Advance(Scripted(1, session.NextInputFrame())));
+    ASSERT_EQ(p.game->Screen.Stage, kStageTitle) << "frames 10..15 ran on the prediction: nothing held";
+    EXPECT_EQ(std::count(devices.heard.begin(), devices.heard.end(), "sleep 0"), 16) << "each shown frame sleeps";
+
+    devices.heard.clear();
+    InputPacket late;
+    late.First = 10;
+    late.Count = 6;
+    for (int i = 0; i < late.Count; ++i) late.Inputs[i] = Scripted(0, late.First + i);
+    session.Receive(late);
+    session.Correct();
+    EXPECT_EQ(session.figures().RerunFrames, 6);
+    EXPECT_EQ(p.game->Screen.Stage, kStageSelect) << "the re-run took the host's confirm";
+    EXPECT_TRUE(devices.heard.empty()) << devices.heard.front();
+}
+
 TEST(Rollback, ASessionsLogReplaysHeadlessToTheSessionsState) {
     Side sides[2];
     Start(sides);
@@ -443,7 +483,7 @@ TEST(Rollback, ASessionsLogReplaysHeadlessToTheSessionsState) {
         // The music player's mode is the audio device's, which the sessions here do not have.
         const Played& played = sides[seat].played;
         nlohmann::json replayed = nlohmann::json::parse(replay.out),
-                       session = StateJson(*played.game, *played.view, kFrames);
+                       session = StateJson(*played.game, Devices(*played.view), kFrames);
         replayed.erase("Music");
         session.erase("Music");
         EXPECT_EQ(replayed, session);
