@@ -32,7 +32,7 @@ struct MidFight {
     std::unique_ptr<View> view = std::make_unique<View>();
 
     MidFight() {
-        StartGame(*game, *view);
+        StartGame(*game, Devices(*view));
         EquipSeat(game->Seats[0], 4);
         EquipSeat(game->Seats[1], 11);
         ResetFight(*game);
@@ -69,7 +69,7 @@ int BusySlots(const Game& game) {
 void BM_FightFrame(benchmark::State& state) {
     MidFight fight;
     Game& game = *fight.game;
-    View& view = *fight.view;
+    const Devices view(*fight.view);
     long frame = 0, busy = 0;
     // Warm up: the panel's texts and glyphs are cached and the field fills with shots.
     for (; frame < 120; ++frame) {
@@ -117,15 +117,14 @@ public:
 // opponent, the erase pass, the fight and the copy to the window surface.
 void BM_HeadlessFightLoop(benchmark::State& state) {
     PlannedKeys keys;
-    platform::install(&keys, nullptr, nullptr);
     MidFight fight;
     fight.game->Settings.Mode = kWarField;
+    const Devices devices(*fight.view, keys, platform::NoAudio(), platform::NoClock());
     for (auto _ : state) {
         KeepFighting(*fight.game);
-        StepFrame(*fight.game, *fight.view);
+        StepFrame(*fight.game, devices);
     }
     state.SetItemsProcessed(state.iterations());
-    platform::install(nullptr, nullptr, nullptr);
 }
 BENCHMARK(BM_HeadlessFightLoop);
 

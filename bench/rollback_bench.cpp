@@ -24,8 +24,7 @@ struct MidFight {
     long frame = 0;
 
     MidFight() {
-        StartGame(*game, *view);
-        platform::install(&keys, nullptr, nullptr);
+        StartGame(*game, Devices(*view));
         game->Settings.Mode = kVersus;
         EquipSeat(game->Seats[0], 4);
         EquipSeat(game->Seats[1], 11);
@@ -35,7 +34,6 @@ struct MidFight {
         game->Seats[1].Player.PosX = 550;
         for (int n = 0; n < 120; ++n) Step();
     }
-    ~MidFight() { platform::install(nullptr, nullptr, nullptr); }
 
     void Step() {
         // Seat keys: a weapon key (bits 7..10) and a direction (bits 0..3) that change every few frames.
@@ -44,7 +42,7 @@ struct MidFight {
             keys.Seats[seat].Keys = std::uint16_t((1u << (7 + phase % 4)) | (1u << (phase % 4)));
         }
         for (Seat& seat : game->Seats) seat.Player.Armor = 1000;
-        RunFrame(*game, *view, int(++frame));
+        RunFrame(*game, Devices(*view, keys, platform::NoAudio(), platform::NoClock()), int(++frame));
     }
 };
 

@@ -50,13 +50,14 @@ Meeting HowTheyMet(std::int32_t vL, std::int32_t vR, std::int32_t pushL, std::in
 
 }  // namespace
 
-bool CollideMachines(PlayerState& p1, PlayerState& p2, const MachineData& m1, const MachineData& m2) {
+bool CollideMachines(PlayerState& p1, PlayerState& p2, const MachineData& m1, const MachineData& m2,
+                     platform::AudioDevice& audio) {
     if (p1.CanCollide != 1 && p2.CanCollide != 1) return false;
     const Box body1 = BoxAround(p1.PosX, p1.PosY, m1.HalfWidth, m1.HalfHeight);
     const Box body2 = BoxAround(p2.PosX, p2.PosY, m2.HalfWidth, m2.HalfHeight);
     if (!Overlap(body1, body2)) return false;
 
-    PlayEffect(kBombSound);
+    PlayEffect(audio, kBombSound);
     p1.Condition = kHit;
     p1.CanAct = 0;
     p2.Condition = kHit;

@@ -77,14 +77,14 @@ std::int32_t WinnerOf(std::int32_t knockOut, const PlayerState& p1, const Player
 
 // The order of the steps decides fights: motion before firing, P1's weapons
 // before P2's, the knock-out test last.
-bool StepFight(Game& game, View& view, WeaponTally* tally) {
+bool StepFight(Game& game, const Devices& devices, WeaponTally* tally) {
     ScreenState& screen = game.Screen;
     auto& seats = game.Seats;
     PlayerState& p1 = seats[0].Player;
     PlayerState& p2 = seats[1].Player;
     const MachineData& m1 = seats[0].Machine;
     const MachineData& m2 = seats[1].Machine;
-    TCanvas& c = view.BackBuffer;
+    TCanvas& c = devices.BackBuffer;
 
     if (screen.Stage == kStageEntrance) {
         p1.VelX = kEntranceSpeed;
@@ -112,7 +112,7 @@ bool StepFight(Game& game, View& view, WeaponTally* tally) {
     MoveWithinField(p1, fieldShift);
     MoveWithinField(p2, fieldShift);
 
-    CollideMachines(p1, p2, m1, m2);
+    CollideMachines(p1, p2, m1, m2, devices.Audio);
     DrawStatusPanel(c, game);
 
     for (int seat = 0; seat < 2; ++seat) {
@@ -125,11 +125,11 @@ bool StepFight(Game& game, View& view, WeaponTally* tally) {
                 for (int j = 0; j < arms.Cols && j < kArmsCols; ++j) {
                     Shot& shot = seats[seat].Shots[slot].Grid[i][j];
                     const bool wasFree = shot.Active == 0;
-                    ArmsFire(shot, owner.TriggerCount[slot], arms, owner, j, slot);
+                    ArmsFire(shot, owner.TriggerCount[slot], arms, owner, j, slot, devices.Audio);
                     if (tally && wasFree && shot.Active == 1) ++tally->Fired[seat][slot];
-                    ArmsMove(shot, arms, owner, target, targetMachine, j);
+                    ArmsMove(shot, arms, owner, target, targetMachine, j, game.RandomState);
                     const std::int32_t armorBefore = target.Armor;
-                    if (ArmsHit(shot, arms, owner, target, targetMachine, j) && tally) {
+                    if (ArmsHit(shot, arms, owner, target, targetMachine, j, devices.Audio) && tally) {
                         ++tally->Hits[seat][slot];
                         tally->Damage[seat][slot] += armorBefore - target.Armor;
                     }
@@ -153,8 +153,8 @@ bool StepFight(Game& game, View& view, WeaponTally* tally) {
         if (screen.KnockOut == 1 || screen.KnockOut == 2) {
             screen.StageTimer += 1;
             if (screen.StageTimer == kKnockOutFrames) {
-                if (game.Settings.MusicOn == 1) StopAndClose(view.Music);
-                PlayEffect(kGuitarSound);
+                if (game.Settings.MusicOn == 1) StopAndClose(devices.Audio, devices.Music);
+                PlayEffect(devices.Audio, kGuitarSound);
                 screen.Winner = WinnerOf(screen.KnockOut, p1, p2);
                 screen.StageTimer = 0;
                 screen.Stage = kStageResultBanner;

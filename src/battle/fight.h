@@ -15,4 +15,4 @@ struct WeaponTally {
 // to the knock-out, and the result banner. True on the frame the banner has
 // run its time: the fight is over, and where the game goes next is the
 // screens' business. A tally, when given, counts what the weapons did.
-bool StepFight(Game& game, View& view, WeaponTally* tally = nullptr);
+bool StepFight(Game& game, const Devices& devices, WeaponTally* tally = nullptr);

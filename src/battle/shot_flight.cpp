@@ -37,9 +37,9 @@ void Carry(Shot& shot, const ArmsData& arms, const PlayerState& owner, std::int3
     if (owner.Condition == kHit) EndShot(shot);
 }
 
-void Strike(Shot& shot, const ArmsData& arms, const PlayerState& target) {
+void Strike(Shot& shot, const ArmsData& arms, const PlayerState& target, std::uint32_t& random) {
     // A weapon without random rows strikes along row 0 rather than divide by zero.
-    shot.Row = arms.RandomRows > 0 ? Random() % arms.RandomRows : 0;
+    shot.Row = arms.RandomRows > 0 ? Random(random) % arms.RandomRows : 0;
     const ArmsStep& step = ProgrammeStep(arms, shot.Row, shot.Step);
     shot.PosX = shot.Dir == 1 ? target.PosX + step.SpeedX : target.PosX - step.SpeedX;
     shot.PosY = target.PosY + step.SpeedY;
@@ -71,7 +71,7 @@ void Knock(std::int32_t& knockVelX, bool rightward, std::int32_t k) {
 }  // namespace
 
 void ArmsMove(Shot& shot, const ArmsData& arms, const PlayerState& owner, const PlayerState& target,
-              const MachineData& targetMachine, std::int32_t j) {
+              const MachineData& targetMachine, std::int32_t j, std::uint32_t& random) {
     if (shot.Active != 1) return;
     const ArmsStep& column = ProgrammeStep(arms, j, shot.Step);
     switch (column.MoveType) {
@@ -93,7 +93,7 @@ void ArmsMove(Shot& shot, const ArmsData& arms, const PlayerState& owner, const 
         Carry(shot, arms, owner, shot.Row);
         break;
     case kStrike:
-        Strike(shot, arms, target);
+        Strike(shot, arms, target, random);
         break;
     case kRowStraight:
         FlyStraight(shot, ProgrammeStep(arms, shot.Row, shot.Step));
@@ -120,13 +120,13 @@ Box ShotBox(const Shot& shot, const ArmsData& arms, const PlayerState& owner, co
 }
 
 bool ArmsHit(Shot& shot, const ArmsData& arms, const PlayerState& owner, PlayerState& target,
-             const MachineData& targetMachine, std::int32_t j) {
+             const MachineData& targetMachine, std::int32_t j, platform::AudioDevice& audio) {
     if (shot.Active != 1 || shot.Launched != 1) return false;
     const ArmsStep& column = ProgrammeStep(arms, j, shot.Step);
     const Box body = BoxAround(target.PosX, target.PosY, targetMachine.HitSize, targetMachine.HitSize);
     if (column.CanHit != 1 || !Overlap(ShotBox(shot, arms, owner, targetMachine, j), body)) return false;
 
-    PlayHitSound(arms.HitSound);
+    PlayHitSound(audio, arms.HitSound);
     target.Condition = kHit;
     target.CanAct = 0;
     target.RecoverTime += column.Stun;

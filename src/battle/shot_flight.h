@@ -6,18 +6,20 @@
 #include "data/arms_state.h"
 #include "data/machine_data.h"
 #include "data/player_state.h"
+#include "platform/system.h"
 
 // How an active shot moves each frame and what it does to the machine it meets.
 
-// Moves the shot at column j by the movement of its current step.
+// Moves the shot at column j by the movement of its current step. A strike
+// draws its row from the game's random source, `random`.
 void ArmsMove(Shot& shot, const ArmsData& arms, const PlayerState& owner, const PlayerState& target,
-              const MachineData& targetMachine, std::int32_t j);
+              const MachineData& targetMachine, std::int32_t j, std::uint32_t& random);
 
 // The box an armed shot hurts with; attached shots reach over the target's whole height.
 Box ShotBox(const Shot& shot, const ArmsData& arms, const PlayerState& owner, const MachineData& targetMachine,
             std::int32_t j);
 
-// Tests an armed shot against the target: a hit stuns, knocks and damages it.
-// True when it hit.
+// Tests an armed shot against the target: a hit stuns, knocks and damages it,
+// and sounds on `audio`. True when it hit.
 bool ArmsHit(Shot& shot, const ArmsData& arms, const PlayerState& owner, PlayerState& target,
-             const MachineData& targetMachine, std::int32_t j);
+             const MachineData& targetMachine, std::int32_t j, platform::AudioDevice& audio);

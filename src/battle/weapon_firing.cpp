@@ -43,7 +43,7 @@ void Arm(Shot& shot) {
 }
 
 void FireSingle(Shot& shot, std::int32_t& trigger, const ArmsData& arms, PlayerState& owner, std::int32_t j,
-                std::int32_t slot) {
+                std::int32_t slot, platform::AudioDevice& audio) {
     if (trigger != 1 || shot.Active != 0 || owner.Ammo[slot] == 0) return;
     Arm(shot);
     trigger = 2;  // later grid positions of this frame stay put
@@ -51,7 +51,7 @@ void FireSingle(Shot& shot, std::int32_t& trigger, const ArmsData& arms, PlayerS
         owner.Energy -= arms.EnergyCost;
     else
         owner.Ammo[slot] -= 1;
-    PlayFiringSound(arms.SoundCode);
+    PlayFiringSound(audio, arms.SoundCode);
     Launch(shot, arms, owner, j);
     shot.Tick = 0;
     shot.Step = 0;
@@ -59,7 +59,8 @@ void FireSingle(Shot& shot, std::int32_t& trigger, const ArmsData& arms, PlayerS
 
 // Press, hold and release are tested in this order in the same call, so the
 // press frame already counts as one frame of charge.
-void FireCharge(Shot& shot, std::int32_t& trigger, const ArmsData& arms, PlayerState& owner) {
+void FireCharge(Shot& shot, std::int32_t& trigger, const ArmsData& arms, PlayerState& owner,
+                platform::AudioDevice& audio) {
     if (trigger == 1 && shot.Active == 0 && shot.Launched == 0) {
         trigger = 2;
         shot.Step = 0;
@@ -76,7 +77,7 @@ void FireCharge(Shot& shot, std::int32_t& trigger, const ArmsData& arms, PlayerS
         shot.Tick = 0;
         owner.ChargeCount = 0;
         shot.Launched = 1;
-        PlayFiringSound(arms.SoundCode);
+        PlayFiringSound(audio, arms.SoundCode);
         Launch(shot, arms, owner, shot.Row);
     }
 }
@@ -84,12 +85,12 @@ void FireCharge(Shot& shot, std::int32_t& trigger, const ArmsData& arms, PlayerS
 // A volley ends, and sounds, with its last column; a volley short of ammunition
 // leaves the trigger at 1.
 void FireVolley(Shot& shot, std::int32_t& trigger, const ArmsData& arms, PlayerState& owner, std::int32_t j,
-                std::int32_t slot) {
+                std::int32_t slot, platform::AudioDevice& audio) {
     if (trigger != 1 || shot.Active != 0 || owner.Ammo[slot] == 0) return;
     Arm(shot);
     if (j == arms.Cols - 1) {
         trigger = 2;
-        PlayFiringSound(arms.SoundCode);
+        PlayFiringSound(audio, arms.SoundCode);
     }
     if (arms.Ammo != kUnlimitedAmmo) owner.Ammo[slot] -= 1;
     Launch(shot, arms, owner, j);
@@ -97,12 +98,13 @@ void FireVolley(Shot& shot, std::int32_t& trigger, const ArmsData& arms, PlayerS
     shot.Step = 0;
 }
 
-void FireEnergy(Shot& shot, std::int32_t& trigger, const ArmsData& arms, PlayerState& owner, std::int32_t j) {
+void FireEnergy(Shot& shot, std::int32_t& trigger, const ArmsData& arms, PlayerState& owner, std::int32_t j,
+                platform::AudioDevice& audio) {
     if (trigger != 1 || shot.Active != 0 || owner.Energy - arms.EnergyCost < 0) return;
     Arm(shot);
     trigger = 2;
     owner.Energy -= arms.EnergyCost;
-    PlayFiringSound(arms.SoundCode);
+    PlayFiringSound(audio, arms.SoundCode);
     Launch(shot, arms, owner, j);
     shot.Tick = 0;
     shot.Step = 0;
@@ -111,19 +113,19 @@ void FireEnergy(Shot& shot, std::int32_t& trigger, const ArmsData& arms, PlayerS
 }  // namespace
 
 void ArmsFire(Shot& shot, std::int32_t& trigger, const ArmsData& arms, PlayerState& owner, std::int32_t j,
-              std::int32_t slot) {
+              std::int32_t slot, platform::AudioDevice& audio) {
     switch (arms.FireMode) {
     case kFireSingle:
-        FireSingle(shot, trigger, arms, owner, j, slot);
+        FireSingle(shot, trigger, arms, owner, j, slot, audio);
         break;
     case kFireCharge:
-        FireCharge(shot, trigger, arms, owner);
+        FireCharge(shot, trigger, arms, owner, audio);
         break;
     case kFireVolley:
-        FireVolley(shot, trigger, arms, owner, j, slot);
+        FireVolley(shot, trigger, arms, owner, j, slot, audio);
         break;
     case kFireEnergy:
-        FireEnergy(shot, trigger, arms, owner, j);
+        FireEnergy(shot, trigger, arms, owner, j, audio);
         break;
     default:
         break;

@@ -20,5 +20,6 @@ Game NewGame() {
     game.Settings.Mode = kWarField;
     game.Settings.MusicOn = 1;
     game.Cursor = crArrow;
+    game.RandomState = 1;  // the runtime's start when it is never seeded
     return game;
 }

@@ -52,21 +52,21 @@ void decodeKeys(InputState& input, const std::uint8_t* keyState, const SeatKeys&
 
 }  // namespace
 
-void ReadSeats(Game& game) {
+void ReadSeats(Game& game, platform::InputDevice& input) {
     std::uint8_t keyState[256];
-    GetKeyboardState(keyState);
+    GetKeyboardState(input, keyState);
     Seat& p1 = game.Seats[0];
     Seat& p2 = game.Seats[1];
 
     // A joystick that answers takes its whole seat; the keys of that seat are ignored.
     JOYINFO sample{};
-    if (joyGetPos(0, &sample) == JOYERR_NOERROR)
+    if (joyGetPos(input, 0, &sample) == JOYERR_NOERROR)
         ReadJoystick(p1.Input, sample);
     else
         decodeKeys(p1.Input, keyState, kSeatKeys[0]);
 
     if (game.Settings.Mode == kVersus) {
-        if (joyGetPos(1, &sample) == JOYERR_NOERROR)
+        if (joyGetPos(input, 1, &sample) == JOYERR_NOERROR)
             ReadJoystick(p2.Input, sample);
         else
             decodeKeys(p2.Input, keyState, kSeatKeys[1]);

@@ -71,6 +71,9 @@ struct Game {
     ComputerState Cpu;
     GameSettings Settings;
     TCursor Cursor;  // the mouse pointer over the window
+    // The pseudo-random source's state (platform Random). Last, so that the bytes
+    // before it hash as they did when the source was kept beside the game.
+    std::uint32_t RandomState;
 };
 
 static_assert(std::is_trivially_copyable_v<Game>);

@@ -2,7 +2,6 @@
 
 #include "catalogue/catalogue.h"
 #include "control/computer_player.h"
-#include "platform/backend.h"
 #include "render/draw.h"
 
 namespace {
@@ -32,7 +31,7 @@ FightStart FightStartOf(std::uint64_t fightSeed) {
     return start;
 }
 
-void StartComputerFight(ComputerFight& fight, View& view, std::int32_t first, std::int32_t second,
+void StartComputerFight(ComputerFight& fight, const Devices& devices, std::int32_t first, std::int32_t second,
                         const FightStart& start) {
     Game& game = fight.Play;
     game = NewGame();
@@ -48,18 +47,18 @@ void StartComputerFight(ComputerFight& fight, View& view, std::int32_t first, st
         fight.Waits[s] = start.Waits[s];
     }
     ResetFight(game);
+    game.RandomState = start.RandomState;
     game.Screen.Stage = kStageEntrance;
     fight.Frames = 0;
 
-    view.BackBuffer.Brush.Color = clBlack;
-    view.BackBuffer.Font.Color = clBlack;
-    view.BackBuffer.FillRect({0, 0, 795, 580});
-    platform::setRandomState(start.RandomState);
+    devices.BackBuffer.Brush.Color = clBlack;
+    devices.BackBuffer.Font.Color = clBlack;
+    devices.BackBuffer.FillRect({0, 0, 795, 580});
 }
 
 // Each computer player reads the field the way the story opponent does, from
 // its own side: seat 1's choices are seat 2's mirrored.
-bool StepComputerFight(ComputerFight& fight, View& view, WeaponTally* tally) {
+bool StepComputerFight(ComputerFight& fight, const Devices& devices, WeaponTally* tally) {
     Game& game = fight.Play;
     if (game.Screen.Stage == kStageFight)
         for (int s = 0; s < 2; ++s) {
@@ -70,7 +69,7 @@ bool StepComputerFight(ComputerFight& fight, View& view, WeaponTally* tally) {
             }
             StepComputerPlayer(fight.Players[s], self.Input, self.Player, game.Seats[1 - s].Player, self.Machine);
         }
-    EraseLastFrame(view.BackBuffer, game);
+    EraseLastFrame(devices.BackBuffer, game);
     ++fight.Frames;
-    return StepFight(game, view, tally);
+    return StepFight(game, devices, tally);
 }

@@ -36,8 +36,8 @@ struct ComputerFight {
 
 // Equips the seats with catalogue machines `first` and `second` and begins the
 // fight's entrance on a black field. No music is started or stopped.
-void StartComputerFight(ComputerFight& fight, View& view, std::int32_t first, std::int32_t second,
+void StartComputerFight(ComputerFight& fight, const Devices& devices, std::int32_t first, std::int32_t second,
                         const FightStart& start);
 
 // One frame of the fight. True on the frame its result banner has run its time.
-bool StepComputerFight(ComputerFight& fight, View& view, WeaponTally* tally = nullptr);
+bool StepComputerFight(ComputerFight& fight, const Devices& devices, WeaponTally* tally = nullptr);

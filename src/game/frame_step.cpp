@@ -9,7 +9,7 @@
 
 namespace {
 
-using StageStep = void (*)(Game&, View&);
+using StageStep = void (*)(Game&, const Devices&);
 
 // The screen that runs for each stage code; an empty entry runs an empty frame.
 constexpr StageStep kStageSteps[] = {
@@ -27,33 +27,33 @@ constexpr int kStageCount = sizeof(kStageSteps) / sizeof(kStageSteps[0]);
 
 }  // namespace
 
-void StartGame(Game& game, View& view) {
+void StartGame(Game& game, const Devices& devices) {
     game = NewGame();
-    view.BackBuffer.Brush.Color = clBlack;
-    view.BackBuffer.Brush.Style = bsSolid;
-    view.BackBuffer.FillRect(TRect{0, 0, 795, 580});
-    StartPiece(view.Music, kOpeningMusic);
+    devices.BackBuffer.Brush.Color = clBlack;
+    devices.BackBuffer.Brush.Style = bsSolid;
+    devices.BackBuffer.FillRect(TRect{0, 0, 795, 580});
+    StartPiece(devices.Audio, devices.Music, kOpeningMusic);
 }
 
-void StepFrame(Game& game, View& view) {
-    ReadSeats(game);
-    EraseLastFrame(view.BackBuffer, game);
+void StepFrame(Game& game, const Devices& devices) {
+    ReadSeats(game, devices.Input);
+    EraseLastFrame(devices.BackBuffer, game);
 
-    LoopMusic(game, view);
+    LoopMusic(game, devices);
 
     const StageCode stage = game.Screen.Stage;
     const StageStep step = (stage >= 0 && stage < kStageCount) ? kStageSteps[stage] : nullptr;
-    if (step) step(game, view);
+    if (step) step(game, devices);
 
-    BitBlt(&view.Surface, 0, 0, 795, 580, &view.BackBuffer, 0, 0, SRCCOPY);
-    Sleep(unsigned(game.Settings.FrameDelay));
+    BitBlt(&devices.Surface, 0, 0, 795, 580, &devices.BackBuffer, 0, 0, SRCCOPY);
+    Sleep(devices.Clock, unsigned(game.Settings.FrameDelay));
 }
 
-void LoopMusic(const Game& game, View& view) {
-    if (game.Settings.MusicOn == 1 && view.Music.Mode() == mpStopped) view.Music.Play();
+void LoopMusic(const Game& game, const Devices& devices) {
+    if (game.Settings.MusicOn == 1 && devices.Music.Mode(devices.Audio) == mpStopped) devices.Music.Play(devices.Audio);
 }
 
-void StopGame(View& view) {
-    StopIfPlayingCloseIfOpen(view.Music);
-    StopEffects();
+void StopGame(const Devices& devices) {
+    StopIfPlayingCloseIfOpen(devices.Audio, devices.Music);
+    StopEffects(devices.Audio);
 }

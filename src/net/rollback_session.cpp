@@ -3,17 +3,14 @@
 #include <algorithm>
 
 RollbackSession::RollbackSession(Game& game, View& view, FrameRunner runFrame, int localSeat, int delay,
-                                 platform::InputDevice* input, platform::AudioDevice* audio, platform::Clock* clock,
-                                 std::int64_t reservedFrames)
+                                 platform::AudioDevice& audio, platform::Clock& clock, std::int64_t reservedFrames)
     : game_(game),
       view_(view),
       runFrame_(runFrame),
       local_(localSeat),
-      input_(input),
-      audio_(audio),
-      clock_(clock),
-      random_(platform::randomState()) {
-    silence_.real = audio;
+      silence_(audio),
+      shown_(view, shared_, audio, clock),
+      rerun_(view, shared_, silence_, platform::NoClock()) {
     delay = std::clamp(delay, 0, kMaxDelay);
     // The first frames run before any input can have been read: nothing is held.
     localNext_ = delay;
@@ -41,12 +38,7 @@ void RollbackSession::RunOne(std::int64_t f, bool shown) {
     shared_.Seats[local_] = localInputs_[f % kInputRing];
     shared_.Seats[1 - local_] = remote;
     SaveState(game_, view_, states_[f % kStateRing]);
-    states_[f % kStateRing].RandomState = random_;
-    platform::install(&shared_, shown ? audio_ : &silence_, shown ? clock_ : nullptr);
-    platform::setRandomState(random_);
-    runFrame_(game_, view_, int(f + 1));
-    random_ = platform::randomState();
-    platform::install(input_, audio_, clock_);
+    runFrame_(game_, shown ? shown_ : rerun_, int(f + 1));
 }
 
 bool RollbackSession::Advance(const SeatInput& local) {
@@ -65,7 +57,6 @@ void RollbackSession::Correct() {
     if (rollbackFrom_ < frame_) {
         const std::int64_t from = rollbackFrom_;
         LoadState(game_, view_, states_[from % kStateRing]);
-        random_ = states_[from % kStateRing].RandomState;
         for (std::int64_t f = from; f < frame_; ++f) RunOne(f, false);
         ++figures_.Rollbacks;
         figures_.RerunFrames += frame_ - from;
@@ -79,7 +70,6 @@ void RollbackSession::CheckConfirmed() {
     while (nextCheck_ <= std::min(remoteConfirmed_ + 1, frame_)) {
         if (nextCheck_ == frame_) {  // the state this frame starts from is not kept yet
             SaveState(game_, view_, states_[frame_ % kStateRing]);
-            states_[frame_ % kStateRing].RandomState = random_;
         }
         ownChecks_[(nextCheck_ / kChecksumFrames) % 8] = StateChecksum(states_[nextCheck_ % kStateRing]);
         ownCheckFrame_ = nextCheck_;
@@ -139,7 +129,6 @@ void RollbackSession::Finish() {
     const std::int64_t from = std::min(rollbackFrom_, end_);
     if (from < frame_) {
         LoadState(game_, view_, states_[from % kStateRing]);
-        random_ = states_[from % kStateRing].RandomState;
         for (std::int64_t f = from; f < end_; ++f) RunOne(f, false);
         frame_ = end_;
     }

@@ -51,12 +51,14 @@ public:
     };
 
     // Runs frame `frame` (counted from 1) of the shared versus game.
-    using FrameRunner = void (*)(Game& game, View& view, int frame);
+    using FrameRunner = void (*)(Game& game, const Devices& devices, int frame);
 
-    // `devices` are restored after every frame; re-run frames get no sound. A
-    // caller that plays many short sessions may reserve fewer frames of log.
+    // Every frame reads both seats from the session's inputs and draws into
+    // `view`; a shown frame plays through `audio` and sleeps on `clock`, a re-run
+    // frame plays no sound and does not sleep. A caller that plays many short
+    // sessions may reserve fewer frames of log.
     RollbackSession(Game& game, View& view, FrameRunner runFrame, int localSeat, int delay,
-                    platform::InputDevice* input, platform::AudioDevice* audio, platform::Clock* clock,
+                    platform::AudioDevice& audio, platform::Clock& clock,
                     std::int64_t reservedFrames = kLogReservedFrames);
 
     // False while the next frame would run too far ahead of the other side, or past the end.
@@ -103,27 +105,30 @@ private:
     void CheckConfirmed();
     void ExtendLog();
 
+    // A re-run frame's audio: it plays nothing, and reads the music where the
+    // shown frames left it, so a re-run decides about the music as they did.
     class Silence : public platform::AudioDevice {
     public:
-        platform::AudioDevice* real = nullptr;
+        explicit Silence(const platform::AudioDevice& real) : real_(real) {}
         void effect(const char*, unsigned) override {}
         void musicOpen(const std::string&) override {}
         void musicPlay() override {}
         void musicStop() override {}
         void musicClose() override {}
-        TMPModes musicMode() const override { return real ? real->musicMode() : mpNotReady; }
+        TMPModes musicMode() const override { return real_.musicMode(); }
+
+    private:
+        const platform::AudioDevice& real_;
     };
 
     Game& game_;
     View& view_;
     FrameRunner runFrame_;
     int local_;
-    platform::InputDevice* input_;
-    platform::AudioDevice* audio_;
-    platform::Clock* clock_;
     Silence silence_;
     SharedKeyboard shared_;
-    std::uint32_t random_;
+    Devices shown_;
+    Devices rerun_;
 
     std::int64_t frame_ = 0;             // the next frame to run
     std::int64_t localNext_;             // the frame the next local input is for

@@ -4,11 +4,9 @@
 #include <cstring>
 
 #include "net/fnv_hash.h"
-#include "platform/backend.h"
 
 void SaveState(const Game& game, const View& view, RollbackState& state) {
     state.Saved = game;
-    state.RandomState = platform::randomState();
     const TCanvas& c = view.BackBuffer;
     const std::size_t size = std::size_t(c.Width()) * c.Height();
     state.Pixels.resize(size);
@@ -23,7 +21,6 @@ void SaveState(const Game& game, const View& view, RollbackState& state) {
 
 void LoadState(Game& game, View& view, const RollbackState& state) {
     game = state.Saved;
-    platform::setRandomState(state.RandomState);
     TCanvas& c = view.BackBuffer;
     const std::size_t size = std::min(state.Pixels.size(), std::size_t(c.Width()) * c.Height());
     std::memcpy(c.Pixels(), state.Pixels.data(), size * sizeof(TColor));
@@ -33,7 +30,4 @@ void LoadState(Game& game, View& view, const RollbackState& state) {
     c.MoveTo(state.PenX, state.PenY);
 }
 
-std::uint64_t StateChecksum(const RollbackState& state) {
-    const std::uint64_t h = Fnv1a(&state.Saved, sizeof state.Saved);
-    return Fnv1a(&state.RandomState, sizeof state.RandomState, h);
-}
+std::uint64_t StateChecksum(const RollbackState& state) { return Fnv1a(&state.Saved, sizeof state.Saved); }

@@ -6,11 +6,11 @@
 #include "platform/view.h"
 
 // Everything one frame reads and writes, so that a frame can be taken back and
-// run again: the game value, the pseudo-random source, and the back buffer with
-// its pen, brush and font (the erase pass draws over what the frame before drew).
+// run again: the game value (the pseudo-random source included), and the back
+// buffer with its pen, brush and font (the erase pass draws over what the frame
+// before drew).
 struct RollbackState {
     Game Saved;
-    std::uint32_t RandomState;
 
     std::vector<std::uint32_t> Pixels;
     TPen Pen;
@@ -24,6 +24,6 @@ struct RollbackState {
 void SaveState(const Game& game, const View& view, RollbackState& state);
 void LoadState(Game& game, View& view, const RollbackState& state);
 
-// A checksum of the game value and the random source (not the pixels): equal
-// games hash alike, since the value has no padding.
+// A checksum of the game value (not the pixels): equal games hash alike, since
+// the value has no padding.
 std::uint64_t StateChecksum(const RollbackState& state);

@@ -27,15 +27,15 @@ std::uint16_t Axis(std::uint32_t value) { return std::uint16_t(value > 65535 ? 6
 
 }  // namespace
 
-SeatInput ReadLocalSeat() {
+SeatInput ReadLocalSeat(platform::InputDevice& input) {
     std::uint8_t keyState[256];
-    GetKeyboardState(keyState);
+    GetKeyboardState(input, keyState);
     SeatInput seat;
     for (int bit = 0; bit < kSeatKeyCount; ++bit)
         for (const SeatKeys& keys : kSeatKeys)
             if (keyState[KeyOf(keys, bit)] & 0x80) seat.Keys |= std::uint16_t(1u << bit);
     JOYINFO pad{};
-    if (joyGetPos(0, &pad) == JOYERR_NOERROR) {
+    if (joyGetPos(input, 0, &pad) == JOYERR_NOERROR) {
         seat.PadPresent = 1;
         seat.PadButtons = std::uint8_t(pad.wButtons);
         seat.PadX = Axis(pad.wXpos);

@@ -17,7 +17,7 @@ struct SeatInput {
 };
 
 // This computer's seat: either seat's keys of the local keyboard, and the first pad.
-SeatInput ReadLocalSeat();
+SeatInput ReadLocalSeat(platform::InputDevice& input);
 
 // The input a frame sees: both seats as if they sat at one keyboard, each with
 // its own joystick.

@@ -114,10 +114,12 @@ int RunOnline(const WindowRunOptions& options, const OnlineOptions& online) {
     LinkTime time;
     const int fps = options.display.uncapped ? 60 : options.display.fps;
     FrameClock clock(time, options.display.uncapped ? 0 : fps);
-    platform::install(&input, audio.get(), &clock);
+    platform::AudioDevice& sound = audio ? *audio : platform::NoAudio();
     auto game = std::make_unique<Game>();
     auto view = std::make_unique<View>();
-    StartGame(*game, *view);
+    // Made again for every use: a session that ends gives the game a new view.
+    const auto devices = [&] { return Devices(*view, input, sound, clock); };
+    StartGame(*game, devices());
 
     std::string error;
     const LinkSimulation sim{online.simLatencyMs, online.simLossPercent};
@@ -150,16 +152,14 @@ int RunOnline(const WindowRunOptions& options, const OnlineOptions& online) {
     std::string message;
     const auto refused = [](const std::string& why) { std::cerr << "kravolt: refused the player at " << why << "\n"; };
     if (!link->Handshake(offer, waiting, delay, message, refused)) {
-        StopGame(*view);
-        platform::install(nullptr, nullptr, nullptr);
+        StopGame(devices());
         if (message.empty()) return 0;  // the window was closed while waiting
         std::cerr << "kravolt: cannot play online: " << message << "\n";
         return 1;
     }
 
     const int localSeat = online.hosting ? 0 : 1;
-    auto session =
-        std::make_unique<RollbackSession>(*game, *view, RunVersusFrame, localSeat, delay, &input, audio.get(), &clock);
+    auto session = std::make_unique<RollbackSession>(*game, *view, RunVersusFrame, localSeat, delay, sound, clock);
     // Silence is judged on what the session needs: a side that waits for the other
     // side's inputs and hears no new one for 3 s stops waiting, whatever else comes.
     auto lastInput = Clock::now();
@@ -187,9 +187,9 @@ int RunOnline(const WindowRunOptions& options, const OnlineOptions& online) {
         time.serviceFor = nullptr;
         session.reset();
         link.reset();
-        StopGame(*view);
+        StopGame(devices());
         view = std::make_unique<View>();
-        StartGame(*game, *view);
+        StartGame(*game, devices());
         window->SetOverlay(why);
         noticeUntil = Clock::now() + kNoticeFor;
     };
@@ -244,7 +244,7 @@ int RunOnline(const WindowRunOptions& options, const OnlineOptions& online) {
         if (session) {
             if (session->CanAdvance()) {
                 replay.Next(frame, *window, input.frame);
-                session->Advance(ReadLocalSeat());
+                session->Advance(ReadLocalSeat(input));
             } else {
                 ran = false;  // shown again as it was: the other side is behind
             }
@@ -258,7 +258,7 @@ int RunOnline(const WindowRunOptions& options, const OnlineOptions& online) {
             }
         } else {
             replay.Next(frame, *window, input.frame);
-            RunFrame(*game, *view, frame);
+            RunFrame(*game, devices(), frame);
             if (noticeUntil && Clock::now() >= *noticeUntil) {
                 window->SetOverlay("");
                 noticeUntil.reset();
@@ -288,7 +288,6 @@ int RunOnline(const WindowRunOptions& options, const OnlineOptions& online) {
         if (!options.recordFile.empty() && !WriteLog(*session, options.recordFile)) exitCode = 1;
     }
     const bool saved = SaveScreenshotIfAsked(view->BackBuffer, options.screenshotFile);
-    StopGame(*view);
-    platform::install(nullptr, nullptr, nullptr);
+    StopGame(devices());
     return saved ? exitCode : 1;
 }

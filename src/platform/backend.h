@@ -5,7 +5,8 @@
 #include "platform/system.h"
 
 // The one seam between the game's system calls and the machine. The window
-// backend and the headless twin each implement these; the game never sees them.
+// backend and the headless twin each implement these; the game reaches them
+// only through the devices its frame is given.
 namespace platform {
 
 class InputDevice {
@@ -33,13 +34,11 @@ public:
     virtual void sleep(unsigned milliseconds) = 0;
 };
 
-// Installs the devices the system calls reach. Null restores the silent defaults
-// (no keys, no joysticks, no audio, no sleeping).
-void install(InputDevice* input, AudioDevice* audio, Clock* clock);
-
-// Where the game's pseudo-random source stands, so that a saved game can be
-// taken up again exactly where it was.
-std::uint32_t randomState();
-void setRandomState(std::uint32_t state);
+// The devices of a run that has none: no key held and no joystick plugged in;
+// no sound, with a music player that is never ready; no sleeping. They keep no
+// state, so every run may share them.
+InputDevice& NoInput();
+AudioDevice& NoAudio();
+Clock& NoClock();
 
 }  // namespace platform

@@ -2,74 +2,81 @@
 
 #include "platform/backend.h"
 
+namespace platform {
 namespace {
 
-platform::InputDevice* g_input = nullptr;
-platform::AudioDevice* g_audio = nullptr;
-platform::Clock* g_clock = nullptr;
+class SilentInput final : public InputDevice {
+public:
+    void keyboard(std::uint8_t[256]) override {}
+    bool joystick(unsigned, JOYINFO&) override { return false; }
+};
 
-// The classic linear congruential generator of the C runtime the game was built
-// with: a run that is never seeded starts from 1, so every run draws the same numbers.
-std::uint32_t g_randomState = 1;
+class SilentAudio final : public AudioDevice {
+public:
+    void effect(const char*, unsigned) override {}
+    void musicOpen(const std::string&) override {}
+    void musicPlay() override {}
+    void musicStop() override {}
+    void musicClose() override {}
+    TMPModes musicMode() const override { return mpNotReady; }
+};
+
+class NoWait final : public Clock {
+public:
+    void sleep(unsigned) override {}
+};
 
 }  // namespace
 
-namespace platform {
-
-void install(InputDevice* input, AudioDevice* audio, Clock* clock) {
-    g_input = input;
-    g_audio = audio;
-    g_clock = clock;
+InputDevice& NoInput() {
+    static SilentInput input;
+    return input;
 }
 
-std::uint32_t randomState() { return g_randomState; }
-void setRandomState(std::uint32_t state) { g_randomState = state; }
+AudioDevice& NoAudio() {
+    static SilentAudio audio;
+    return audio;
+}
+
+Clock& NoClock() {
+    static NoWait clock;
+    return clock;
+}
 
 }  // namespace platform
 
-bool GetKeyboardState(std::uint8_t* keyState) {
+bool GetKeyboardState(platform::InputDevice& input, std::uint8_t* keyState) {
     std::memset(keyState, 0, 256);
-    if (g_input) g_input->keyboard(keyState);
+    input.keyboard(keyState);
     return true;
 }
 
-unsigned joyGetPos(unsigned id, JOYINFO* info) {
+unsigned joyGetPos(platform::InputDevice& input, unsigned id, JOYINFO* info) {
     JOYINFO sample{};
-    if (!g_input || !g_input->joystick(id, sample)) return JOYERR_UNPLUGGED;
+    if (!input.joystick(id, sample)) return JOYERR_UNPLUGGED;
     *info = sample;
     return JOYERR_NOERROR;
 }
 
-bool sndPlaySoundA(const char* name, unsigned flags) {
-    if (g_audio) g_audio->effect(name && *name ? name : nullptr, flags);
+bool sndPlaySoundA(platform::AudioDevice& audio, const char* name, unsigned flags) {
+    audio.effect(name && *name ? name : nullptr, flags);
     return true;
 }
 
-void Sleep(unsigned milliseconds) {
-    if (g_clock) g_clock->sleep(milliseconds);
+void Sleep(platform::Clock& clock, unsigned milliseconds) { clock.sleep(milliseconds); }
+
+// The classic linear congruential generator of the C runtime the game was built with.
+int Random(std::uint32_t& state) {
+    state = state * 214013u + 2531011u;
+    return int((state >> 16) & 0x7FFF);
 }
 
-int Random() {
-    g_randomState = g_randomState * 214013u + 2531011u;
-    return int((g_randomState >> 16) & 0x7FFF);
-}
+void TMediaPlayer::Open(platform::AudioDevice& audio) { audio.musicOpen(FileName); }
 
-void ResetRandom() { g_randomState = 1; }
+void TMediaPlayer::Play(platform::AudioDevice& audio) { audio.musicPlay(); }
 
-void TMediaPlayer::Open() {
-    if (g_audio) g_audio->musicOpen(FileName);
-}
+void TMediaPlayer::Stop(platform::AudioDevice& audio) { audio.musicStop(); }
 
-void TMediaPlayer::Play() {
-    if (g_audio) g_audio->musicPlay();
-}
+void TMediaPlayer::Close(platform::AudioDevice& audio) { audio.musicClose(); }
 
-void TMediaPlayer::Stop() {
-    if (g_audio) g_audio->musicStop();
-}
-
-void TMediaPlayer::Close() {
-    if (g_audio) g_audio->musicClose();
-}
-
-TMPModes TMediaPlayer::Mode() const { return g_audio ? g_audio->musicMode() : mpNotReady; }
+TMPModes TMediaPlayer::Mode(const platform::AudioDevice& audio) const { return audio.musicMode(); }

@@ -32,7 +32,7 @@ nlohmann::json ActiveShots(const ArmsState& state) {
 
 }  // namespace
 
-nlohmann::json StateJson(const Game& game, const View& view, int frame) {
+nlohmann::json StateJson(const Game& game, const Devices& devices, int frame) {
     const ScreenState& screen = game.Screen;
     const ComputerState& cpu = game.Cpu;
     const GameSettings& settings = game.Settings;
@@ -72,6 +72,6 @@ nlohmann::json StateJson(const Game& game, const View& view, int frame) {
         {"Arms", std::move(arms)},
         {"Shots", std::move(shots)},
         {"Cursor", game.Cursor == crArrow ? "arrow" : "none"},
-        {"Music", {{"file", view.Music.FileName}, {"mode", int(view.Music.Mode())}}},
+        {"Music", {{"file", devices.Music.FileName}, {"mode", int(devices.Music.Mode(devices.Audio))}}},
     };
 }

@@ -10,15 +10,15 @@ namespace {
 
 // After the result banner: versus goes back to the select screen; a lost story
 // ends; a won story fight climbs the ladder to the introduction of the next.
-void LeaveFight(Game& game, View& view) {
-    TCanvas& c = view.BackBuffer;
+void LeaveFight(Game& game, const Devices& devices) {
+    TCanvas& c = devices.BackBuffer;
     c.Brush.Color = clBlack;
     c.FillRect(TRect{0, 0, kFieldWidth, kFieldHeight});
     game.Screen.KnockOut = 0;
     game.Screen.StageTimer = 0;
 
     if (game.Settings.Mode == kVersus) {
-        if (game.Settings.MusicOn == 1) StartPiece(view.Music, kSelectMusic);
+        if (game.Settings.MusicOn == 1) StartPiece(devices.Audio, devices.Music, kSelectMusic);
         game.Screen.Stage = kStageSelect;
         game.Cursor = crArrow;
         return;
@@ -30,19 +30,19 @@ void LeaveFight(Game& game, View& view) {
         game.Seats[1].Player.MachineId = 1;
         EquipSeat(game.Seats[1], 1);
         ResetChoices(game);
-        StopEffects();
+        StopEffects(devices.Audio);
         ResetFight(game);
         return;
     }
 
-    LoopEffect(kBeatSound);
+    LoopEffect(devices.Audio, kBeatSound);
     game.Screen.Stage = kStageIntroduce;
-    ClimbStoryLadder(game, c);
+    ClimbStoryLadder(game, c, devices.Audio);
     ResetFight(game);
 }
 
 }  // namespace
 
-void RunFight(Game& game, View& view) {
-    if (StepFight(game, view)) LeaveFight(game, view);
+void RunFight(Game& game, const Devices& devices) {
+    if (StepFight(game, devices)) LeaveFight(game, devices);
 }

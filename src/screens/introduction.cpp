@@ -38,11 +38,11 @@ const char* FactionLabel(std::int32_t faction) {
 
 // The screen is black when it starts and every text is redrawn in the same
 // place with its opaque cell, so nothing is cleared between frames.
-void RunIntroduction(Game& game, View& view) {
+void RunIntroduction(Game& game, const Devices& devices) {
     ScreenState& screen = game.Screen;
     const MachineData& m1 = game.Seats[0].Machine;
     const MachineData& m2 = game.Seats[1].Machine;
-    TCanvas& c = view.BackBuffer;
+    TCanvas& c = devices.BackBuffer;
     c.Brush.Color = clBlack;
     c.Font.Color = clBlack;
     c.Font.Charset = ANSI_CHARSET;
@@ -65,6 +65,6 @@ void RunIntroduction(Game& game, View& view) {
     c.FillRect({0, 0, 795, 580});
     screen.StageTimer = 0;
     screen.Stage = kStageEntrance;
-    if (game.Settings.MusicOn == 1) StartPiece(view.Music, kBattleMusic);
-    PlayEffect(kChaseSound);
+    if (game.Settings.MusicOn == 1) StartPiece(devices.Audio, devices.Music, kBattleMusic);
+    PlayEffect(devices.Audio, kChaseSound);
 }

@@ -6,6 +6,7 @@
 #include "data/input_state.h"
 #include "platform/canvas.h"
 #include "platform/colors.h"
+#include "platform/system.h"
 
 // The rules of the title, select, introduction and result screens, each of
 // which a test can check on its own.
@@ -31,8 +32,8 @@ std::int32_t AllAmmo(const ArmsData& w1, const ArmsData& w2, const ArmsData& w3,
 // undecided and the roster cursors at their start.
 void ResetChoices(Game& game);
 // After a won story fight: the next opponent of player 1's ladder takes the
-// second seat, or the story is complete.
-void ClimbStoryLadder(Game& game, TCanvas& c);
+// second seat, or the story is complete, which stops the effect on `audio`.
+void ClimbStoryLadder(Game& game, TCanvas& c, platform::AudioDevice& audio);
 // The first story opponent for player 1's faction.
 std::int32_t FirstStoryOpponent(std::int32_t faction);
 // The opponents of a faction's story in the order they come; how many there are.

@@ -2,12 +2,12 @@
 #include "data/game.h"
 #include "platform/view.h"
 
-// The screens the frame runs, one for each stage: each takes the game and
-// draws into the view's back buffer.
-void RunTitle(Game& game, View& view);
-void RunSelect(Game& game, View& view);
+// The screens the frame runs, one for each stage: each takes the game, draws
+// into the back buffer of the frame's devices and plays through their audio.
+void RunTitle(Game& game, const Devices& devices);
+void RunSelect(Game& game, const Devices& devices);
 // The entrance, the fight and its result banner, then what follows the fight.
-void RunFight(Game& game, View& view);
-void RunIntroduction(Game& game, View& view);
+void RunFight(Game& game, const Devices& devices);
+void RunIntroduction(Game& game, const Devices& devices);
 // "You Lose..." or "Mission Complete!!", then the title.
-void RunStoryEnd(Game& game, View& view);
+void RunStoryEnd(Game& game, const Devices& devices);

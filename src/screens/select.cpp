@@ -155,7 +155,7 @@ void DrawPanel(TCanvas& c, const Seat& equipped, int seat) {
 
 // One seat's choice: an undecided seat moves and may confirm; every seat, decided
 // or not, is equipped with what its cursor and held button pick, then marked.
-void Choose(Game& game, TCanvas& c, int seat) {
+void Choose(Game& game, TCanvas& c, platform::AudioDevice& audio, int seat) {
     PlayerState& player = game.Seats[seat].Player;
     const InputState& input = game.Seats[seat].Input;
     std::int32_t& side = game.Screen.SelectSide[seat];
@@ -164,7 +164,7 @@ void Choose(Game& game, TCanvas& c, int seat) {
         StepRosterCursor(input, side, row);
         if (ConfirmsChoice(input.Button)) {
             player.Decided = 1;
-            PlayEffect(kSwordSound);
+            PlayEffect(audio, kSwordSound);
         }
     }
     c.Pen.Color = kPanels[seat].colour;
@@ -222,12 +222,12 @@ std::int32_t AllAmmo(const ArmsData& w1, const ArmsData& w2, const ArmsData& w3,
 
 std::int32_t FirstStoryOpponent(std::int32_t faction) { return faction == kPetS ? 1 : 6; }
 
-void RunSelect(Game& game, View& view) {
+void RunSelect(Game& game, const Devices& devices) {
     ScreenState& screen = game.Screen;
     const GameSettings& settings = game.Settings;
     PlayerState& p1 = game.Seats[0].Player;
     PlayerState& p2 = game.Seats[1].Player;
-    TCanvas& c = view.BackBuffer;
+    TCanvas& c = devices.BackBuffer;
     ClearScreen(c);
 
     c.Font.Color = clLime;
@@ -241,8 +241,8 @@ void RunSelect(Game& game, View& view) {
     DrawPanel(c, game.Seats[0], 0);
     DrawPanel(c, game.Seats[1], 1);
 
-    if (settings.Mode == kVersus) Choose(game, c, 1);
-    Choose(game, c, 0);
+    if (settings.Mode == kVersus) Choose(game, c, devices.Audio, 1);
+    Choose(game, c, devices.Audio, 0);
 
     if (game.Seats[0].Input.Button == 7) {
         ClearScreen(c);
@@ -251,8 +251,8 @@ void RunSelect(Game& game, View& view) {
         screen.Stage = kStageTitle;
         ResetChoices(game);
         if (settings.MusicOn == 1) {
-            StopAndClose(view.Music);
-            StartPiece(view.Music, kOpeningMusic);
+            StopAndClose(devices.Audio, devices.Music);
+            StartPiece(devices.Audio, devices.Music, kOpeningMusic);
         }
         game.Cursor = crNone;
     }
@@ -270,7 +270,7 @@ void RunSelect(Game& game, View& view) {
     screen.StageTimer = 0;
     screen.Stage = kStageIntroduce;
     ResetChoices(game);
-    if (settings.MusicOn == 1) StopAndClose(view.Music);
+    if (settings.MusicOn == 1) StopAndClose(devices.Audio, devices.Music);
     game.Cursor = crNone;
-    LoopEffect(kBeatSound);
+    LoopEffect(devices.Audio, kBeatSound);
 }

@@ -10,9 +10,9 @@ constexpr std::int32_t kResultFrames = 200;
 }  // namespace
 
 // The end of a story: the result stands still for a while, then the title returns.
-void RunStoryEnd(Game& game, View& view) {
+void RunStoryEnd(Game& game, const Devices& devices) {
     ScreenState& screen = game.Screen;
-    TCanvas& c = view.BackBuffer;
+    TCanvas& c = devices.BackBuffer;
     c.Brush.Color = clBlack;
     c.FillRect({0, 0, 795, 580});
     // Character set and style stay as the fight left them.
@@ -28,7 +28,7 @@ void RunStoryEnd(Game& game, View& view) {
         c.Brush.Color = clBlack;
         c.FillRect({0, 0, 795, 580});
         ResetChoices(game);
-        if (game.Settings.MusicOn == 1) StartPiece(view.Music, kOpeningMusic);
+        if (game.Settings.MusicOn == 1) StartPiece(devices.Audio, devices.Music, kOpeningMusic);
         game.Cursor = crArrow;
     }
 }

@@ -64,7 +64,7 @@ int StoryOpponents(std::int32_t faction, std::int32_t (&opponents)[kLongestStory
 
 // The opponent is equipped even on the last rung, so a new story finds the
 // seat holding the ladder's first machine again.
-void ClimbStoryLadder(Game& game, TCanvas& c) {
+void ClimbStoryLadder(Game& game, TCanvas& c, platform::AudioDevice& audio) {
     const Rung* rung = FindRung(LadderOf(game.Seats[0].Machine.Faction), game.Seats[1].Player.MachineId);
     if (!rung) return;
 
@@ -76,5 +76,5 @@ void ClimbStoryLadder(Game& game, TCanvas& c) {
     c.Brush.Color = clBlack;
     c.FillRect(TRect{0, 0, 795, 580});
     ResetChoices(game);
-    StopEffects();  // the looping "Beat.wav" of the introduction
+    StopEffects(audio);  // the looping "Beat.wav" of the introduction
 }

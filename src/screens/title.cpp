@@ -51,10 +51,10 @@ void StepTitleMenu(const InputState& input, std::int32_t& cursor, GameSettings& 
     if (input.DirY == 2 && cursor != kLastRow) ++cursor;
 }
 
-void RunTitle(Game& game, View& view) {
+void RunTitle(Game& game, const Devices& devices) {
     ScreenState& screen = game.Screen;
     const GameSettings& settings = game.Settings;
-    TCanvas& c = view.BackBuffer;
+    TCanvas& c = devices.BackBuffer;
     c.Brush.Color = clBlack;
     c.Font.Color = clBlack;
     c.Font.Charset = ANSI_CHARSET;
@@ -110,8 +110,8 @@ void RunTitle(Game& game, View& view) {
         c.FillRect({0, 0, 795, 580});
         screen.StageTimer = 0;
         screen.Stage = kStageSelect;
-        if (settings.MusicOn == 0) StopIfPlayingCloseIfOpen(view.Music);
-        if (settings.MusicOn == 1) StartPiece(view.Music, kSelectMusic);
-        PlayEffect(kCloseSound);
+        if (settings.MusicOn == 0) StopIfPlayingCloseIfOpen(devices.Audio, devices.Music);
+        if (settings.MusicOn == 1) StartPiece(devices.Audio, devices.Music, kSelectMusic);
+        PlayEffect(devices.Audio, kCloseSound);
     }
 }

@@ -9,33 +9,37 @@ constexpr unsigned kLoop = SND_ASYNC | SND_NODEFAULT | SND_LOOP;
 
 }  // namespace
 
-void PlayEffect(const char* name) {
-    if (name) sndPlaySoundA(name, kOnce);
+void PlayEffect(platform::AudioDevice& audio, const char* name) {
+    if (name) sndPlaySoundA(audio, name, kOnce);
 }
 
-void LoopEffect(const char* name) {
-    if (name) sndPlaySoundA(name, kLoop);
+void LoopEffect(platform::AudioDevice& audio, const char* name) {
+    if (name) sndPlaySoundA(audio, name, kLoop);
 }
 
-void StopEffects() { sndPlaySoundA(nullptr, kOnce); }
+void StopEffects(platform::AudioDevice& audio) { sndPlaySoundA(audio, nullptr, kOnce); }
 
-void PlayFiringSound(std::int32_t soundCode) { PlayEffect(SoundForCode(kFiringSounds, soundCode)); }
+void PlayFiringSound(platform::AudioDevice& audio, std::int32_t soundCode) {
+    PlayEffect(audio, SoundForCode(kFiringSounds, soundCode));
+}
 
-void PlayHitSound(std::int32_t hitSound) { PlayEffect(SoundForCode(kHitSounds, hitSound)); }
+void PlayHitSound(platform::AudioDevice& audio, std::int32_t hitSound) {
+    PlayEffect(audio, SoundForCode(kHitSounds, hitSound));
+}
 
-void StartPiece(TMediaPlayer& player, const char* file) {
+void StartPiece(platform::AudioDevice& audio, TMediaPlayer& player, const char* file) {
     player.DeviceType = dtSequencer;
     player.FileName = file;
-    player.Open();
-    player.Play();
+    player.Open(audio);
+    player.Play(audio);
 }
 
-void StopAndClose(TMediaPlayer& player) {
-    player.Stop();
-    player.Close();
+void StopAndClose(platform::AudioDevice& audio, TMediaPlayer& player) {
+    player.Stop(audio);
+    player.Close(audio);
 }
 
-void StopIfPlayingCloseIfOpen(TMediaPlayer& player) {
-    if (player.Mode() == mpPlaying) player.Stop();
-    if (player.Mode() == mpOpen) player.Close();
+void StopIfPlayingCloseIfOpen(platform::AudioDevice& audio, TMediaPlayer& player) {
+    if (player.Mode(audio) == mpPlaying) player.Stop(audio);
+    if (player.Mode(audio) == mpOpen) player.Close(audio);
 }

@@ -22,9 +22,9 @@ std::vector<std::int32_t> TournamentMachines() {
     return machines;
 }
 
-FightOutcome PlayToDecision(ComputerFight& fight, View& view, std::int32_t framesCap, WeaponTally* tally) {
+FightOutcome PlayToDecision(ComputerFight& fight, const Devices& devices, std::int32_t framesCap, WeaponTally* tally) {
     while (fight.Frames < framesCap) {
-        StepComputerFight(fight, view, tally);
+        StepComputerFight(fight, devices, tally);
         if (fight.Play.Screen.Stage == kStageResultBanner) return {fight.Play.Screen.Winner, fight.Frames};
     }
     return {kDrawByCap, fight.Frames};
@@ -34,9 +34,10 @@ FightOutcome AgainstStandingTarget(std::int32_t id, std::int32_t framesCap) {
     constexpr std::int32_t kStandingTarget = 1;  // Lizard, whose records are fixed
     auto fight = std::make_unique<ComputerFight>();
     auto view = std::make_unique<View>();
-    StartComputerFight(*fight, *view, kStandingTarget, id, FightStart{1, {0, 0}});
+    const Devices silent(*view);
+    StartComputerFight(*fight, silent, kStandingTarget, id, FightStart{1, {0, 0}});
     fight->Waits[0] = framesCap;  // seat 1 never begins its patterns
-    return PlayToDecision(*fight, *view, framesCap);
+    return PlayToDecision(*fight, silent, framesCap);
 }
 
 Tournament RunTournament(std::uint64_t seed, std::int32_t fightsPerPair, std::int32_t framesCap,
@@ -51,14 +52,15 @@ Tournament RunTournament(std::uint64_t seed, std::int32_t fightsPerPair, std::in
     // Nobody looks at a tournament's pictures, and no rule reads a pixel: a
     // one-pixel canvas clips every drawing at once, which takes most of the cost.
     view->BackBuffer.Resize(1, 1);
+    const Devices silent(*view);  // the fights are silent and read no device
     for (std::int32_t first : machines)
         for (std::int32_t second : machines)
             for (std::int32_t n = 0; n < fightsPerPair; ++n) {
                 const std::uint64_t fightSeed = FightSeedOf(seed, first, second, n);
                 const FightStart start = FightStartOf(fightSeed);
-                StartComputerFight(*fight, *view, first, second, start);
+                StartComputerFight(*fight, silent, first, second, start);
                 WeaponTally tally{};
-                const FightOutcome outcome = PlayToDecision(*fight, *view, framesCap, &tally);
+                const FightOutcome outcome = PlayToDecision(*fight, silent, framesCap, &tally);
                 t.Fights.push_back({first, second, n, fightSeed, start, outcome});
                 const std::int32_t ids[2] = {first, second};
                 for (int s = 0; s < 2; ++s)

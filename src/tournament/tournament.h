@@ -21,7 +21,8 @@ constexpr std::int32_t kDefaultFramesCap = 3600;
 std::vector<std::int32_t> TournamentMachines();
 
 // Plays a started fight until its winner is fixed or `framesCap` frames have run.
-FightOutcome PlayToDecision(ComputerFight& fight, View& view, std::int32_t framesCap, WeaponTally* tally = nullptr);
+FightOutcome PlayToDecision(ComputerFight& fight, const Devices& devices, std::int32_t framesCap,
+                            WeaponTally* tally = nullptr);
 
 // Every ordered pair of the tournament's machines, `fightsPerPair` fights each.
 struct Tournament {

@@ -12,7 +12,6 @@
 int RunTournamentCommand(const TournamentOptions& options) {
     OutputFile json;
     if (!json.Open(options.jsonFile)) return 2;
-    platform::install(nullptr, nullptr, nullptr);  // the fights are silent and read no device
 
     const auto began = std::chrono::steady_clock::now();
     const Tournament t = RunTournament(options.seed, options.fightsPerPair, options.framesCap, TournamentMachines());

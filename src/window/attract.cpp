@@ -1,32 +1,12 @@
 #include "window/attract.h"
 
 #include "tournament/tournament.h"
-#include "platform/backend.h"
 #include "render/draw.h"
 #include "screens/screens.h"
 
 namespace {
 
 constexpr std::uint32_t kCentre = 32768;
-
-// The demo draws from the game's one random source; the player's game must find
-// it where it left it, and the demo must go on from where it stopped.
-class BorrowedRandom {
-public:
-    explicit BorrowedRandom(std::uint32_t& demo) : demo_(demo), game_(platform::randomState()) {
-        platform::setRandomState(demo_);
-    }
-    ~BorrowedRandom() {
-        demo_ = platform::randomState();
-        platform::setRandomState(game_);
-    }
-    BorrowedRandom(const BorrowedRandom&) = delete;
-    BorrowedRandom& operator=(const BorrowedRandom&) = delete;
-
-private:
-    std::uint32_t& demo_;
-    const std::uint32_t game_;
-};
 
 }  // namespace
 
@@ -83,10 +63,7 @@ void AttractMode::StartFight() {
     const std::uint64_t count = machines_.size();
     const std::uint64_t first = SplitMix64(pairs_) % count;
     const std::uint64_t second = (first + 1 + SplitMix64(pairs_) % (count - 1)) % count;
-    {
-        BorrowedRandom random(demoRandom_);
-        StartComputerFight(*fight_, *view_, machines_[first], machines_[second], FightStartOf(SplitMix64(pairs_)));
-    }
+    StartComputerFight(*fight_, Devices(*view_), machines_[first], machines_[second], FightStartOf(SplitMix64(pairs_)));
     // Versus introduces its fighters first; the introduction ends on the entrance
     // StartComputerFight prepared, on the black field it drew.
     fight_->Play.Screen.Stage = kStageIntroduce;
@@ -94,19 +71,17 @@ void AttractMode::StartFight() {
     ++fights_;
 }
 
-void AttractMode::StepDemo() {
+void AttractMode::StepDemo(platform::Clock& clock) {
+    const Devices devices(*view_, platform::NoInput(), platform::NoAudio(), clock);
     bool over = false;
-    {
-        BorrowedRandom random(demoRandom_);
-        Game& play = fight_->Play;
-        if (play.Screen.Stage == kStageIntroduce) {
-            EraseLastFrame(view_->BackBuffer, play);
-            RunIntroduction(play, *view_);
-        } else {
-            over = StepComputerFight(*fight_, *view_) || fight_->Frames >= kLongestFight;
-        }
-        BitBlt(&view_->Surface, 0, 0, 795, 580, &view_->BackBuffer, 0, 0, SRCCOPY);
-        Sleep(unsigned(play.Settings.FrameDelay));
+    Game& play = fight_->Play;
+    if (play.Screen.Stage == kStageIntroduce) {
+        EraseLastFrame(devices.BackBuffer, play);
+        RunIntroduction(play, devices);
+    } else {
+        over = StepComputerFight(*fight_, devices) || fight_->Frames >= kLongestFight;
     }
+    BitBlt(&devices.Surface, 0, 0, 795, 580, &devices.BackBuffer, 0, 0, SRCCOPY);
+    Sleep(clock, unsigned(play.Settings.FrameDelay));
     if (over) StartFight();
 }

@@ -36,8 +36,11 @@ public:
     // for it. `live`: the input comes from the devices rather than a replay.
     AttractFrame Next(const Game& game, const InputFrame& input, bool live);
 
-    // Runs one demo frame. The game's random source reads the same afterwards.
-    void StepDemo();
+    // Runs one demo frame, on the demo's own game value and view: the player's
+    // game, its random source included, is never touched. The demo reads no
+    // input and plays no effect (one would cut short the effect the game left
+    // playing); it sleeps its frame delay on `clock`.
+    void StepDemo(platform::Clock& clock);
 
     bool Showing() const { return showing_; }
     const Game& DemoGame() const { return fight_->Play; }
@@ -51,8 +54,7 @@ private:
     std::vector<std::int32_t> machines_;
     std::unique_ptr<ComputerFight> fight_;
     std::unique_ptr<View> view_;
-    std::uint64_t pairs_;           // the state of the generator that picks the pairs
-    std::uint32_t demoRandom_ = 1;  // the game's random source as the demo left it
+    std::uint64_t pairs_;  // the state of the generator that picks the pairs
     std::int32_t idle_ = 0;
     std::int32_t fights_ = 0;
     bool showing_ = false;

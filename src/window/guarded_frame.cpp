@@ -5,9 +5,9 @@
 
 #include "game/frame_step.h"
 
-void RunFrame(Game& game, View& view, int frame) {
+void RunFrame(Game& game, const Devices& devices, int frame) {
     try {
-        StepFrame(game, view);
+        StepFrame(game, devices);
     } catch (const std::exception& e) {
         std::cerr << "kravolt: frame " << frame << ": " << e.what() << "\n";
     } catch (...) {
@@ -15,8 +15,8 @@ void RunFrame(Game& game, View& view, int frame) {
     }
 }
 
-void RunVersusFrame(Game& game, View& view, int frame) {
+void RunVersusFrame(Game& game, const Devices& devices, int frame) {
     game.Settings.Mode = kVersus;
-    RunFrame(game, view, frame);
+    RunFrame(game, devices, frame);
     game.Settings.Mode = kVersus;
 }

@@ -29,11 +29,11 @@ int RunWindowed(const WindowRunOptions& options) {
     FrameInputDevice input;
     SteadyTime time;
     FrameClock clock(time, options.display.uncapped ? 0 : options.display.fps);
-    platform::install(&input, audio.get(), &clock);
 
     auto game = std::make_unique<Game>();
     auto view = std::make_unique<View>();
-    StartGame(*game, *view);
+    const Devices devices(*view, input, audio ? *audio : platform::NoAudio(), clock);
+    StartGame(*game, devices);
     std::optional<ScriptRecorder> recorder;
     if (record.stream()) recorder.emplace(*record.stream());
     // Every window picks other pairs: the demo is no part of a run to be played again.
@@ -63,7 +63,7 @@ int RunWindowed(const WindowRunOptions& options) {
         const bool live = frame > replay.Frames();
         const bool onTitle = live && game->Screen.Stage == kStageTitle && !(attract && attract->Showing());
         if (controls->Step(onTitle)) {
-            LoopMusic(*game, *view);  // the held game's title music loops all the same
+            LoopMusic(*game, devices);  // the held game's title music loops all the same
             settling = true;
             clock.WaitForNextFrame();
             continue;
@@ -72,27 +72,24 @@ int RunWindowed(const WindowRunOptions& options) {
         replay.Next(frame, *window, input.frame);
         settling = settling && AnyInput(input.frame);
         if (settling) {
-            LoopMusic(*game, *view);
+            LoopMusic(*game, devices);
             window->Present(view->Surface, game->Cursor);
             clock.WaitForNextFrame();
             continue;
         }
         const AttractFrame next = attract ? attract->Next(*game, input.frame, live) : AttractFrame::Game;
         if (next == AttractFrame::Demo) {
-            // The demo plays no effect: one would cut short the effect the game left playing.
-            platform::install(&input, nullptr, &clock);
-            attract->StepDemo();
-            platform::install(&input, audio.get(), &clock);
-            LoopMusic(*game, *view);  // the held game's title music loops all the same
+            attract->StepDemo(clock);
+            LoopMusic(*game, devices);  // the held game's title music loops all the same
             shown = &attract->DemoView();
             window->Present(shown->Surface, attract->DemoGame().Cursor);
         } else {
             // Like a pause, a frame the game does not run leaves nothing to record.
             if (next == AttractFrame::Game) {
                 if (recorder) recorder->Frame(input.frame);
-                RunFrame(*game, *view, frame);
+                RunFrame(*game, devices, frame);
             } else {
-                LoopMusic(*game, *view);  // the held game's title music loops all the same
+                LoopMusic(*game, devices);  // the held game's title music loops all the same
             }
             shown = view.get();
             window->Present(view->Surface, game->Cursor);
@@ -105,9 +102,8 @@ int RunWindowed(const WindowRunOptions& options) {
     const bool saved =
         SaveScreenshotIfAsked(controls->Shown() ? *controls->Shown() : shown->BackBuffer, options.screenshotFile);
     controls.reset();  // a window closed on the controls screen keeps what was changed there
-    StopGame(*view);
+    StopGame(devices);
     if (recorder) recorder->Finish();
-    platform::install(nullptr, nullptr, nullptr);
     const bool written = record.Close();
     return saved && written ? 0 : 1;
 }

@@ -23,11 +23,11 @@ TEST(Allocation, DemoFramesAllocateNothingOnceTheirGlyphsAreCached) {
     while (attract.Next(*title, idle, true) != AttractFrame::Demo && waited < 2 * AttractMode::kIdleFrames) ++waited;
     ASSERT_TRUE(attract.Showing());
     // Every name and banner of the demos to come is drawn once in the warm-up.
-    for (int frame = 0; frame < 30000; ++frame) attract.StepDemo();
+    for (int frame = 0; frame < 30000; ++frame) attract.StepDemo(platform::NoClock());
     const std::int32_t fightsBefore = attract.Fights();
 
     const long warm = g_allocations;
-    for (int frame = 0; frame < 5000; ++frame) attract.StepDemo();
+    for (int frame = 0; frame < 5000; ++frame) attract.StepDemo(platform::NoClock());
     EXPECT_EQ(g_allocations - warm, 0);
     EXPECT_GT(attract.Fights(), fightsBefore) << "the measured frames reach the start of a new pair";
 
@@ -39,7 +39,7 @@ TEST(Allocation, DemoFramesAllocateNothingOnceTheirGlyphsAreCached) {
     waited = 0;
     while (attract.Next(*title, idle, true) != AttractFrame::Demo && waited < 2 * AttractMode::kIdleFrames) ++waited;
     ASSERT_TRUE(attract.Showing());
-    for (int frame = 0; frame < 100; ++frame) attract.StepDemo();
+    for (int frame = 0; frame < 100; ++frame) attract.StepDemo(platform::NoClock());
     EXPECT_EQ(g_allocations - woken, 0) << "the second demo runs on the first one's game and view";
 }
 

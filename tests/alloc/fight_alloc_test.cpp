@@ -21,7 +21,7 @@ constexpr InputState kPlan[] = {{2, 1, 1}, {3, -1, 2}, {5, 1, 3}, {6, -1, 1}, {1
 // One whole fight as the frame loop runs it after the introduction: the
 // entrance under "Ready?", two hundred frames of fighting, a knock-out, the
 // result banner and leaving for the select screen.
-void Fight(Game& game, View& view) {
+void Fight(Game& game, const Devices& devices) {
     ResetFight(game);
     game.Screen.Stage = kStageEntrance;
     game.Screen.StageTimer = 0;
@@ -29,22 +29,22 @@ void Fight(Game& game, View& view) {
         game.Seats[0].Input = kPlan[(n / 3) % std::size(kPlan)];
         game.Seats[1].Input = kPlan[(n / 3 + 2) % std::size(kPlan)];
         if (n == 225) game.Seats[1].Player.Armor = 0;
-        EraseLastFrame(view.BackBuffer, game);
-        RunFight(game, view);
+        EraseLastFrame(devices.BackBuffer, game);
+        RunFight(game, devices);
     }
 }
 
 TEST(Allocation, AWholeFightAllocatesNothingOnceTheFirstHasRun) {
     auto game = std::make_unique<Game>();
     auto view = std::make_unique<View>();
-    StartGame(*game, *view);
+    StartGame(*game, Devices(*view));
     game->Settings.Mode = kVersus;
     EquipSeat(game->Seats[0], 4);   // EUTHANASIA
     EquipSeat(game->Seats[1], 11);  // BuzzBee
-    Fight(*game, *view);
+    Fight(*game, Devices(*view));
 
     const long warm = g_allocations;
-    Fight(*game, *view);
+    Fight(*game, Devices(*view));
     EXPECT_EQ(g_allocations - warm, 0);
 }
 

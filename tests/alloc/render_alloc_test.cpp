@@ -29,7 +29,7 @@ void DrawAndErase(const Game& game, TCanvas& c) {
 TEST(Allocation, DrawingAFightAllocatesNothingOnceWarm) {
     auto game = std::make_unique<Game>();
     auto view = std::make_unique<View>();
-    StartGame(*game, *view);
+    StartGame(*game, Devices(*view));
     EquipSeat(game->Seats[0], 4);
     EquipSeat(game->Seats[1], 11);
     ResetFight(*game);

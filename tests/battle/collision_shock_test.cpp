@@ -73,7 +73,7 @@ TEST_F(CollisionShock, OnlyBodiesThatShareAreaCollide) {
         PlayerState p2 = Standing(c.x2, c.y2);
         p1.CanCollide = c.canCollide1;
         p2.CanCollide = c.canCollide2;
-        EXPECT_EQ(CollideMachines(p1, p2, m1, m2), c.touch) << c.name;
+        EXPECT_EQ(CollideMachines(p1, p2, m1, m2, recorder), c.touch) << c.name;
         EXPECT_EQ(Effects(), c.touch ? kBomb : kSilence) << c.name;
         for (const PlayerState* p : {&p1, &p2}) {
             EXPECT_EQ(p->Condition, c.touch ? 2 : 3) << c.name;
@@ -133,7 +133,8 @@ TEST_F(CollisionShock, HowTheyMetDecidesTheStunsAndWhoIsKnocked) {
             ml.Weight = c.weightL;
             mr.Weight = c.weightR;
 
-            const bool touched = p1Left ? CollideMachines(l, r, ml, mr) : CollideMachines(r, l, mr, ml);
+            const bool touched =
+                p1Left ? CollideMachines(l, r, ml, mr, recorder) : CollideMachines(r, l, mr, ml, recorder);
             EXPECT_TRUE(touched) << where;
             EXPECT_EQ(Effects(), kBomb) << where;
             EXPECT_EQ(l.Condition, 2) << where;
@@ -153,7 +154,7 @@ TEST_F(CollisionShock, MachinesOnTheSameSpotAreOnlyStunned) {
     PlayerState p2 = Standing(400, 320);
     p1.VelX = 6;
     p2.KnockVelX = -3;
-    EXPECT_TRUE(CollideMachines(p1, p2, TestMachine(), TestMachine()));
+    EXPECT_TRUE(CollideMachines(p1, p2, TestMachine(), TestMachine(), recorder));
     EXPECT_EQ(Effects(), kBomb);
     EXPECT_EQ(p1.Condition, 2);
     EXPECT_EQ(p2.CanAct, 0);
@@ -173,7 +174,7 @@ TEST_F(CollisionShock, ALongContactStunsAgainEveryFrame) {
     PlayerState r = Standing(430, 300);
     l.VelX = 12;
     for (int frame = 1; frame <= 3; ++frame) {
-        EXPECT_TRUE(CollideMachines(l, r, TestMachine(), TestMachine()));
+        EXPECT_TRUE(CollideMachines(l, r, TestMachine(), TestMachine(), recorder));
         EXPECT_EQ(Effects(), kBomb) << "frame " << frame;
         EXPECT_EQ(l.RecoverTime, 40 * frame) << "frame " << frame;
         EXPECT_EQ(r.RecoverTime, 80 * frame) << "frame " << frame;

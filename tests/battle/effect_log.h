@@ -6,14 +6,11 @@
 #include <vector>
 
 #include "platform/audio_recorder.h"
-#include "platform/backend.h"
 
-// Records the effects the battle operations play.
+// Records the effects the battle operations play on `recorder`, which the
+// tests pass them as their audio device.
 class EffectLog : public ::testing::Test {
 protected:
-    void SetUp() override { platform::install(nullptr, &recorder, nullptr); }
-    void TearDown() override { platform::install(nullptr, nullptr, nullptr); }
-
     // The audio operations since the last call, without their frame: a played
     // effect reads as its file name.
     std::vector<std::string> Effects() {

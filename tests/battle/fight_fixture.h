@@ -30,7 +30,7 @@ protected:
         game->Seats[0].Input = p1;
         game->Seats[1].Input = p2;
         EraseLastFrame(view->BackBuffer, *game);
-        RunFight(*game, *view);
+        RunFight(*game, devices());
     }
 
     // Runs the entrance's 25 frames.

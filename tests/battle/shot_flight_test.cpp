@@ -75,6 +75,7 @@ ArmsData MoveWeapon(std::int32_t moveType, std::int32_t attach) {
 }
 
 TEST(ShotFlight, EachMovementTypeMovesTheShot) {
+    std::uint32_t random = 1;
     const MachineData targetMachine = TestMachine();
     const PlayerState target = Standing(500, 300);
     for (const MoveCase& c : kMoveCases) {
@@ -83,7 +84,7 @@ TEST(ShotFlight, EachMovementTypeMovesTheShot) {
         owner.Facing = c.facing;
         Shot shot = Flying(c.x, c.y, c.dir);
         shot.Row = 2;
-        ArmsMove(shot, arms, owner, target, targetMachine, kColumn);
+        ArmsMove(shot, arms, owner, target, targetMachine, kColumn, random);
         EXPECT_EQ(shot.PosX, c.toX) << c.name;
         EXPECT_EQ(shot.PosY, c.toY) << c.name;
         EXPECT_EQ(shot.PosX2, c.toX2) << c.name;
@@ -92,13 +93,14 @@ TEST(ShotFlight, EachMovementTypeMovesTheShot) {
 
         Shot idle = Flying(c.x, c.y, c.dir);
         idle.Active = 0;
-        ArmsMove(idle, arms, owner, target, targetMachine, kColumn);
+        ArmsMove(idle, arms, owner, target, targetMachine, kColumn, random);
         EXPECT_EQ(idle.PosX, c.x) << c.name << " (inactive)";
         EXPECT_EQ(idle.PosY, c.y) << c.name << " (inactive)";
     }
 }
 
 TEST(ShotFlight, AnAttachedShotEndsWhenItsOwnerIsHit) {
+    std::uint32_t random = 1;
     for (std::int32_t moveType : {kCarried, kCarriedRow}) {
         for (std::uint8_t condition : {2, 4, 5}) {
             const ArmsData arms = MoveWeapon(moveType, kBar);
@@ -108,7 +110,7 @@ TEST(ShotFlight, AnAttachedShotEndsWhenItsOwnerIsHit) {
             shot.Row = 2;
             shot.Step = 0;
             shot.Tick = 3;
-            ArmsMove(shot, arms, owner, Standing(500, 300), TestMachine(), kColumn);
+            ArmsMove(shot, arms, owner, Standing(500, 300), TestMachine(), kColumn, random);
             const bool ends = condition == 2;
             const std::string where =
                 "MoveType " + std::to_string(moveType) + " Condition " + std::to_string(condition);
@@ -131,12 +133,12 @@ TEST(ShotFlight, AStrikeLandsAtTheTargetOnAFreshRandomRowEachFrame) {
     }
     const PlayerState owner = Standing(200, 300);
     const PlayerState target = Standing(500, 320);
-    ResetRandom();
+    std::uint32_t random = 1;
     for (std::int32_t dir : {1, 0}) {
         std::set<std::int32_t> rows;
         Shot shot = Flying(0, 0, dir);
         for (int frame = 0; frame < 40; ++frame) {
-            ArmsMove(shot, arms, owner, target, TestMachine(), kColumn);
+            ArmsMove(shot, arms, owner, target, TestMachine(), kColumn, random);
             ASSERT_GE(shot.Row, 0);
             ASSERT_LT(shot.Row, 5);
             const std::int32_t dx = 10 * (shot.Row + 1);
@@ -147,12 +149,15 @@ TEST(ShotFlight, AStrikeLandsAtTheTargetOnAFreshRandomRowEachFrame) {
         EXPECT_GT(rows.size(), 1u) << "dir " << dir;
     }
 
-    // Without random rows it strikes along row 0.
+    // Without random rows it strikes along row 0, and draws no number: the
+    // source stands where it was for the next weapon that does.
     for (std::int32_t randomRows : {0, -3}) {
         arms.RandomRows = randomRows;
         Shot shot = Flying(0, 0, 1);
         shot.Row = 3;
-        ArmsMove(shot, arms, owner, target, TestMachine(), kColumn);
+        const std::uint32_t before = random;
+        ArmsMove(shot, arms, owner, target, TestMachine(), kColumn, random);
+        EXPECT_EQ(random, before) << "RandomRows " << randomRows;
         EXPECT_EQ(shot.Row, 0) << "RandomRows " << randomRows;
         EXPECT_EQ(shot.PosX, 510) << "RandomRows " << randomRows;
         EXPECT_EQ(shot.PosY, 318) << "RandomRows " << randomRows;
@@ -179,12 +184,13 @@ TEST(ShotFlight, ABoomerangFliesBackAndIsCaughtByItsOwnersSquare) {
     arms.Steps[kColumn][0].HalfW = 4;
     arms.Steps[kColumn][0].HalfH = 4;
     const PlayerState owner = Standing(200, 300);
+    std::uint32_t random = 1;
     for (const Case& c : cases) {
         for (std::int32_t dir : {0, 1}) {
             Shot shot = Flying(c.x, c.y, dir);
             shot.Row = 3;  // a row of no strike: the column's row still steers it
             shot.Tick = 4;
-            ArmsMove(shot, arms, owner, Standing(500, 300), TestMachine(), kColumn);
+            ArmsMove(shot, arms, owner, Standing(500, 300), TestMachine(), kColumn, random);
             const std::string where =
                 "from " + std::to_string(c.x) + "," + std::to_string(c.y) + " dir " + std::to_string(dir);
             EXPECT_EQ(shot.PosX, c.toX) << where;
@@ -252,7 +258,7 @@ protected:
         shot = Flying(477, 300, 1);
         column = 0;
     }
-    void Hit() { ArmsHit(shot, arms, owner, target, TestMachine(), column); }
+    void Hit() { ArmsHit(shot, arms, owner, target, TestMachine(), column, recorder); }
 
     ArmsData arms{};
     PlayerState owner{};

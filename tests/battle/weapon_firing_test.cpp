@@ -20,7 +20,7 @@ protected:
     // The fight frame's firing pass over the weapon's used grid, ranks outer.
     void Fire(std::int32_t& trigger, std::int32_t slot = 0) {
         for (int i = 0; i < arms.Rows; ++i)
-            for (int j = 0; j < arms.Cols; ++j) ArmsFire(grid.Grid[i][j], trigger, arms, owner, j, slot);
+            for (int j = 0; j < arms.Cols; ++j) ArmsFire(grid.Grid[i][j], trigger, arms, owner, j, slot, recorder);
     }
     void Age() {
         for (int i = 0; i < arms.Rows; ++i)

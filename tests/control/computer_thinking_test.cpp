@@ -9,6 +9,7 @@
 #include "control/read_seats.h"
 #include "machines/catalogue_defs.h"
 #include "data/game.h"
+#include "platform/backend.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST_F(ComputerThinkingTest, APatternRunsItsFramesThenOneChoosingFrame) {
         {2, 1, 1},                           // the pattern starts over
     };
     for (int frame = 0; frame < int(std::size(expected)); ++frame) {
-        ReadSeats(*game);
+        ReadSeats(*game, platform::NoInput());
         expectInput(game->Seats[1].Input, expected[frame], "frame " + std::to_string(frame + 1));
         if (frame == 6) {
             // After the last step the opponent is free again.
@@ -157,9 +158,9 @@ TEST_F(ComputerThinkingTest, DirectionFollowsTheOpponentEveryFrame) {
 
 TEST_F(ComputerThinkingTest, AnEmptyPatternTableHoldsNothingAllFight) {
     game->Seats[1].Input = InputState{6, 1, 2};
-    ReadSeats(*game);
+    ReadSeats(*game, platform::NoInput());
     expectInput(game->Seats[1].Input, {6, 1, 2}, "choosing frame");
-    for (int frame = 0; frame < 2000; ++frame) ReadSeats(*game);
+    for (int frame = 0; frame < 2000; ++frame) ReadSeats(*game, platform::NoInput());
     expectInput(game->Seats[1].Input, {0, 0, 0}, "after 2000 frames");
     // A step of 0 frames never ends: the counter has run past it.
     EXPECT_EQ(game->Cpu.CpuState, 1);
@@ -189,7 +190,7 @@ TEST_F(ComputerThinkingTest, FrozenOutsideTheFight) {
 
     for (std::int32_t stage : {0, 1, 2, 4, 6, 7, 8}) {
         game->Screen.Stage = static_cast<StageCode>(stage);
-        for (int frame = 0; frame < 5; ++frame) ReadSeats(*game);
+        for (int frame = 0; frame < 5; ++frame) ReadSeats(*game, platform::NoInput());
         const std::string where = "stage " + std::to_string(stage);
         expectInput(game->Seats[1].Input, last, where);
         EXPECT_EQ(game->Cpu.CpuState, 1) << where;
@@ -202,7 +203,7 @@ TEST_F(ComputerThinkingTest, FrozenOutsideTheFight) {
 TEST_F(ComputerThinkingTest, VersusModeNeverRunsTheOpponent) {
     markPatterns();
     game->Settings.Mode = kVersus;
-    for (int frame = 0; frame < 5; ++frame) ReadSeats(*game);
+    for (int frame = 0; frame < 5; ++frame) ReadSeats(*game, platform::NoInput());
     EXPECT_EQ(game->Cpu.CpuState, 0);
     expectInput(game->Seats[1].Input, {0, 0, 3}, "P2 from the keyboard");
 }

@@ -6,7 +6,7 @@
 #include "platform/backend.h"
 
 // A keyboard and two joystick ports under the test's control, counting how
-// often the game reads them.
+// often the game reads them; the tests hand it to the game as its input device.
 class FakeInput : public platform::InputDevice {
 public:
     std::uint8_t keys[256]{};
@@ -14,8 +14,7 @@ public:
     int keyboardReads = 0;
     int joyPolls[2]{};
 
-    FakeInput() { platform::install(this, nullptr, nullptr); }
-    ~FakeInput() override { platform::install(nullptr, nullptr, nullptr); }
+    FakeInput() = default;
     FakeInput(const FakeInput&) = delete;
     FakeInput& operator=(const FakeInput&) = delete;
 

@@ -118,7 +118,7 @@ TEST_F(ReadSeatsTest, KeyChordsDecodeTheSameForBothSeats) {
 
             game->Seats[seat].Input = InputState{c.before, 7, 7};
             game->Seats[1 - seat].Input = untouched;
-            ReadSeats(*game);
+            ReadSeats(*game, device);
 
             expectInput(game->Seats[seat].Input, c.expected, where);
             // The other seat holds nothing of its own.
@@ -129,8 +129,8 @@ TEST_F(ReadSeatsTest, KeyChordsDecodeTheSameForBothSeats) {
 
 TEST_F(ReadSeatsTest, OneKeyboardReadAndOnePollPerSeatEachFrame) {
     game->Settings.Mode = kVersus;
-    ReadSeats(*game);
-    ReadSeats(*game);
+    ReadSeats(*game, device);
+    ReadSeats(*game, device);
     EXPECT_EQ(device.keyboardReads, 2);
     EXPECT_EQ(device.joyPolls[0], 2);
     EXPECT_EQ(device.joyPolls[1], 2);
@@ -142,18 +142,18 @@ TEST_F(ReadSeatsTest, APresentJoystickTakesTheWholeSeatEachFrame) {
 
     device.joy[0] = JOYINFO{65535, 32768, 0, 0};
     device.joy[1] = JOYINFO{32768, 0, 0, 0x4};
-    ReadSeats(*game);
+    ReadSeats(*game, device);
     expectInput(game->Seats[0].Input, {0, 1, 3}, "joystick 0 plugged");
     expectInput(game->Seats[1].Input, {3, 0, 1}, "joystick 1 plugged");
 
     device.joy[0].reset();
-    ReadSeats(*game);
+    ReadSeats(*game, device);
     expectInput(game->Seats[0].Input, {1, -1, 1}, "joystick 0 unplugged");
     expectInput(game->Seats[1].Input, {3, 0, 1}, "joystick 1 still plugged");
 
     device.joy[1].reset();
     device.joy[0] = JOYINFO{0, 65535, 0, 0x8};
-    ReadSeats(*game);
+    ReadSeats(*game, device);
     expectInput(game->Seats[0].Input, {4, -1, 2}, "joystick 0 plugged again");
     expectInput(game->Seats[1].Input, {2, 1, 2}, "joystick 1 unplugged");
 }
@@ -167,7 +167,7 @@ TEST_F(ReadSeatsTest, StoryModeNeverReadsTheSecondSeat) {
     device.hold({0x25, 0x26, 0x61, 0x64});
     device.joy[1] = JOYINFO{0, 0, 0, 0x1};
     game->Seats[1].Input = InputState{5, 1, 2};
-    for (int frame = 0; frame < 3; ++frame) ReadSeats(*game);
+    for (int frame = 0; frame < 3; ++frame) ReadSeats(*game, device);
 
     expectInput(game->Seats[1].Input, {5, 1, 2}, "story mode");
     EXPECT_EQ(device.joyPolls[1], 0);
@@ -180,7 +180,7 @@ TEST_F(ReadSeatsTest, AnUnknownModeLeavesTheSecondSeatAndTheOpponentAlone) {
     device.hold({'D', 0x25, 0x62});
     device.joy[1] = JOYINFO{0, 0, 0, 0x1};
     game->Seats[1].Input = InputState{5, 1, 2};
-    ReadSeats(*game);
+    ReadSeats(*game, device);
 
     expectInput(game->Seats[0].Input, {0, 1, 3}, "P1 still sampled");
     expectInput(game->Seats[1].Input, {5, 1, 2}, "P2 untouched");

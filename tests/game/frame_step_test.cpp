@@ -46,16 +46,15 @@ public:
 
 class FrameStep : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::install(&rec, &rec, &rec);
-        StartGame(*game, *view);
-    }
-    void TearDown() override { platform::install(nullptr, nullptr, nullptr); }
+    void SetUp() override { StartGame(*game, devices()); }
+
+    // The frame's devices: every one of them the recorder.
+    Devices devices() { return Devices(*view, rec, rec, rec); }
 
     // One frame; returns the calls it made.
     std::vector<std::string> Frame() {
         rec.calls.clear();
-        StepFrame(*game, *view);
+        StepFrame(*game, devices());
         return rec.calls;
     }
 
@@ -65,11 +64,10 @@ protected:
 };
 
 TEST_F(FrameStep, StartUpOpensAndPlaysTheOpeningPiece) {
-    platform::install(&rec, &rec, &rec);
     rec.calls.clear();
     auto freshGame = std::make_unique<Game>();
     auto freshView = std::make_unique<View>();
-    StartGame(*freshGame, *freshView);
+    StartGame(*freshGame, Devices(*freshView, rec, rec, rec));
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"music-open Opening1.mid", "music-play"}));
     EXPECT_EQ(freshView->Music.DeviceType, dtSequencer);
 }
@@ -124,8 +122,25 @@ TEST_F(FrameStep, StagesWithoutAScreenLeaveTheBufferAndStage) {
 TEST_F(FrameStep, ClosingSilencesMusicAndEffects) {
     rec.mode = mpPlaying;
     rec.calls.clear();
-    StopGame(*view);
+    StopGame(devices());
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"music-stop", "effect - 3"}));
+}
+
+// A frame reaches the devices it is handed and no others: a game run on
+// one recorder leaves a second untouched, and a frame with no devices calls
+// nothing at all.
+TEST_F(FrameStep, AFrameReachesOnlyTheDevicesItIsGiven) {
+    RecordingPlatform other;
+    game->Settings.Mode = kVersus;
+    other.mode = mpStopped;
+    rec.calls.clear();
+    StepFrame(*game, Devices(*view, other, other, other));
+    EXPECT_EQ(other.calls, (std::vector<std::string>{"keyboard", "joystick 0", "joystick 1", "music-play", "sleep 0"}));
+    EXPECT_TRUE(rec.calls.empty());
+    other.calls.clear();
+    StepFrame(*game, Devices(*view));
+    EXPECT_TRUE(other.calls.empty());
+    EXPECT_TRUE(rec.calls.empty());
 }
 
 }  // namespace

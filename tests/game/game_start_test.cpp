@@ -13,7 +13,7 @@ namespace {
 struct Started {
     std::unique_ptr<Game> game = std::make_unique<Game>();
     std::unique_ptr<View> view = std::make_unique<View>();
-    Started() { StartGame(*game, *view); }
+    Started() { StartGame(*game, Devices(*view)); }
 };
 
 TEST(GameStart, GameWideValuesAndSeats) {
@@ -86,7 +86,7 @@ TEST(GameStart, StartingOverAPlayedGameGivesTheNewGameValue) {
     auto game = std::make_unique<Game>();
     std::memset(static_cast<void*>(game.get()), 0xA5, sizeof(Game));
     auto view = std::make_unique<View>();
-    StartGame(*game, *view);
+    StartGame(*game, Devices(*view));
     const auto fresh = std::make_unique<Game>(NewGame());
     EXPECT_EQ(std::memcmp(game.get(), fresh.get(), sizeof(Game)), 0);
 }

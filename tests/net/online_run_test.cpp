@@ -217,16 +217,15 @@ public:
             message = error;
             return false;
         }
-        ResetRandom();
-        StartGame(*game_, *view_);
+        StartGame(*game_, Devices(*view_));
         const std::string version = kProgramVersion, catalogue = CatalogueText();
         const Offer offer{TextHash(version.data(), version.size()), TextHash(catalogue.data(), catalogue.size())};
         int delay = 0;
         if (!link_->Handshake(
                 offer, [] { return true; }, delay, message))
             return false;
-        session_ =
-            std::make_unique<RollbackSession>(*game_, *view_, RunVersusFrame, 1, delay, nullptr, nullptr, nullptr);
+        session_ = std::make_unique<RollbackSession>(*game_, *view_, RunVersusFrame, 1, delay, platform::NoAudio(),
+                                                     platform::NoClock());
         return true;
     }
 

@@ -8,6 +8,7 @@
 #include <deque>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "support/run_helpers.h"
@@ -93,7 +94,7 @@ struct Played {
 
 Played Started() {
     Played p;
-    StartGame(*p.game, *p.view);
+    StartGame(*p.game, Devices(*p.view));
     return p;
 }
 
@@ -106,11 +107,10 @@ struct Side {
 // Both sides of a round, created as two computers would: the same start.
 void Start(Side (&sides)[2]) {
     for (int seat = 0; seat < 2; ++seat) {
-        ResetRandom();
         Played& p = sides[seat].played;
         p = Started();
-        sides[seat].session = std::make_unique<RollbackSession>(*p.game, *p.view, RunVersusFrame, seat, kDelay, nullptr,
-                                                                nullptr, nullptr);
+        sides[seat].session = std::make_unique<RollbackSession>(*p.game, *p.view, RunVersusFrame, seat, kDelay,
+                                                                platform::NoAudio(), platform::NoClock());
     }
 }
 
@@ -143,17 +143,15 @@ void Play(Side (&sides)[2], const LinkTrouble& trouble, std::int64_t corruptAt =
 
 // The same round at one keyboard: both seats' inputs as the session confirmed them.
 Played PlayedLocally(const RollbackSession& session, std::int64_t frames = kFrames) {
-    ResetRandom();
     Played local = Started();
     SharedKeyboard keyboard;
-    platform::install(&keyboard, nullptr, nullptr);
+    const Devices devices(*local.view, keyboard, platform::NoAudio(), platform::NoClock());
     for (std::int64_t f = 0; f < frames; ++f) {
         EXPECT_TRUE(session.InputsOf(f, keyboard.Seats[0], keyboard.Seats[1])) << f;
         local.game->Settings.Mode = kVersus;
-        RunFrame(*local.game, *local.view, int(f + 1));
+        RunFrame(*local.game, devices, int(f + 1));
         local.game->Settings.Mode = kVersus;
     }
-    platform::install(nullptr, nullptr, nullptr);
     return local;
 }
 
@@ -171,14 +169,13 @@ std::vector<std::uint32_t> Pixels(const Played& p) {
 // A frame taken back is the frame as it was: every byte of the game value, the
 // random source, and the back buffer with its pen, brush, font and pen position.
 TEST(Rollback, LoadStateRestoresWhatSaveStateTook) {
-    ResetRandom();
     Played p = Started();
     SharedKeyboard keyboard;
-    platform::install(&keyboard, nullptr, nullptr);
+    const Devices devices(*p.view, keyboard, platform::NoAudio(), platform::NoClock());
     auto runTo = [&](std::int64_t last, std::int64_t& f) {
         for (; f < last; ++f) {
             for (int seat = 0; seat < 2; ++seat) keyboard.Seats[seat] = Scripted(seat, f);
-            RunVersusFrame(*p.game, *p.view, int(f + 1));
+            RunVersusFrame(*p.game, devices, int(f + 1));
         }
     };
     std::int64_t f = 0;
@@ -188,7 +185,7 @@ TEST(Rollback, LoadStateRestoresWhatSaveStateTook) {
     SaveState(*p.game, *p.view, *state);
     const auto taken = std::make_unique<Game>(*p.game);
     const std::vector<std::uint32_t> takenPixels = Pixels(p);
-    const std::uint32_t takenRandom = platform::randomState();
+    const std::uint32_t takenRandom = p.game->RandomState;
     const TCanvas& c = p.view->BackBuffer;
     const TPen pen = c.Pen;
     const TBrush brush = c.Brush;
@@ -196,7 +193,6 @@ TEST(Rollback, LoadStateRestoresWhatSaveStateTook) {
     const int penX = c.PenX(), penY = c.PenY();
 
     runTo(290, f);
-    platform::install(nullptr, nullptr, nullptr);
     TCanvas& back = p.view->BackBuffer;
     back.Pen.Color = pen.Color == clRed ? clLime : clRed;
     back.Pen.Width = pen.Width + 3;
@@ -204,15 +200,15 @@ TEST(Rollback, LoadStateRestoresWhatSaveStateTook) {
     back.Font.Height = font.Height - 5;
     back.Font.Color = font.Color == clRed ? clLime : clRed;
     back.MoveTo(penX + 7, penY + 11);
-    Random();
+    Random(p.game->RandomState);
     ASSERT_NE(std::memcmp(p.game.get(), taken.get(), sizeof(Game)), 0) << "the game moved on";
     ASSERT_FALSE(Pixels(p) == takenPixels) << "the picture moved on";
-    ASSERT_NE(platform::randomState(), takenRandom);
+    ASSERT_NE(p.game->RandomState, takenRandom);
 
     LoadState(*p.game, *p.view, *state);
     EXPECT_EQ(std::memcmp(p.game.get(), taken.get(), sizeof(Game)), 0);
     EXPECT_TRUE(Pixels(p) == takenPixels);
-    EXPECT_EQ(platform::randomState(), takenRandom);
+    EXPECT_EQ(p.game->RandomState, takenRandom);
     EXPECT_EQ(back.Pen.Color, pen.Color);
     EXPECT_EQ(back.Pen.Width, pen.Width);
     EXPECT_EQ(back.Pen.Style, pen.Style);
@@ -429,6 +425,47 @@ TEST(Rollback, PacketsThatCannotBeTrueAreDroppedAndCounted) {
     EXPECT_EQ(host.ConfirmedFrame(), 119);
 }
 
+// What a session's frames play and sleep, one line each.
+class HeardDevices : public platform::AudioDevice, public platform::Clock {
+public:
+    std::vector<std::string> heard;
+
+    void effect(const char* name, unsigned) override { heard.push_back(std::string("effect ") + (name ? name : "-")); }
+    void musicOpen(const std::string& file) override { heard.push_back("music-open " + file); }
+    void musicPlay() override { heard.push_back("music-play"); }
+    void musicStop() override { heard.push_back("music-stop"); }
+    void musicClose() override { heard.push_back("music-close"); }
+    TMPModes musicMode() const override { return mpNotReady; }
+    void sleep(unsigned ms) override { heard.push_back("sleep " + std::to_string(ms)); }
+};
+
+// The frames run again after a wrong prediction have their own silent audio
+// and no clock: the host's late confirm of the title takes the game to the
+// select screen in a re-run without a sound or a wait, which the shown frames
+// would have made.
+TEST(Rollback, FramesRunAgainPlayAndSleepNothing) {
+    Played p = Started();
+    HeardDevices devices;
+    RollbackSession session(*p.game, *p.view, RunVersusFrame, 1, 0, devices, devices);
+    InputPacket early;
+    early.Count = 10;  // the host holds nothing in frames 0..9, and says so in time
+    session.Receive(early);
+    while (session.Frame() < 16) ASSERT_TRUE(session.Advance(Scripted(1, session.NextInputFrame())));
+    ASSERT_EQ(p.game->Screen.Stage, kStageTitle) << "frames 10..15 ran on the prediction: nothing held";
+    EXPECT_EQ(std::count(devices.heard.begin(), devices.heard.end(), "sleep 0"), 16) << "each shown frame sleeps";
+
+    devices.heard.clear();
+    InputPacket late;
+    late.First = 10;
+    late.Count = 6;
+    for (int i = 0; i < late.Count; ++i) late.Inputs[i] = Scripted(0, late.First + i);
+    session.Receive(late);
+    session.Correct();
+    EXPECT_EQ(session.figures().RerunFrames, 6);
+    EXPECT_EQ(p.game->Screen.Stage, kStageSelect) << "the re-run took the host's confirm";
+    EXPECT_TRUE(devices.heard.empty()) << devices.heard.front();
+}
+
 TEST(Rollback, ASessionsLogReplaysHeadlessToTheSessionsState) {
     Side sides[2];
     Start(sides);
@@ -446,7 +483,7 @@ TEST(Rollback, ASessionsLogReplaysHeadlessToTheSessionsState) {
         // The music player's mode is the audio device's, which the sessions here do not have.
         const Played& played = sides[seat].played;
         nlohmann::json replayed = nlohmann::json::parse(replay.out),
-                       session = StateJson(*played.game, *played.view, kFrames);
+                       session = StateJson(*played.game, Devices(*played.view), kFrames);
         replayed.erase("Music");
         session.erase("Music");
         EXPECT_EQ(replayed, session);

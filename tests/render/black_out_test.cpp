@@ -64,7 +64,7 @@ TEST_F(BlackOut, TheFrameLoopErasesEveryFrame) {
     DrawFrame();
     for (int stage : {5, 9, -1}) {
         game->Screen.Stage = StageCode(stage);
-        StepFrame(*game, *view);
+        StepFrame(*game, Devices(*view));
         EXPECT_EQ(Count(clBlack, 0, 85, 795, 580), 795 * (580 - 85)) << "stage " << stage;
         DrawFrame();
     }

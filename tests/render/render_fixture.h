@@ -25,7 +25,7 @@ protected:
     void StartAfresh() {
         game = std::make_unique<Game>();
         view = std::make_unique<View>();
-        StartGame(*game, *view);
+        StartGame(*game, Devices(*view));
     }
 
     void Equip(int seat, int id) { EquipSeat(game->Seats[seat], id); }

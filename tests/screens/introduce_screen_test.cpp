@@ -15,7 +15,7 @@ TEST_F(IntroduceScreen, NamesAndFactionsFadeInAndOutOverAHundredFrames) {
     // Colour of the texts in each frame, as runs of {colour, frames}; black is none.
     std::vector<std::pair<TColor, int>> runs;
     for (int t = 0; t < 100; ++t) {
-        RunIntroduction(*game, *view);
+        RunIntroduction(*game, devices());
         const auto colours = ColoursIn(kShowTime);
         ASSERT_LE(colours.size(), 1u);
         const TColor colour = colours.empty() ? clBlack : colours[0];
@@ -49,7 +49,7 @@ TEST_F(IntroduceScreen, FactionLabelsOfTheSecretVariants) {
     for (const Case& c : cases) {
         Equip(1, c.id);
         game->Screen.StageTimer = 30;
-        RunIntroduction(*game, *view);
+        RunIntroduction(*game, devices());
         EXPECT_TRUE(Shows(c.label, 430, 420, Font(50, clWhite))) << c.id;
     }
 }
@@ -61,7 +61,7 @@ TEST_F(IntroduceScreen, TheFightStartsWithoutShotsAndWithItsMusicWhenMusicIsOn) 
         game->Screen.StageTimer = 99;
         game->Seats[0].Shots[2].Grid[1][3].Active = 1;
         game->Seats[1].Shots[3].Grid[8][6].Active = 1;
-        RunIntroduction(*game, *view);
+        RunIntroduction(*game, devices());
         EXPECT_EQ(game->Screen.Stage, kStageEntrance);
         EXPECT_EQ(game->Screen.StageTimer, 0);
         for (const Seat& seat : game->Seats)

@@ -24,7 +24,7 @@ TEST_F(OverScreen, TheResultStandsTwoHundredFramesThenTheTitleReturns) {
         game->Screen.SelectRow[0] = 3;
         view->BackBuffer.Font.Style = fsBold | fsItalic;  // as the fight leaves it
         for (int frame = 1; frame < 200; ++frame) {
-            RunStoryEnd(*game, *view);
+            RunStoryEnd(*game, devices());
             ASSERT_EQ(game->Screen.Stage, c.stage) << frame;
         }
         TFont font = Font(0, clWhite);
@@ -34,7 +34,7 @@ TEST_F(OverScreen, TheResultStandsTwoHundredFramesThenTheTitleReturns) {
         EXPECT_EQ(game->Cursor, crNone);
         EXPECT_TRUE(Audio().empty());
 
-        RunStoryEnd(*game, *view);
+        RunStoryEnd(*game, devices());
         EXPECT_EQ(game->Screen.Stage, kStageTitle);
         EXPECT_EQ(game->Screen.StageTimer, 0);
         EXPECT_TRUE(ColoursIn({0, 0, 795, 580}).empty());

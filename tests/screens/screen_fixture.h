@@ -18,14 +18,16 @@
 class ScreenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::install(nullptr, &recorder, nullptr);
         // Fresh each time: some tests set up again for every case they run.
         game = std::make_unique<Game>();
         view = std::make_unique<View>();
-        StartGame(*game, *view);
+        StartGame(*game, devices());
         log.str("");
     }
-    void TearDown() override { platform::install(nullptr, nullptr, nullptr); }
+
+    // The frame's devices: the view, the recorded audio, no input (the tests set
+    // the seats' input in the game) and no sleeping.
+    Devices devices() { return Devices(*view, platform::NoInput(), recorder, platform::NoClock()); }
 
     // The audio operations since the last call.
     std::vector<std::string> Audio() {

@@ -12,12 +12,12 @@ constexpr TRect kP2LizardUnderline = {150, 94, 340, 98};
 
 TEST_F(SelectScreen, PanelsShowTheEquipmentOfTheFrameBeforeWithItsFigures) {
     game->Screen.Stage = kStageSelect;
-    RunSelect(*game, *view);
+    RunSelect(*game, devices());
     const TFont blue = Font(25, clBlue), red = Font(25, clRed);
     EXPECT_TRUE(Shows("Energy = 0", 20, 510, blue)) << "player 1 had nothing equipped yet";
     EXPECT_TRUE(Shows("Energy = 240", 410, 220, red)) << "player 2 holds the start-up Lizard";
 
-    RunSelect(*game, *view);
+    RunSelect(*game, devices());
     for (const auto& [text, x, y] : {std::tuple{"1PLAYER", 20, 310},
                                      {"Speed= 6", 20, 485},
                                      {"Barance= 16", 170, 485},
@@ -35,12 +35,12 @@ TEST_F(SelectScreen, PanelsShowTheEquipmentOfTheFrameBeforeWithItsFigures) {
 
 TEST_F(SelectScreen, PlayerTwosMarkerShowsInVersusOnly) {
     game->Screen.Stage = kStageSelect;
-    RunSelect(*game, *view);
+    RunSelect(*game, devices());
     EXPECT_EQ(ColoursIn(kP1LizardUnderline), std::vector<TColor>{clBlue});
     EXPECT_TRUE(ColoursIn(kP2LizardUnderline).empty());
 
     game->Settings.Mode = kVersus;
-    RunSelect(*game, *view);
+    RunSelect(*game, devices());
     EXPECT_EQ(ColoursIn(kP1LizardUnderline), std::vector<TColor>{clBlue});
     EXPECT_EQ(ColoursIn(kP2LizardUnderline), std::vector<TColor>{clRed});
 }
@@ -52,7 +52,7 @@ TEST_F(SelectScreen, ADecidedSeatFollowsItsHeldButtonEveryFrame) {
     const std::pair<int, int> frames[] = {{1, 2}, {4, 10}, {0, 2}, {8, 10}, {11, 10}, {9, 2}, {7, 2}};
     for (const auto& [button, machine] : frames) {
         game->Seats[0].Input = {button, 0, 3};
-        RunSelect(*game, *view);
+        RunSelect(*game, devices());
         EXPECT_EQ(game->Seats[0].Machine.MachineId, machine) << "button " << button;
     }
     EXPECT_EQ(game->Screen.Stage, kStageTitle) << "button 7 went back";

@@ -23,16 +23,12 @@ std::vector<unsigned char> Bytes(const T& records) {
 
 class StoryLadder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::install(nullptr, &recorder, nullptr);
-        StartAfresh();
-    }
-    void TearDown() override { platform::install(nullptr, nullptr, nullptr); }
+    void SetUp() override { StartAfresh(); }
 
     void StartAfresh() {
         game = std::make_unique<Game>();
         view = std::make_unique<View>();
-        StartGame(*game, *view);
+        StartGame(*game, Devices(*view, platform::NoInput(), recorder, platform::NoClock()));
     }
 
     // The state a won story fight leaves before the ladder runs; player 1's
@@ -96,7 +92,7 @@ TEST_F(StoryLadder, EachLadderWalksToMissionComplete) {
             const int next = last ? ladder.afterComplete : ladder.opponents[i + 1];
             SCOPED_TRACE(std::string(ladder.name) + " beating " + std::to_string(ladder.opponents[i]));
             AfterWonFight(ladder.faction, ladder.opponents[i]);
-            ClimbStoryLadder(*game, view->BackBuffer);
+            ClimbStoryLadder(*game, view->BackBuffer, recorder);
 
             EXPECT_EQ(game->Seats[1].Player.MachineId, next);
             EXPECT_TRUE(SeatHolds(next));
@@ -137,7 +133,7 @@ TEST_F(StoryLadder, ABeatenIdWithoutARungChangesNothing) {
         AfterWonFight(c.faction, c.beaten);
         const auto before = std::make_unique<Game>(*game);
 
-        ClimbStoryLadder(*game, view->BackBuffer);
+        ClimbStoryLadder(*game, view->BackBuffer, recorder);
 
         for (int seat = 0; seat < 2; ++seat) {
             const Seat &now = game->Seats[seat], &was = before->Seats[seat];

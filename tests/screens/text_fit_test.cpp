@@ -65,7 +65,9 @@ protected:
                         for (int nx = std::max(x - 1, 0); nx <= x + 1; ++nx) {
                             const int sx = w.x + nx, sy = w.y + ny;
                             const TColor q = alone.Pixel(nx, ny);
-                            if (!w.neighbours || q == kOutside || sx < w.clearFrom || sy < 0 || sx >= kPlayWidth || sy >= kPlayHeight) continue;
+                            if (!w.neighbours || q == kOutside || sx < w.clearFrom || sy < 0 || sx >= kPlayWidth ||
+                                sy >= kPlayHeight)
+                                continue;
                             if (screen.Pixel(sx, sy) != q) ++touched;
                         }
                 }
@@ -83,7 +85,8 @@ protected:
         int broken = 0;
         for (int y = r.Top; y < r.Bottom; ++y)
             for (int x = r.Left; x < r.Right; ++x) {
-                const bool ring = x < r.Left + width || x >= r.Right - width || y < r.Top + width || y >= r.Bottom - width;
+                const bool ring =
+                    x < r.Left + width || x >= r.Right - width || y < r.Top + width || y >= r.Bottom - width;
                 broken += ring && view->BackBuffer.Pixel(x, y) != colour;
             }
         EXPECT_EQ(broken, 0) << where << ": a text's cell breaks the panel's frame";
@@ -155,9 +158,9 @@ constexpr PanelText kPanelTexts[] = {
 
 // The roster's headings and names; the Aps column ends where player 2's panel begins.
 const Written kRoster[] = {
-    {"The Forces Of Aps", 50, 0, {}, clBlack, 400}, {"LIZARD", 100, 50, {}, clBlack, 400},
-    {"BIG_MAPLE", 100, 100, {}, clBlack, 400},      {"PYROPHILIA", 100, 150, {}, clBlack, 400},
-    {"EUTHANASIA", 100, 200, {}, clBlack, 400},     {"The Forces Of PetS", 420, 300, {}, clBlack, kPlayWidth},
+    {"The Forces Of Aps", 50, 0, {}, clBlack, 400},      {"LIZARD", 100, 50, {}, clBlack, 400},
+    {"BIG_MAPLE", 100, 100, {}, clBlack, 400},           {"PYROPHILIA", 100, 150, {}, clBlack, 400},
+    {"EUTHANASIA", 100, 200, {}, clBlack, 400},          {"The Forces Of PetS", 420, 300, {}, clBlack, kPlayWidth},
     {"TANLAN_BAHAO", 420, 350, {}, clBlack, kPlayWidth}, {"DO_FU", 420, 400, {}, clBlack, kPlayWidth},
     {"HUNCHBACK", 420, 450, {}, clBlack, kPlayWidth},    {"CAFE_JANKEY", 420, 500, {}, clBlack, kPlayWidth},
 };
@@ -169,7 +172,7 @@ TEST_F(TextFit, SelectScreenForEveryMachineAndWeaponInEverySlot) {
         EquipRound(round);
         // Both cursors off the roster: no marker lines, and the panels keep the equipment set here.
         game->Screen.SelectSide[0] = game->Screen.SelectSide[1] = 0;
-        RunSelect(*game, *view);
+        RunSelect(*game, devices());
 
         std::vector<Written> texts;
         for (Written w : kRoster) {
@@ -183,14 +186,30 @@ TEST_F(TextFit, SelectScreenForEveryMachineAndWeaponInEverySlot) {
                 if (p.x[seat] < 0) continue;
                 std::string text;
                 switch (p.kind) {
-                case PanelText::Label: text = p.label; break;
-                case PanelText::Machine: text = MachineName(s.Machine.MachineId); break;
-                case PanelText::Weapon: text = WeaponName(s.Arms[p.slot].NameCode); break;
-                case PanelText::Armor: text = Number(p.label, s.Machine.Armor); break;
-                case PanelText::Weight: text = Number(p.label, s.Machine.Weight); break;
-                case PanelText::Speed: text = Number(p.label, s.Machine.Speed / 2); break;
-                case PanelText::Balance: text = Number(p.label, s.Machine.Balance); break;
-                case PanelText::Energy: text = Number(p.label, s.Machine.Energy); break;
+                case PanelText::Label:
+                    text = p.label;
+                    break;
+                case PanelText::Machine:
+                    text = MachineName(s.Machine.MachineId);
+                    break;
+                case PanelText::Weapon:
+                    text = WeaponName(s.Arms[p.slot].NameCode);
+                    break;
+                case PanelText::Armor:
+                    text = Number(p.label, s.Machine.Armor);
+                    break;
+                case PanelText::Weight:
+                    text = Number(p.label, s.Machine.Weight);
+                    break;
+                case PanelText::Speed:
+                    text = Number(p.label, s.Machine.Speed / 2);
+                    break;
+                case PanelText::Balance:
+                    text = Number(p.label, s.Machine.Balance);
+                    break;
+                case PanelText::Energy:
+                    text = Number(p.label, s.Machine.Energy);
+                    break;
                 case PanelText::AllAmmo:
                     text = Number(p.label, AllAmmo(s.Arms[0], s.Arms[1], s.Arms[2], s.Arms[3]));
                     break;
@@ -228,7 +247,7 @@ TEST_F(TextFit, FightPanelForEveryMachineAndWeapon) {
 
         const TFont label = Points(12, clLime);
         std::vector<Written> texts = {
-            {"Weapon", 2, 5, label, clBlack, 72},         // P1's armour bar
+            {"Weapon", 2, 5, label, clBlack, 72},  // P1's armour bar
             {"Weapon", 732, 5, label, clBlack, kPlayWidth},
             {"Armor", 372, 5, label, clBlack, 422, 373},    // between the armour bars
             {"Energy", 369, 27, label, clBlack, 425, 370},  // between the energy bars
@@ -285,11 +304,12 @@ TEST_F(TextFit, FightBannersStayOnTheScreen) {
 }
 
 TEST_F(TextFit, StoryEndsIntroductionsAndTitle) {
-    for (const auto& [stage, text] : {std::pair{kStageYouLose, "You Lose..."}, {kStageMissionComplete, "Mission Complete!!"}}) {
+    for (const auto& [stage, text] :
+         {std::pair{kStageYouLose, "You Lose..."}, {kStageMissionComplete, "Mission Complete!!"}}) {
         game->Screen.Stage = stage;
         game->Screen.StageTimer = 0;
         view->BackBuffer.Font.Style = fsBold | fsItalic;  // as the fight leaves it
-        RunStoryEnd(*game, *view);
+        RunStoryEnd(*game, devices());
         ExpectFit({{text, 10, 10, Points(30, clWhite), clBlack, kPlayWidth}}, "story end");
     }
 
@@ -301,7 +321,7 @@ TEST_F(TextFit, StoryEndsIntroductionsAndTitle) {
         game->Screen.StageTimer = 50;
         view->BackBuffer.Brush.Color = clBlack;
         view->BackBuffer.FillRect({0, 0, kPlayWidth, kPlayHeight});
-        RunIntroduction(*game, *view);
+        RunIntroduction(*game, devices());
         const TFont big = Styled(50, clWhite);
         ExpectFit({{"It's Show Time!", 320, 230, Styled(30, clWhite), clBlack, kPlayWidth},
                    {MachineName(id), 200, 100, big, clBlack, kPlayWidth},
@@ -316,7 +336,7 @@ TEST_F(TextFit, StoryEndsIntroductionsAndTitle) {
     game->Screen.Stage = kStageTitle;
     game->Screen.StageTimer = 4;  // the blink at its whitest
     game->Settings.MusicOn = 0;
-    RunTitle(*game, *view);
+    RunTitle(*game, devices());
     const TFont white = Styled(40, clWhite);
     TFont glyphs = Styled(100, TitleBlink(4));
     glyphs.Charset = SHIFTJIS_CHARSET;

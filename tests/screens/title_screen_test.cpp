@@ -10,7 +10,7 @@ constexpr TRect kTitleGlyphs = {630, 350, 730, 550};
 constexpr TRect kWarField = {20, 200, 240, 240};
 
 TEST_F(TitleScreen, StartUpMenuWithTheModeAndTheGlyphsBlinkingTogether) {
-    RunTitle(*game, *view);
+    RunTitle(*game, devices());
     const TFont white = Font(40, clWhite);
     EXPECT_TRUE(Shows("Kravolt", 20, 100, white));
     EXPECT_TRUE(Shows("VS_Mode", 250, 200, white));
@@ -26,14 +26,14 @@ TEST_F(TitleScreen, StartUpMenuWithTheModeAndTheGlyphsBlinkingTogether) {
     // The blink cycle, phases 1..9 and round again to 0.
     const TColor cycle[] = {clGray, clSilver, clSilver, clWhite, clWhite, clWhite, clWhite, clSilver, clGray, clBlack};
     for (TColor expected : cycle) {
-        RunTitle(*game, *view);
+        RunTitle(*game, devices());
         const auto want = expected == clBlack ? std::vector<TColor>{} : std::vector<TColor>{expected};
         EXPECT_EQ(ColoursIn(kTitleGlyphs), want);
         EXPECT_EQ(ColoursIn(kWarField), want);
     }
     EXPECT_EQ(game->Screen.StageTimer, 1) << "phase 9 wrapped round to 0";
 
-    for (int i = 0; i < 4; ++i) RunTitle(*game, *view);  // phase 4: white
+    for (int i = 0; i < 4; ++i) RunTitle(*game, devices());  // phase 4: white
     const TFont glyphs = Font(100, clWhite, SHIFTJIS_CHARSET);
     EXPECT_TRUE(Shows("\x8B\x40", 630, 350, glyphs));
     EXPECT_TRUE(Shows("\x90\xED", 630, 450, glyphs));
@@ -46,7 +46,7 @@ TEST_F(TitleScreen, SettingsShowAsTheyWereBeforeThisFramesInput) {
     game->Screen.StageTimer = 4;
     game->Screen.TitleCursor = 2;
     game->Seats[0].Input = {0, 0, 1};  // up
-    RunTitle(*game, *view);
+    RunTitle(*game, devices());
     EXPECT_TRUE(Shows("VS_Mode", 250, 200, Font(40, clWhite)));
     EXPECT_TRUE(Shows("War_Field", 20, 200, Font(40, clWhite)));
     EXPECT_TRUE(Shows("Off", 200, 300, Font(40, clWhite)));
@@ -56,7 +56,7 @@ TEST_F(TitleScreen, SettingsShowAsTheyWereBeforeThisFramesInput) {
 
     game->Seats[0].Input = {0, 0, 3};
     game->Screen.StageTimer = 2;
-    RunTitle(*game, *view);
+    RunTitle(*game, devices());
     EXPECT_TRUE(Shows("VS_Mode", 250, 200, Font(40, clSilver)));
     EXPECT_EQ(ColoursIn({21, 350, 301, 351}), std::vector<TColor>{clWhite});
 }
@@ -64,7 +64,7 @@ TEST_F(TitleScreen, SettingsShowAsTheyWereBeforeThisFramesInput) {
 TEST_F(TitleScreen, ConfirmClearsTheScreenAndStartsTheSelectMusic) {
     game->Screen.StageTimer = 6;
     game->Seats[0].Input = {13, 0, 3};  // button 1 with button 6
-    RunTitle(*game, *view);
+    RunTitle(*game, devices());
     EXPECT_EQ(game->Screen.Stage, kStageSelect);
     EXPECT_EQ(game->Screen.StageTimer, 0);
     EXPECT_TRUE(ColoursIn({0, 0, 795, 580}).empty());

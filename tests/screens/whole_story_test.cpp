@@ -25,14 +25,9 @@ public:
 
 class WholeStory : public ScreenFixture {
 protected:
-    void SetUp() override {
-        ScreenFixture::SetUp();
-        platform::install(&joystick, &recorder, nullptr);
-    }
-
     void Frame(std::uint32_t x, std::uint32_t y, std::uint32_t buttons) {
         joystick.pad = {x, y, 0, buttons};
-        StepFrame(*game, *view);
+        StepFrame(*game, Devices(*view, joystick, recorder, platform::NoClock()));
         ++frame;
     }
 

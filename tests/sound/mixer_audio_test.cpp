@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,8 +64,8 @@ double Decibels(double v) { return 20 * std::log10(std::max(v, 1e-9)); }
 
 // What reaches the speakers, heard as the mixer hands each buffer to the device.
 struct Ear {
-    std::atomic<std::uint64_t> frames{0};     // stereo frames mixed so far
-    std::atomic<std::uint64_t> soundEnd{0};   // the frame after the last one that was not silent
+    std::atomic<std::uint64_t> frames{0};    // stereo frames mixed so far
+    std::atomic<std::uint64_t> soundEnd{0};  // the frame after the last one that was not silent
 
     static void Listen(void* data, Uint8* stream, int bytes) {
         auto* ear = static_cast<Ear*>(data);
@@ -109,7 +109,6 @@ protected:
         setenv("SDL_DISKAUDIODELAY", "1", 1);
     }
     void TearDown() override {
-        platform::install(nullptr, nullptr, nullptr);
         audio.reset();
         fs::remove_all(dir);
     }
@@ -117,7 +116,6 @@ protected:
     void Open(const fs::path& data) {
         audio = platform::OpenMixerAudio(data.string());
         ASSERT_NE(audio, nullptr) << "the disk audio driver did not open";
-        platform::install(nullptr, audio.get(), nullptr);
         Mix_SetPostMix(Ear::Listen, &ear);
     }
 
@@ -129,7 +127,6 @@ protected:
     // Closes the device so that the disk driver has written everything, and
     // measures what it wrote (16-bit stereo).
     Level Measure() {
-        platform::install(nullptr, nullptr, nullptr);
         audio.reset();
         std::ifstream in(output, std::ios::binary);
         std::vector<std::int16_t> samples;
@@ -157,7 +154,7 @@ protected:
 
 TEST_F(MixerAudio, EffectChannelPlaysOneEffectAtATime) {
     Open(kDataDir);
-    LoopEffect(kBeatSound);
+    LoopEffect(*audio, kBeatSound);
     Mix_Chunk* beat = Mix_GetChunk(0);
     ASSERT_TRUE(Mix_Playing(0));
 
@@ -167,22 +164,22 @@ TEST_F(MixerAudio, EffectChannelPlaysOneEffectAtATime) {
     EXPECT_EQ(Mix_GetChunk(0), beat);
 
     // A new effect cuts the loop off and plays once.
-    PlayEffect("Hit1.wav");
+    PlayEffect(*audio, "Hit1.wav");
     EXPECT_NE(Mix_GetChunk(0), beat);
     EXPECT_TRUE(WaitFor([] { return !Mix_Playing(0); }, 5));
 
     // "Chase1" is found as Chase1.wav.
-    PlayEffect(kChaseSound);
+    PlayEffect(*audio, kChaseSound);
     EXPECT_TRUE(Mix_Playing(0));
-    StopEffects();
+    StopEffects(*audio);
     EXPECT_FALSE(Mix_Playing(0));
 
     // A name that cannot be found plays nothing and ends the effect that played.
-    LoopEffect(kBeatSound);
-    PlayEffect("NoSuchSound.wav");
+    LoopEffect(*audio, kBeatSound);
+    PlayEffect(*audio, "NoSuchSound.wav");
     EXPECT_FALSE(Mix_Playing(0));
     // The same chunk is reused: each file is read once.
-    LoopEffect(kBeatSound);
+    LoopEffect(*audio, kBeatSound);
     EXPECT_EQ(Mix_GetChunk(0), beat);
 }
 
@@ -191,43 +188,43 @@ TEST_F(MixerAudio, PlayerModesFollowTheSequencer) {
     Open(dir);
     TMediaPlayer player;
     player.FileName = "Missing.mid";
-    player.Open();
-    EXPECT_EQ(player.Mode(), mpNotReady) << "a file that cannot be opened leaves the player closed";
-    player.Play();
-    EXPECT_EQ(player.Mode(), mpNotReady);
+    player.Open(*audio);
+    EXPECT_EQ(player.Mode(*audio), mpNotReady) << "a file that cannot be opened leaves the player closed";
+    player.Play(*audio);
+    EXPECT_EQ(player.Mode(*audio), mpNotReady);
 
     player.FileName = "Short.mid";
-    player.Open();
-    ASSERT_EQ(player.Mode(), mpOpen) << Mix_GetError();
-    player.Play();
-    EXPECT_EQ(player.Mode(), mpPlaying);
-    player.Stop();
-    EXPECT_EQ(player.Mode(), mpStopped);
-    player.Play();
-    EXPECT_EQ(player.Mode(), mpPlaying);
+    player.Open(*audio);
+    ASSERT_EQ(player.Mode(*audio), mpOpen) << Mix_GetError();
+    player.Play(*audio);
+    EXPECT_EQ(player.Mode(*audio), mpPlaying);
+    player.Stop(*audio);
+    EXPECT_EQ(player.Mode(*audio), mpStopped);
+    player.Play(*audio);
+    EXPECT_EQ(player.Mode(*audio), mpPlaying);
 
     // At its end the piece reads Stopped; Play starts it again from the top
     // and it plays its whole half second again.
-    ASSERT_TRUE(WaitFor([&] { return player.Mode() == mpStopped; }, 5));
-    player.Play();
+    ASSERT_TRUE(WaitFor([&] { return player.Mode(*audio) == mpStopped; }, 5));
+    player.Play(*audio);
     const std::uint64_t again = ear.frames;
-    EXPECT_EQ(player.Mode(), mpPlaying);
-    ASSERT_TRUE(WaitFor([&] { return player.Mode() == mpStopped; }, 5));
+    EXPECT_EQ(player.Mode(*audio), mpPlaying);
+    ASSERT_TRUE(WaitFor([&] { return player.Mode(*audio) == mpStopped; }, 5));
     const double seconds = double(ear.frames - again) / 44100;
     EXPECT_GT(seconds, 0.45);
     EXPECT_LT(seconds, 1.0);
 
     // Opening again closes the open piece first, and it falls silent at once;
     // Close makes it read NotReady.
-    player.Play();
+    player.Play(*audio);
     EXPECT_TRUE(ear.Hears(0.1));
-    player.Open();
-    EXPECT_EQ(player.Mode(), mpOpen);
+    player.Open(*audio);
+    EXPECT_EQ(player.Mode(*audio), mpOpen);
     EXPECT_FALSE(ear.Hears(0.3));
-    player.Close();
-    EXPECT_EQ(player.Mode(), mpNotReady);
-    player.Play();
-    EXPECT_EQ(player.Mode(), mpNotReady) << "a closed player never plays or reads Stopped";
+    player.Close(*audio);
+    EXPECT_EQ(player.Mode(*audio), mpNotReady);
+    player.Play(*audio);
+    EXPECT_EQ(player.Mode(*audio), mpNotReady) << "a closed player never plays or reads Stopped";
 }
 
 TEST_F(MixerAudio, HeldSoundWaitsWhereItIs) {
@@ -236,32 +233,32 @@ TEST_F(MixerAudio, HeldSoundWaitsWhereItIs) {
     Open(dir);
     TMediaPlayer player;
     player.FileName = "Short.mid";
-    player.Open();
-    player.Play();
+    player.Open(*audio);
+    player.Play(*audio);
     ASSERT_TRUE(ear.WaitForSound());
-    LoopEffect(kBeatSound);
+    LoopEffect(*audio, kBeatSound);
 
     audio->Hold(true);
     EXPECT_TRUE(Mix_Paused(0));
     // Several times the piece's length goes by in silence: held, it has not ended.
     EXPECT_FALSE(ear.Hears(1.5));
-    EXPECT_EQ(player.Mode(), mpPlaying);
+    EXPECT_EQ(player.Mode(*audio), mpPlaying);
 
     audio->Hold(false);
     EXPECT_FALSE(Mix_Paused(0));
-    EXPECT_EQ(player.Mode(), mpPlaying);
-    EXPECT_TRUE(WaitFor([&] { return player.Mode() == mpStopped; }, 5)) << "it plays on to its end";
+    EXPECT_EQ(player.Mode(*audio), mpPlaying);
+    EXPECT_TRUE(WaitFor([&] { return player.Mode(*audio) == mpStopped; }, 5)) << "it plays on to its end";
 
     // A piece the game stopped stays stopped when the hold ends.
-    StopEffects();
-    player.Play();
-    player.Stop();
+    StopEffects(*audio);
+    player.Play(*audio);
+    player.Stop(*audio);
     EXPECT_FALSE(ear.Hears(0.3));
     audio->Hold(true);
     audio->Hold(false);
     EXPECT_FALSE(ear.Hears(0.3));
-    EXPECT_EQ(player.Mode(), mpStopped);
-    player.Play();
+    EXPECT_EQ(player.Mode(*audio), mpStopped);
+    player.Play(*audio);
     EXPECT_TRUE(ear.Hears(0.2)) << "and goes on when the game plays it";
 }
 
@@ -282,7 +279,7 @@ TEST_F(MixerAudio, EveryEffectSoundsWithoutClipping) {
         fs::create_directories(one);
         fs::copy_file(kDataDir / file, one / file);
         Open(one);
-        PlayEffect(file);
+        PlayEffect(*audio, file);
         ASSERT_TRUE(Mix_Playing(0)) << "did not load";
         ASSERT_TRUE(WaitFor([] { return !Mix_Playing(0); }, 10));
         Level level = Measure();
@@ -306,9 +303,9 @@ TEST_F(MixerAudio, EveryPieceSoundsWithoutClippingAndEndsAtItsLastBar) {
         SCOPED_TRACE(file);
         Open(kDataDir);
         TMediaPlayer player;
-        StartPiece(player, file);
-        ASSERT_EQ(player.Mode(), mpPlaying) << Mix_GetError();
-        ASSERT_TRUE(WaitFor([&] { return player.Mode() == mpStopped; }, 30));
+        StartPiece(*audio, player, file);
+        ASSERT_EQ(player.Mode(*audio), mpPlaying) << Mix_GetError();
+        ASSERT_TRUE(WaitFor([&] { return player.Mode(*audio) == mpStopped; }, 30));
         Level level = Measure();
         std::printf("%-14s %5.2f s  peak %6.1f dBFS  rms %6.1f dBFS\n", file, level.seconds, Decibels(level.peak),
                     Decibels(level.rms));
@@ -341,20 +338,21 @@ TEST_F(MixerAudio, GameRunsSilentlyWithoutItsFiles) {
     Open(dir);
     auto game = std::make_unique<Game>();
     auto view = std::make_unique<View>();
-    StartGame(*game, *view);
-    EXPECT_EQ(view->Music.Mode(), mpNotReady);
+    const Devices devices(*view, platform::NoInput(), *audio, platform::NoClock());
+    StartGame(*game, devices);
+    EXPECT_EQ(view->Music.Mode(*audio), mpNotReady);
     for (int frame = 0; frame < 30; ++frame) {
-        if (frame == 5) LoopEffect(kBeatSound);
-        if (frame == 10) PlayEffect(kChaseSound);
-        if (frame == 15) StartPiece(view->Music, kBattleMusic);
+        if (frame == 5) LoopEffect(*audio, kBeatSound);
+        if (frame == 10) PlayEffect(*audio, kChaseSound);
+        if (frame == 15) StartPiece(*audio, view->Music, kBattleMusic);
         if (frame == 20)
-            for (int code = 0; code < 13; ++code) PlayFiringSound(code);
-        StepFrame(*game, *view);
+            for (int code = 0; code < 13; ++code) PlayFiringSound(*audio, code);
+        StepFrame(*game, devices);
     }
     EXPECT_FALSE(Mix_Playing(0));
     EXPECT_FALSE(Mix_PlayingMusic());
-    StopGame(*view);
-    EXPECT_EQ(view->Music.Mode(), mpNotReady);
+    StopGame(devices);
+    EXPECT_EQ(view->Music.Mode(*audio), mpNotReady);
 }
 
 // The game run as on a computer without a sound card: ALSA, given a
@@ -362,9 +360,10 @@ TEST_F(MixerAudio, GameRunsSilentlyWithoutItsFiles) {
 TEST(MixerAudioDevice, WithoutASoundCardOnlyTheGameSpeaks) {
     const fs::path dir = TestDir();
     std::ofstream(dir / "asound.conf").flush();
-    const std::string run = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=asound.conf "
-                            "ASAN_OPTIONS=detect_leaks=0 " +
-                            std::string(KRAVOLT_BIN) + " --exit-after 5";
+    const std::string run =
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=asound.conf "
+        "ASAN_OPTIONS=detect_leaks=0 " +
+        std::string(KRAVOLT_BIN) + " --exit-after 5";
     const std::string notice = "kravolt: no audio device";
 
     Result quiet = RunCommand(dir, run);

@@ -14,9 +14,6 @@ namespace {
 
 class RecordedAudio : public ::testing::Test {
 protected:
-    void SetUp() override { platform::install(nullptr, &recorder, nullptr); }
-    void TearDown() override { platform::install(nullptr, nullptr, nullptr); }
-
     // The log written since the last call.
     std::string Take() {
         std::string text = log.str();
@@ -42,27 +39,27 @@ TEST_F(RecordedAudio, WeaponCodesPickTheirFileAndSilentCodesPlayNothing) {
         {256, nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        PlayFiringSound(c.code);
+        PlayFiringSound(recorder, c.code);
         EXPECT_EQ(Take(), c.firing ? "0 effect " + std::string(c.firing) + "\n" : "") << "SoundCode " << c.code;
-        PlayHitSound(c.code);
+        PlayHitSound(recorder, c.code);
         EXPECT_EQ(Take(), c.hit ? "0 effect " + std::string(c.hit) + "\n" : "") << "HitSound " << c.code;
     }
 }
 
 TEST_F(RecordedAudio, EffectCallsUseTheSoundCallFlags) {
-    LoopEffect(kBeatSound);
-    PlayEffect(kChaseSound);
-    StopEffects();
+    LoopEffect(recorder, kBeatSound);
+    PlayEffect(recorder, kChaseSound);
+    StopEffects(recorder);
     EXPECT_EQ(Take(), "0 effect-loop Beat.wav\n0 effect Chase1\n0 effect-stop\n");
 }
 
 TEST_F(RecordedAudio, PieceStartsStopsAndCloses) {
     TMediaPlayer player;
-    StartPiece(player, kSelectMusic);
+    StartPiece(recorder, player, kSelectMusic);
     EXPECT_EQ(player.DeviceType, dtSequencer);
-    EXPECT_EQ(player.Mode(), mpPlaying);
-    StopAndClose(player);
-    EXPECT_EQ(player.Mode(), mpNotReady);
+    EXPECT_EQ(player.Mode(recorder), mpPlaying);
+    StopAndClose(recorder, player);
+    EXPECT_EQ(player.Mode(recorder), mpNotReady);
     EXPECT_EQ(Take(), "0 music-open Select1.mid\n0 music-play\n0 music-stop\n0 music-close\n");
 }
 
@@ -71,34 +68,35 @@ TEST_F(RecordedAudio, StopIfPlayingCloseIfOpenReadsTheModeBetweenSteps) {
     player.FileName = kOpeningMusic;
 
     // A playing piece is stopped; it then reads Stopped, not Open, so it stays open.
-    player.Open();
-    player.Play();
+    player.Open(recorder);
+    player.Play(recorder);
     Take();
-    StopIfPlayingCloseIfOpen(player);
+    StopIfPlayingCloseIfOpen(recorder, player);
     EXPECT_EQ(Take(), "0 music-stop\n");
-    EXPECT_EQ(player.Mode(), mpStopped);
+    EXPECT_EQ(player.Mode(recorder), mpStopped);
 
     // An opened piece that never played is closed.
-    player.Open();
+    player.Open(recorder);
     Take();
-    StopIfPlayingCloseIfOpen(player);
+    StopIfPlayingCloseIfOpen(recorder, player);
     EXPECT_EQ(Take(), "0 music-close\n");
 
     // A closed player is left alone.
-    StopIfPlayingCloseIfOpen(player);
+    StopIfPlayingCloseIfOpen(recorder, player);
     EXPECT_EQ(Take(), "");
 }
 
 TEST_F(RecordedAudio, FrameLoopReplaysAPieceThatEndedOnlyWhileMusicIsOn) {
     auto game = std::make_unique<Game>();
     auto view = std::make_unique<View>();
-    StartGame(*game, *view);
+    const Devices devices(*view, platform::NoInput(), recorder, platform::NoClock());
+    StartGame(*game, devices);
     EXPECT_EQ(Take(), "0 music-open Opening1.mid\n0 music-play\n");
 
     auto runTo = [&](int last) {
         while (frame < last) {
             ++frame;
-            StepFrame(*game, *view);
+            StepFrame(*game, devices);
         }
     };
     // Played at start-up, the piece lasts three frames: it ends at frame 3 and
@@ -110,7 +108,7 @@ TEST_F(RecordedAudio, FrameLoopReplaysAPieceThatEndedOnlyWhileMusicIsOn) {
     game->Settings.MusicOn = 0;
     runTo(12);
     EXPECT_EQ(Take(), "");
-    EXPECT_EQ(view->Music.Mode(), mpStopped);
+    EXPECT_EQ(view->Music.Mode(recorder), mpStopped);
 
     // Switched on again: the next frame restarts it.
     game->Settings.MusicOn = 1;
@@ -118,7 +116,7 @@ TEST_F(RecordedAudio, FrameLoopReplaysAPieceThatEndedOnlyWhileMusicIsOn) {
     EXPECT_EQ(Take(), "13 music-play\n");
 
     // A closed piece is never restarted.
-    StopAndClose(view->Music);
+    StopAndClose(recorder, view->Music);
     Take();
     runTo(20);
     EXPECT_EQ(Take(), "");
@@ -127,10 +125,11 @@ TEST_F(RecordedAudio, FrameLoopReplaysAPieceThatEndedOnlyWhileMusicIsOn) {
 TEST_F(RecordedAudio, ClosingTheWindowStopsMusicAndALoopingEffect) {
     auto game = std::make_unique<Game>();
     auto view = std::make_unique<View>();
-    StartGame(*game, *view);
-    LoopEffect(kBeatSound);
+    const Devices devices(*view, platform::NoInput(), recorder, platform::NoClock());
+    StartGame(*game, devices);
+    LoopEffect(recorder, kBeatSound);
     Take();
-    StopGame(*view);
+    StopGame(devices);
     EXPECT_EQ(Take(), "0 music-stop\n0 effect-stop\n");
 }
 

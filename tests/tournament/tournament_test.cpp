@@ -123,11 +123,11 @@ TEST(Tournament, TheStandingTargetNeverActs) {
     for (std::int32_t id : {6, 12}) {
         auto fight = std::make_unique<ComputerFight>();
         auto view = std::make_unique<View>();
-        StartComputerFight(*fight, *view, 1, id, FightStart{1, {0, 0}});
+        StartComputerFight(*fight, Devices(*view), 1, id, FightStart{1, {0, 0}});
         fight->Waits[0] = kDefaultFramesCap;
         bool pressed = false, attacked = false;
         while (fight->Frames < kDefaultFramesCap && fight->Play.Screen.Stage != kStageResultBanner) {
-            StepComputerFight(*fight, *view);
+            StepComputerFight(*fight, Devices(*view));
             const InputState& in = fight->Play.Seats[0].Input;
             pressed |= in.Button != 0 || in.DirX != 0 || in.DirY != 3;
             attacked |= fight->Play.Seats[1].Input.Button != 0;

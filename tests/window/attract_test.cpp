@@ -100,6 +100,13 @@ TEST(AttractMode, StartsAfterTheTitleSatIdleLongEnough) {
 }
 
 // Puts the demo on, as the title left alone would.
+// The window's clock as the demo sees it: it counts the frame delays slept on it.
+class CountingClock : public platform::Clock {
+public:
+    int sleeps = 0;
+    void sleep(unsigned) override { ++sleeps; }
+};
+
 void StartDemo(AttractMode& attract) {
     const Game title = OnStage(kStageTitle);
     for (int frame = 0; frame < AttractMode::kIdleFrames; ++frame) attract.Next(title, Idle(), true);
@@ -110,7 +117,7 @@ TEST(AttractMode, TheWakingInputIsHeldBackFromTheTitleUntilLetGo) {
     const Game title = OnStage(kStageTitle);
     AttractMode attract(7);
     StartDemo(attract);
-    attract.StepDemo();
+    attract.StepDemo(platform::NoClock());
     for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(attract.Next(title, WithKey(0x56), true), AttractFrame::Hold);
     EXPECT_FALSE(attract.Showing());
     EXPECT_EQ(attract.Next(title, Idle(), true), AttractFrame::Game);
@@ -123,29 +130,31 @@ TEST(AttractMode, TheWakingInputIsHeldBackFromTheTitleUntilLetGo) {
     EXPECT_EQ(idle, AttractMode::kIdleFrames);
 }
 
-// The demo borrows the game's random source frame by frame: the game finds it
-// untouched, and the demo plays the same fights whatever the game drew meanwhile.
-TEST(AttractMode, DemoAndGameKeepApartTheirRandomSources) {
+// The demo draws from the random source of its own game value, carried from
+// frame to frame and from one pair to the next: two demos of one seed play the
+// same fights, picture for picture, whatever else runs between their frames.
+TEST(AttractMode, DemosOfOneSeedPlayTheSameFights) {
     AttractMode quiet(11), busy(11);
     StartDemo(quiet);
     StartDemo(busy);
-    std::uint32_t gameState = 12345;
+    AttractMode other(12);
+    StartDemo(other);
+    CountingClock clock;
     int stages = 0;  // the stages the demo went through, one bit each
+    int frames = 0;
     // Long enough for the introduction, a whole fight and the next pair's introduction.
-    for (int frame = 0; frame < 6000 && quiet.Fights() < 2; ++frame) {
-        platform::setRandomState(1);
-        quiet.StepDemo();
-        platform::setRandomState(gameState);
-        busy.StepDemo();
-        ASSERT_EQ(platform::randomState(), gameState) << "frame " << frame;
-        for (int draw = 0; draw < frame % 3; ++draw) Random();
-        gameState = platform::randomState();
+    for (int frame = 0; frame < 6000 && quiet.Fights() < 2; ++frame, ++frames) {
+        quiet.StepDemo(clock);
+        for (int extra = 0; extra < frame % 3; ++extra) other.StepDemo(platform::NoClock());
+        busy.StepDemo(platform::NoClock());
+        ASSERT_EQ(quiet.DemoGame().RandomState, busy.DemoGame().RandomState) << "frame " << frame;
         stages |= 1 << quiet.DemoGame().Screen.Stage;
         const std::uint32_t* shown = quiet.DemoView().Surface.Pixels();
         if (frame % 10 == 0) {
             ASSERT_TRUE(std::equal(shown, shown + kWidth * 580, busy.DemoView().Surface.Pixels())) << "frame " << frame;
         }
     }
+    EXPECT_EQ(clock.sleeps, frames) << "each demo frame sleeps on the clock it is given";
     EXPECT_EQ(quiet.Fights(), 2) << "the first fight never ended";
     EXPECT_EQ(busy.Fights(), 2);
     for (StageCode stage : {kStageIntroduce, kStageEntrance, kStageFight, kStageResultBanner})

@@ -24,22 +24,21 @@ public:
 
 TEST(RunFrame, ReportsAnEscapingExceptionAndTheNextFrameRuns) {
     FailingKeyboard keyboard;
-    platform::install(&keyboard, nullptr, nullptr);
     auto game = std::make_unique<Game>();
     auto view = std::make_unique<View>();
-    StartGame(*game, *view);
+    const Devices devices(*view, keyboard, platform::NoAudio(), platform::NoClock());
+    StartGame(*game, devices);
 
     keyboard.failing = true;
     testing::internal::CaptureStderr();
-    RunFrame(*game, *view, 7);
+    RunFrame(*game, devices, 7);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "kravolt: frame 7: keyboard unplugged\n");
 
     keyboard.failing = false;
     testing::internal::CaptureStderr();
-    RunFrame(*game, *view, 8);
+    RunFrame(*game, devices, 8);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(keyboard.reads, 2);
-    platform::install(nullptr, nullptr, nullptr);
 }
 
 }  // namespace

@@ -82,11 +82,10 @@ bool PlaySeed(const SeedRun& run, PlayTally& tally) {
     int frame = 0;
     platform::AudioRecorder audio(frame, musicFrames, nullptr);
     FrameInputDevice input;
-    platform::install(&input, &audio, nullptr);
-    ResetRandom();  // every run of the game starts its source afresh
     auto game = std::make_unique<Game>();
     auto view = std::make_unique<View>();
-    StartGame(*game, *view);
+    const Devices devices(*view, input, audio, platform::NoClock());
+    StartGame(*game, devices);
     RandomPlay play(run.seed, script);
 
     std::string finding;
@@ -98,7 +97,7 @@ bool PlaySeed(const SeedRun& run, PlayTally& tally) {
         const std::int32_t stageBefore = game->Screen.Stage;
         const GameMode modeBefore = game->Settings.Mode;
         try {
-            StepFrame(*game, *view);
+            StepFrame(*game, devices);
         } catch (const std::exception& e) {
             finding = std::string("exception escaped the frame: ") + e.what();
         } catch (...) {
@@ -107,7 +106,6 @@ bool PlaySeed(const SeedRun& run, PlayTally& tally) {
         if (finding.empty()) finding = BrokenInvariant(*game, modeBefore);
         tally.Frame(*game, stageBefore);
     }
-    platform::install(nullptr, nullptr, nullptr);
     tally.joystickChanges += play.joystickChanges;
     ++tally.seeds;
 

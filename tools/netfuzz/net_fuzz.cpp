@@ -192,17 +192,17 @@ void FuzzHandshake(Script& s) {
 
 // A frame that folds both seats' inputs into the game, so that different
 // inputs give different states and checksums, as the real game's frames do.
-void FoldInputs(Game& game, View&, int frame) {
+void FoldInputs(Game& game, const Devices& devices, int frame) {
     std::uint8_t keys[256];
-    GetKeyboardState(keys);
+    GetKeyboardState(devices.Input, keys);
     std::uint32_t h = std::uint32_t(frame);
     for (std::uint8_t k : keys) h = h * 16777619u ^ k;
     for (unsigned id = 0; id < 2; ++id) {
         JOYINFO pad{};
-        if (joyGetPos(id, &pad) == 0) h = h * 16777619u ^ pad.wXpos ^ pad.wYpos << 16 ^ pad.wButtons;
+        if (joyGetPos(devices.Input, id, &pad) == 0) h = h * 16777619u ^ pad.wXpos ^ pad.wYpos << 16 ^ pad.wButtons;
     }
     game.Settings.FrameDelay = std::int32_t(std::uint32_t(game.Settings.FrameDelay) * 31u + h);
-    game.Settings.MusicOn ^= Random();
+    game.Settings.MusicOn ^= Random(game.RandomState);
 }
 
 // A view for each side, made once: the frames draw nothing, so its back buffer
@@ -227,8 +227,8 @@ class Side {
 public:
     Side(int seat, int delay) {
         game_ = Game{};
-        session_ = new (Storage(seat))
-            RollbackSession(game_, ViewOf(seat), FoldInputs, seat, delay, nullptr, nullptr, nullptr, kFramesReserved);
+        session_ = new (Storage(seat)) RollbackSession(game_, ViewOf(seat), FoldInputs, seat, delay,
+                                                       platform::NoAudio(), platform::NoClock(), kFramesReserved);
     }
     ~Side() { session_->~RollbackSession(); }
     Side(const Side&) = delete;
@@ -297,7 +297,6 @@ InputPacket Twist(InputPacket p, Script& s) {
 // apart the checksums say so before either side plays on far.
 void FuzzSession(Script& s) {
     const int delay = s.Byte() % (kMaxDelay + 1);
-    ResetRandom();
     Side host(0, delay), joiner(1, delay);
     RollbackSession& a = host.session();
     RollbackSession& b = joiner.session();
