@@ -5,11 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/canvas.h"
+
 // The yardstick every benchmark here is read against: one copy of the whole
-// 795 x 580 back buffer, which every frame pays anyway to show itself. Each
+// back buffer, which every frame pays anyway to show itself. Each
 // benchmark program measures it in its own run.
 inline void BM_MemcpyBackBuffer(benchmark::State& state) {
-    std::vector<std::uint32_t> from(std::size_t(795) * 580, 1), to(from.size());
+    std::vector<std::uint32_t> from(std::size_t(kScreenWidth) * kScreenHeight, 1), to(from.size());
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), from.size() * 4);
         benchmark::ClobberMemory();

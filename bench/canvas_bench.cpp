@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kWidth = 795, kHeight = 580;
+constexpr int kWidth = kScreenWidth, kHeight = kScreenHeight;
 
 // Fixed figures, spread over the buffer by a small generator so that every run
 // draws the same thing.

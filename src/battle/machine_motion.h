@@ -3,11 +3,12 @@
 
 #include "data/machine_data.h"
 #include "data/player_state.h"
+#include "platform/canvas.h"
 
-// How a machine answers its input and moves over the 795 x 580 field.
+// How a machine answers its input and moves over the field: the whole screen.
 
-constexpr std::int32_t kFieldWidth = 795;
-constexpr std::int32_t kFieldHeight = 580;
+constexpr std::int32_t kFieldWidth = kScreenWidth;
+constexpr std::int32_t kFieldHeight = kScreenHeight;
 
 // Applies one decoded input: guard, turn and boost flags, the weapon triggers
 // (only while the machine can act) and the velocity (always, so a stunned

@@ -53,7 +53,7 @@ void StartComputerFight(ComputerFight& fight, const Devices& devices, std::int32
 
     devices.BackBuffer.Brush.Color = clBlack;
     devices.BackBuffer.Font.Color = clBlack;
-    devices.BackBuffer.FillRect({0, 0, 795, 580});
+    devices.BackBuffer.FillRect(kScreenRect);
 }
 
 // Each computer player reads the field the way the story opponent does, from

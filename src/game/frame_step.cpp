@@ -31,7 +31,7 @@ void StartGame(Game& game, const Devices& devices) {
     game = NewGame();
     devices.BackBuffer.Brush.Color = clBlack;
     devices.BackBuffer.Brush.Style = bsSolid;
-    devices.BackBuffer.FillRect(TRect{0, 0, 795, 580});
+    devices.BackBuffer.FillRect(kScreenRect);
     StartPiece(devices.Audio, devices.Music, kOpeningMusic);
 }
 
@@ -45,7 +45,7 @@ void StepFrame(Game& game, const Devices& devices) {
     const StageStep step = (stage >= 0 && stage < kStageCount) ? kStageSteps[stage] : nullptr;
     if (step) step(game, devices);
 
-    BitBlt(&devices.Surface, 0, 0, 795, 580, &devices.BackBuffer, 0, 0, SRCCOPY);
+    BitBlt(&devices.Surface, 0, 0, kScreenWidth, kScreenHeight, &devices.BackBuffer, 0, 0, SRCCOPY);
     Sleep(devices.Clock, unsigned(game.Settings.FrameDelay));
 }
 

@@ -21,6 +21,12 @@ struct TRect {
     int Left, Top, Right, Bottom;
 };
 
+// The game's screen: every screen draws on a back buffer this size, and the
+// window shows it whole.
+constexpr int kScreenWidth = 795;
+constexpr int kScreenHeight = 580;
+constexpr TRect kScreenRect{0, 0, kScreenWidth, kScreenHeight};
+
 struct TPen {
     TColor Color = clBlack;
     int Width = 1;
@@ -147,7 +153,7 @@ private:
 // the surface: nothing outside it is ever written.
 class TCanvas {
 public:
-    TCanvas(int width = 795, int height = 580);
+    TCanvas(int width = kScreenWidth, int height = kScreenHeight);
 
     TPen Pen;
     TBrush Brush;

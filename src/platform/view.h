@@ -7,8 +7,8 @@
 // draw into the back buffer, which is copied whole to the surface the window
 // shows once the frame is done; the music player holds the piece it was given.
 struct View {
-    TCanvas BackBuffer{795, 580};
-    TCanvas Surface{795, 580};
+    TCanvas BackBuffer{kScreenWidth, kScreenHeight};
+    TCanvas Surface{kScreenWidth, kScreenHeight};
     TMediaPlayer Music;
 };
 

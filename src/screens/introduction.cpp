@@ -62,7 +62,7 @@ void RunIntroduction(Game& game, const Devices& devices) {
     for (Seat& seat : game.Seats) ResetShots(seat);
     c.Brush.Color = clBlack;
     c.Font.Color = clBlack;
-    c.FillRect({0, 0, 795, 580});
+    c.FillRect(kScreenRect);
     screen.StageTimer = 0;
     screen.Stage = kStageEntrance;
     if (game.Settings.MusicOn == 1) StartPiece(devices.Audio, devices.Music, kBattleMusic);

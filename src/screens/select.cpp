@@ -181,7 +181,7 @@ void Choose(Game& game, TCanvas& c, platform::AudioDevice& audio, int seat) {
 
 void ClearScreen(TCanvas& c) {
     c.Brush.Color = clBlack;
-    c.FillRect({0, 0, 795, 580});
+    c.FillRect(kScreenRect);
 }
 
 }  // namespace

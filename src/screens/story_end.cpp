@@ -14,7 +14,7 @@ void RunStoryEnd(Game& game, const Devices& devices) {
     ScreenState& screen = game.Screen;
     TCanvas& c = devices.BackBuffer;
     c.Brush.Color = clBlack;
-    c.FillRect({0, 0, 795, 580});
+    c.FillRect(kScreenRect);
     // Character set and style stay as the fight left them.
     c.Font.Color = clWhite;
     c.Font.SetSize(30);
@@ -26,7 +26,7 @@ void RunStoryEnd(Game& game, const Devices& devices) {
         screen.Stage = kStageTitle;
         screen.StageTimer = 0;
         c.Brush.Color = clBlack;
-        c.FillRect({0, 0, 795, 580});
+        c.FillRect(kScreenRect);
         ResetChoices(game);
         if (game.Settings.MusicOn == 1) StartPiece(devices.Audio, devices.Music, kOpeningMusic);
         game.Cursor = crArrow;

@@ -74,7 +74,7 @@ void ClimbStoryLadder(Game& game, TCanvas& c, platform::AudioDevice& audio) {
     if (!rung->complete) return;
     game.Screen.Stage = kStageMissionComplete;
     c.Brush.Color = clBlack;
-    c.FillRect(TRect{0, 0, 795, 580});
+    c.FillRect(kScreenRect);
     ResetChoices(game);
     StopEffects(audio);  // the looping "Beat.wav" of the introduction
 }

@@ -107,7 +107,7 @@ void RunTitle(Game& game, const Devices& devices) {
     if (ConfirmsChoice(input.Button)) {
         c.Brush.Color = clBlack;
         c.Font.Color = clBlack;
-        c.FillRect({0, 0, 795, 580});
+        c.FillRect(kScreenRect);
         screen.StageTimer = 0;
         screen.Stage = kStageSelect;
         if (settings.MusicOn == 0) StopIfPlayingCloseIfOpen(devices.Audio, devices.Music);

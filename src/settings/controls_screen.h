@@ -29,7 +29,7 @@ public:
     bool Left() const { return left_; }
     const platform::Bindings& Bindings() const { return bindings_; }
 
-    // The screen in the game's look, 795 x 580.
+    // The screen in the game's look, the game's screen size.
     const TCanvas& Draw();
     const TCanvas& Canvas() const { return canvas_; }
 
@@ -67,5 +67,5 @@ private:
     bool bHeld_ = false;
     std::uint32_t bDown_ = 0;
     int frames_ = 0;  // drawn so far, for the blink of a waiting cell
-    TCanvas canvas_{795, 580};
+    TCanvas canvas_{kScreenWidth, kScreenHeight};
 };

@@ -81,7 +81,7 @@ void AttractMode::StepDemo(platform::Clock& clock) {
     } else {
         over = StepComputerFight(*fight_, devices) || fight_->Frames >= kLongestFight;
     }
-    BitBlt(&devices.Surface, 0, 0, 795, 580, &devices.BackBuffer, 0, 0, SRCCOPY);
+    BitBlt(&devices.Surface, 0, 0, kScreenWidth, kScreenHeight, &devices.BackBuffer, 0, 0, SRCCOPY);
     Sleep(clock, unsigned(play.Settings.FrameDelay));
     if (over) StartFight();
 }

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "platform/canvas.h"
+
 namespace {
 
 // Collects the first broken rule with the values that broke it.
@@ -148,7 +150,7 @@ void CheckPlayer(Checker& c, const Game& g, int seat) {
 
     if (!IsFightStage(g.Screen.Stage)) return;
     // The bounded move keeps every machine strictly inside the field.
-    c.Expect(p.PosX > 0 && p.PosX < 795 && p.PosY > 0 && p.PosY < 580, who, "at (", p.PosX, ", ", p.PosY,
+    c.Expect(p.PosX > 0 && p.PosX < kScreenWidth && p.PosY > 0 && p.PosY < kScreenHeight, who, "at (", p.PosX, ", ", p.PosY,
              ") outside the field");
     c.Expect(p.RecoverTime >= 0 && p.RecoverCount >= 0, who, "RecoverTime ", p.RecoverTime, " RecoverCount ",
              p.RecoverCount);
