@@ -11,10 +11,8 @@
 
 namespace {
 
-constexpr std::int32_t kEntranceFrames = 25;
 constexpr std::int32_t kEntranceSpeed = 20;
 constexpr std::int32_t kKnockOutFrames = 4;  // the fight goes on this long after the first machine falls
-constexpr std::int32_t kResultFrames = 60;
 
 // A banner's colour from its frame counter on: it fades in from black and out again.
 struct Fade {
@@ -177,7 +175,7 @@ bool StepFight(Game& game, View& view, WeaponTally* tally) {
         const Banner& result = kResults[winner >= 0 && winner <= 2 ? winner : 0];
         DrawBanner(c, result, kResultHeight, FadeColour(kResultFade, screen.StageTimer));
         screen.StageTimer += 1;
-        return screen.StageTimer == kResultFrames;
+        return screen.StageTimer == kResultBannerFrames;
     }
     default:
         break;

@@ -265,8 +265,8 @@ TEST(MachineMotion, AStunEndsOnceBalanceReachesTheRecoverTime) {
         int recoversOnCall;  // 0: still stunned after four calls
     };
     const Case cases[] = {
-        {2, 30, 2}, {2, 32, 2}, {2, 33, 3}, {2, 16, 1}, {2, 0, 1},
-        {4, 30, 2}, {5, 30, 2}, {3, 30, 0}, {1, 30, 0}, {6, 0, 0},
+        {kHit, 30, 2},    {kHit, 32, 2},   {kHit, 33, 3},    {kHit, 16, 1}, {kHit, 0, 1},
+        {kRecoil, 30, 2}, {kLunge, 30, 2}, {kNormal, 30, 0}, {1, 30, 0},    {6, 0, 0},  // 1 and 6 are no condition
     };
     const MachineData m = TestMachine();  // Balance 16
     for (const Case& c : cases) {
@@ -281,7 +281,7 @@ TEST(MachineMotion, AStunEndsOnceBalanceReachesTheRecoverTime) {
                                       std::to_string(c.recoverTime) + " call " + std::to_string(call);
             const bool recovered = c.recoversOnCall != 0 && call >= c.recoversOnCall;
             if (recovered) {
-                EXPECT_EQ(p.Condition, 3) << where;
+                EXPECT_EQ(p.Condition, kNormal) << where;
                 EXPECT_EQ(p.CanAct, 1) << where;
                 EXPECT_EQ(p.KnockVelX, 0) << where;
                 EXPECT_EQ(p.RecoverTime, 0) << where;
@@ -291,7 +291,7 @@ TEST(MachineMotion, AStunEndsOnceBalanceReachesTheRecoverTime) {
                 EXPECT_EQ(p.CanAct, 0) << where;
                 EXPECT_EQ(p.KnockVelX, -24) << where;
                 EXPECT_EQ(p.RecoverTime, c.recoverTime) << where;
-                const bool stunned = c.condition == 2 || c.condition == 4 || c.condition == 5;
+                const bool stunned = c.condition == kHit || c.condition == kRecoil || c.condition == kLunge;
                 EXPECT_EQ(p.RecoverCount, stunned ? 16 * call : 0) << where;
             }
         }
