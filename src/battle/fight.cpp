@@ -93,7 +93,7 @@ bool StepFight(Game& game, View& view, WeaponTally* tally) {
         for (int w = 0; w < 4; ++w) {
             const ArmsData& arms = seat.Arms[w];
             for (int i = 0; i < arms.Rows && i < kArmsRanks; ++i)
-                for (int j = 0; j < arms.Cols && j < kArmsCols; ++j) ArmsLife(seat.Shots[w].Grid[i][j], arms, j);
+                for (int j = 0; j < arms.Cols && j < kArmsCols; ++j) AgeShot(seat.Shots[w].Grid[i][j], arms, j);
         }
 
     if (screen.Stage == kStageFight) {

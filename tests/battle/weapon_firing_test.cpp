@@ -24,7 +24,7 @@ protected:
     }
     void Age() {
         for (int i = 0; i < arms.Rows; ++i)
-            for (int j = 0; j < arms.Cols; ++j) ArmsLife(grid.Grid[i][j], arms, j);
+            for (int j = 0; j < arms.Cols; ++j) AgeShot(grid.Grid[i][j], arms, j);
     }
     std::vector<Position> ActivePositions() const {
         std::vector<Position> active;
@@ -360,7 +360,7 @@ TEST_F(WeaponFiring, AShotLivesTheFramesOfItsStepsTheLaunchFrameIncluded) {
 TEST_F(WeaponFiring, AShotThatPicksItsOwnRowAgesAlongIt) {
     struct Case {
         std::int32_t ownMoveType;
-        int calls;  // ArmsLife calls until it ends
+        int calls;  // AgeShot calls until it ends
     };
     for (const Case& c : {Case{kStrike, 2}, Case{kRowStraight, 2}, Case{kStraight, 5}, Case{kCarriedRow, 5}}) {
         ArmsData weapon = TestWeapon(kFireSingle, 1, 2);
@@ -372,7 +372,7 @@ TEST_F(WeaponFiring, AShotThatPicksItsOwnRowAgesAlongIt) {
         shot.Row = 2;
         int calls = 0;
         while (shot.Active && calls < 10) {
-            ArmsLife(shot, weapon, 1);
+            AgeShot(shot, weapon, 1);
             ++calls;
         }
         EXPECT_EQ(calls, c.calls) << "own MoveType " << c.ownMoveType;
