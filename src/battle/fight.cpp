@@ -99,7 +99,7 @@ bool StepFight(Game& game, View& view, WeaponTally* tally) {
     if (screen.Stage == kStageFight) {
         for (Seat& seat : seats) {
             const InputState& in = seat.Input;
-            PlayerControl(seat.Player, in.Button, in.DirX, in.DirY, seat.Machine);
+            ApplyControls(seat.Player, in.Button, in.DirX, in.DirY, seat.Machine);
         }
         PlayerEnergy(p1, m1);
         PlayerEnergy(p2, m2);
