@@ -11,10 +11,8 @@
 
 namespace {
 
-constexpr std::int32_t kEntranceFrames = 25;
 constexpr std::int32_t kEntranceSpeed = 20;
 constexpr std::int32_t kKnockOutFrames = 4;  // the fight goes on this long after the first machine falls
-constexpr std::int32_t kResultFrames = 60;
 
 // A banner's colour from its frame counter on: it fades in from black and out again.
 struct Fade {
@@ -95,13 +93,13 @@ bool StepFight(Game& game, const Devices& devices, WeaponTally* tally) {
         for (int w = 0; w < 4; ++w) {
             const ArmsData& arms = seat.Arms[w];
             for (int i = 0; i < arms.Rows && i < kArmsRanks; ++i)
-                for (int j = 0; j < arms.Cols && j < kArmsCols; ++j) ArmsLife(seat.Shots[w].Grid[i][j], arms, j);
+                for (int j = 0; j < arms.Cols && j < kArmsCols; ++j) AgeShot(seat.Shots[w].Grid[i][j], arms, j);
         }
 
     if (screen.Stage == kStageFight) {
         for (Seat& seat : seats) {
             const InputState& in = seat.Input;
-            PlayerControl(seat.Player, in.Button, in.DirX, in.DirY, seat.Machine);
+            ApplyControls(seat.Player, in.Button, in.DirX, in.DirY, seat.Machine);
         }
         PlayerEnergy(p1, m1);
         PlayerEnergy(p2, m2);
@@ -177,7 +175,7 @@ bool StepFight(Game& game, const Devices& devices, WeaponTally* tally) {
         const Banner& result = kResults[winner >= 0 && winner <= 2 ? winner : 0];
         DrawBanner(c, result, kResultHeight, FadeColour(kResultFade, screen.StageTimer));
         screen.StageTimer += 1;
-        return screen.StageTimer == kResultFrames;
+        return screen.StageTimer == kResultBannerFrames;
     }
     default:
         break;

@@ -11,6 +11,10 @@ struct WeaponTally {
     std::int32_t Damage[2][4];
 };
 
+// How many frames the entrance with its "Ready?" and the result banner run.
+constexpr std::int32_t kEntranceFrames = 25;
+constexpr std::int32_t kResultBannerFrames = 60;
+
 // One frame of a fight's three stages: the entrance with its "Ready?", the fight
 // to the knock-out, and the result banner. True on the frame the banner has
 // run its time: the fight is over, and where the game goes next is the

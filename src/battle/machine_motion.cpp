@@ -65,7 +65,7 @@ constexpr std::int32_t kEdgeShift = 8;
 
 }  // namespace
 
-void PlayerControl(PlayerState& player, std::int32_t button, std::int32_t dirX, std::int32_t dirY,
+void ApplyControls(PlayerState& player, std::int32_t button, std::int32_t dirX, std::int32_t dirY,
                    const MachineData& machine) {
     if (player.CanAct == 1 && button >= 0 && button < kButtonCodes) {
         const ButtonEffect& e = kButtonEffects[button];

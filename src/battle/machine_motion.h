@@ -13,7 +13,7 @@ constexpr std::int32_t kFieldHeight = kScreenHeight;
 // Applies one decoded input: guard, turn and boost flags, the weapon triggers
 // (only while the machine can act) and the velocity (always, so a stunned
 // machine still steers).
-void PlayerControl(PlayerState& player, std::int32_t button, std::int32_t dirX, std::int32_t dirY,
+void ApplyControls(PlayerState& player, std::int32_t button, std::int32_t dirX, std::int32_t dirY,
                    const MachineData& machine);
 
 // Boosting drains energy, anything else refills it up to the machine's maximum.

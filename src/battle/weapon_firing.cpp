@@ -132,7 +132,7 @@ void ArmsFire(Shot& shot, std::int32_t& trigger, const ArmsData& arms, PlayerSta
     }
 }
 
-void ArmsLife(Shot& shot, const ArmsData& arms, std::int32_t j) {
+void AgeShot(Shot& shot, const ArmsData& arms, std::int32_t j) {
     if (shot.Active != 1) return;
 
     if (arms.FireMode == kFireCharge) {

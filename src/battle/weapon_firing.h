@@ -16,4 +16,4 @@ void ArmsFire(Shot& shot, std::int32_t& trigger, const ArmsData& arms, PlayerSta
 
 // Ages an active shot by one frame through the steps of its programme, and
 // frees it after its last step.
-void ArmsLife(Shot& shot, const ArmsData& arms, std::int32_t j);
+void AgeShot(Shot& shot, const ArmsData& arms, std::int32_t j);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -81,6 +82,52 @@ void StatusFont(TCanvas& c, TColor colour) {
     c.Font.Style |= fsBold;
 }
 
+// One bar of the panel. Each grows outward from the centre: P1's leftward from
+// its box's right edge, P2's rightward from its left edge.
+struct Bar {
+    TRect box;
+    bool growsLeft;
+    // Energy above its maximum fills the box and no more; armour above its
+    // maximum reaches past the box's outer edge.
+    bool staysInBox;
+    TColor colour;
+    TColor numberColour;
+    int numberX, numberY;
+    void (*numberText)(StatusText&, std::int32_t);
+};
+
+constexpr Bar kArmorBars[2] = {
+    {{72, 5, 372, 25}, true, false, clBlue, clSilver, 210, 7, ArmorNumberText},
+    {{422, 5, 722, 25}, false, false, clRed, clSilver, 563, 7, ArmorNumberText},
+};
+constexpr Bar kEnergyBars[2] = {
+    {{69, 28, 369, 48}, true, true, clLime, clPurple, 210, 30, EnergyNumberText},
+    {{425, 28, 725, 48}, false, true, clLime, clPurple, 563, 30, EnergyNumberText},
+};
+
+// The coloured part from the centre, the empty part in black, the white frame,
+// and the value written on the bar's colour.
+void DrawBar(TCanvas& c, const Bar& bar, std::int32_t value, std::int32_t maximum) {
+    const std::int32_t length = std::max(BarLength(value, maximum), 0);
+    const std::int32_t shown = bar.staysInBox ? std::min(length, kBarWidth) : length;
+    const TRect& box = bar.box;
+    const int edge = bar.growsLeft ? box.Right - shown : box.Left + shown;
+    const TRect leftPart = {box.Left, box.Top, edge, box.Bottom};
+    const TRect rightPart = {edge, box.Top, box.Right, box.Bottom};
+    c.Brush.Color = bar.colour;
+    c.FillRect(bar.growsLeft ? rightPart : leftPart);
+    c.Brush.Color = clBlack;
+    c.FillRect(bar.growsLeft ? leftPart : rightPart);
+    FrameBar(c, box.Left, box.Top, box.Right, box.Bottom);
+
+    c.Brush.Color = bar.colour;
+    c.Font.Color = bar.numberColour;
+    c.Font.SetSize(10);
+    StatusText number;
+    bar.numberText(number, value);
+    c.TextOut(bar.numberX, bar.numberY, number);
+}
+
 }  // namespace
 
 bool WeaponLineText(StatusText& out, std::int32_t k, std::int32_t ammo) {
@@ -118,63 +165,17 @@ std::int32_t BarLength(std::int32_t value, std::int32_t maximum) {
 }
 
 void DrawStatusPanel(TCanvas& c, const Game& game) {
-    const PlayerState& p1 = game.Seats[0].Player;
-    const PlayerState& p2 = game.Seats[1].Player;
-    const MachineData& m1 = game.Seats[0].Machine;
-    const MachineData& m2 = game.Seats[1].Machine;
     StatusFont(c, clLime);
     WriteLabels(c, game);
-    DrawMachineName(c, 60, 50, m1.MachineId);
-    DrawMachineName(c, 600, 50, m2.MachineId);
+    DrawMachineName(c, 60, 50, game.Seats[0].Machine.MachineId);
+    DrawMachineName(c, 600, 50, game.Seats[1].Machine.MachineId);
 
     c.Pen.Color = clWhite;
     c.Pen.Width = 1;
-    c.Font.Color = clSilver;
-    c.Font.SetSize(10);
-    StatusText number;
-
-    // Armor bars grow outward from the centre: P1's leftward from 372, P2's rightward from 422.
-    int length = BarLength(p1.Armor, m1.Armor);
-    c.Brush.Color = clBlue;
-    if (length > 0) c.FillRect(TRect{372 - length, 5, 372, 25});
-    c.Brush.Color = clBlack;
-    c.FillRect(TRect{72, 5, length > 0 ? 372 - length : 372, 25});
-    FrameBar(c, 72, 5, 372, 25);
-    c.Brush.Color = clBlue;
-    ArmorNumberText(number, p1.Armor);
-    c.TextOut(210, 7, number);
-
-    length = BarLength(p2.Armor, m2.Armor);
-    c.Brush.Color = clRed;
-    if (length > 0) c.FillRect(TRect{422, 5, 422 + length, 25});
-    c.Brush.Color = clBlack;
-    c.FillRect(TRect{length > 0 ? 422 + length : 422, 5, 722, 25});
-    FrameBar(c, 422, 5, 722, 25);
-    c.Brush.Color = clRed;
-    ArmorNumberText(number, p2.Armor);
-    c.TextOut(563, 7, number);
-
-    // Energy bars: the whole box in lime, then the empty part in black.
-    c.Font.Color = clPurple;
-    c.Font.SetSize(10);
-    length = BarLength(p1.Energy, m1.Energy);
-    c.Brush.Color = clLime;
-    c.FillRect(TRect{69, 28, 369, 48});
-    c.Brush.Color = clBlack;
-    c.FillRect(TRect{69, 28, length > 0 ? 369 - length : 369, 48});
-    FrameBar(c, 69, 28, 369, 48);
-    c.Brush.Color = clLime;
-    EnergyNumberText(number, p1.Energy);
-    c.TextOut(210, 30, number);
-
-    length = BarLength(p2.Energy, m2.Energy);
-    c.FillRect(TRect{425, 28, 725, 48});
-    c.Brush.Color = clBlack;
-    c.FillRect(TRect{length > 0 ? 425 + length : 425, 28, 725, 48});
-    FrameBar(c, 425, 28, 725, 48);
-    c.Brush.Color = clLime;
-    EnergyNumberText(number, p2.Energy);
-    c.TextOut(563, 30, number);
+    for (int seat = 0; seat < 2; ++seat)
+        DrawBar(c, kArmorBars[seat], game.Seats[seat].Player.Armor, game.Seats[seat].Machine.Armor);
+    for (int seat = 0; seat < 2; ++seat)
+        DrawBar(c, kEnergyBars[seat], game.Seats[seat].Player.Energy, game.Seats[seat].Machine.Energy);
 }
 
 // Only what changes shape from frame to frame is blacked out; the bars and

@@ -20,8 +20,6 @@ constexpr FadeStep kFade[] = {
 // By a machine's Faction: 0 the third force, 1 Aps, 2 PetS.
 constexpr const char* kFactionLabels[] = {"(Third Force)", "(Aps)", "(PetS)"};
 
-constexpr std::int32_t kIntroduceFrames = 100;
-
 }  // namespace
 
 TColor IntroduceFade(std::int32_t timer) {

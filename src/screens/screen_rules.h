@@ -40,6 +40,11 @@ std::int32_t FirstStoryOpponent(std::int32_t faction);
 constexpr int kLongestStory = 7;
 int StoryOpponents(std::int32_t faction, std::int32_t (&opponents)[kLongestStory]);
 
+// How many frames the introduction shows before the fight's entrance.
+constexpr std::int32_t kIntroduceFrames = 100;
+// How many frames "You Lose..." or "Mission Complete!!" stands before the title.
+constexpr std::int32_t kStoryEndFrames = 200;
+
 // The introduction's fade colour in its frame `timer`.
 TColor IntroduceFade(std::int32_t timer);
 // "(Aps)", "(PetS)" or "(Third Force)"; null for a faction without a label.

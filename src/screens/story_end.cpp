@@ -3,12 +3,6 @@
 #include "sound/sound_calls.h"
 #include "sound/sound_names.h"
 
-namespace {
-
-constexpr std::int32_t kResultFrames = 200;
-
-}  // namespace
-
 // The end of a story: the result stands still for a while, then the title returns.
 void RunStoryEnd(Game& game, const Devices& devices) {
     ScreenState& screen = game.Screen;
@@ -22,7 +16,7 @@ void RunStoryEnd(Game& game, const Devices& devices) {
     if (screen.Stage == kStageYouLose) c.TextOut(10, 10, "You Lose...");
     if (screen.Stage == kStageMissionComplete) c.TextOut(10, 10, "Mission Complete!!");
 
-    if (++screen.StageTimer == kResultFrames) {
+    if (++screen.StageTimer == kStoryEndFrames) {
         screen.Stage = kStageTitle;
         screen.StageTimer = 0;
         c.Brush.Color = clBlack;

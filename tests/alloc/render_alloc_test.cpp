@@ -66,7 +66,7 @@ TEST(Allocation, DrawingAFightAllocatesNothingOnceWarm) {
             p.Energy = frame % 320;
             for (int k = 0; k < 4; ++k) p.Ammo[k] = 200 - frame / 3 - k;
             p.GuardFlag = frame % 2;
-            p.Condition = std::uint8_t(2 + frame % 3);
+            p.Condition = std::uint8_t(kHit + frame % 3);
             p.Facing = frame / 50 % 2;
         }
         DrawAndErase(*game, view->BackBuffer);

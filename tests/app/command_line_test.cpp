@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "data/game.h"
 #include "support/run_helpers.h"
 
 namespace fs = std::filesystem;
@@ -146,9 +147,9 @@ TEST_F(CommandLine, DumpShowsTheStartUpState) {
     EXPECT_EQ(members, expected);
 
     EXPECT_EQ(state["frame"], 3);
-    EXPECT_EQ(state["Stage"], 0);
+    EXPECT_EQ(state["Stage"], int(kStageTitle));
     EXPECT_EQ(state["MusicOn"], 1);
-    EXPECT_EQ(state["Mode"], 0);
+    EXPECT_EQ(state["Mode"], int(kWarField));
     EXPECT_EQ(state["FrameDelay"], 0);
     EXPECT_EQ(state["SelectSide"], nlohmann::json::parse("[1, 1]"));
     EXPECT_EQ(state["SelectRow"], nlohmann::json::parse("[1, 1]"));

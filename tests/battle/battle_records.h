@@ -15,7 +15,7 @@ inline PlayerState Standing(std::int32_t x, std::int32_t y) {
     p.PosX = x;
     p.PosY = y;
     p.Facing = 1;
-    p.Condition = 3;
+    p.Condition = kNormal;
     p.CanAct = 1;
     p.CanCollide = 1;
     p.Energy = 100;

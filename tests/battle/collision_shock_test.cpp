@@ -76,7 +76,7 @@ TEST_F(CollisionShock, OnlyBodiesThatShareAreaCollide) {
         EXPECT_EQ(CollideMachines(p1, p2, m1, m2, recorder), c.touch) << c.name;
         EXPECT_EQ(Effects(), c.touch ? kBomb : kSilence) << c.name;
         for (const PlayerState* p : {&p1, &p2}) {
-            EXPECT_EQ(p->Condition, c.touch ? 2 : 3) << c.name;
+            EXPECT_EQ(p->Condition, c.touch ? kHit : kNormal) << c.name;
             EXPECT_EQ(p->CanAct, c.touch ? 0 : 1) << c.name;
             EXPECT_EQ(p->RecoverTime, c.touch ? 50 : 0) << c.name;  // both at rest, even pushes
         }
@@ -137,8 +137,8 @@ TEST_F(CollisionShock, HowTheyMetDecidesTheStunsAndWhoIsKnocked) {
                 p1Left ? CollideMachines(l, r, ml, mr, recorder) : CollideMachines(r, l, mr, ml, recorder);
             EXPECT_TRUE(touched) << where;
             EXPECT_EQ(Effects(), kBomb) << where;
-            EXPECT_EQ(l.Condition, 2) << where;
-            EXPECT_EQ(r.Condition, 2) << where;
+            EXPECT_EQ(l.Condition, kHit) << where;
+            EXPECT_EQ(r.Condition, kHit) << where;
             EXPECT_EQ(l.CanAct, 0) << where;
             EXPECT_EQ(r.CanAct, 0) << where;
             EXPECT_EQ(l.RecoverTime, 5 + c.stunL) << where;
@@ -156,7 +156,7 @@ TEST_F(CollisionShock, MachinesOnTheSameSpotAreOnlyStunned) {
     p2.KnockVelX = -3;
     EXPECT_TRUE(CollideMachines(p1, p2, TestMachine(), TestMachine(), recorder));
     EXPECT_EQ(Effects(), kBomb);
-    EXPECT_EQ(p1.Condition, 2);
+    EXPECT_EQ(p1.Condition, kHit);
     EXPECT_EQ(p2.CanAct, 0);
     EXPECT_EQ(p1.RecoverTime, 0);
     EXPECT_EQ(p2.RecoverTime, 0);
@@ -165,7 +165,7 @@ TEST_F(CollisionShock, MachinesOnTheSameSpotAreOnlyStunned) {
 
     // With nothing pending the stun ends in the same frame's recovery.
     PlayerRecover(p1, TestMachine());
-    EXPECT_EQ(p1.Condition, 3);
+    EXPECT_EQ(p1.Condition, kNormal);
     EXPECT_EQ(p1.CanAct, 1);
 }
 

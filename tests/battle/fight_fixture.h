@@ -5,7 +5,7 @@
 
 // A game brought to the fight's entrance the way the introduction leaves it
 // (both seats equipped and reset, every shot free, a black screen,
-// StageTimer 0, Stage 2);
+// StageTimer 0, Stage kStageEntrance);
 // frames then run the erase pass and the fight with the inputs the test sets.
 class FightFixture : public ScreenFixture {
 protected:

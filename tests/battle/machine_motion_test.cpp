@@ -40,7 +40,7 @@ TEST(MachineMotion, ButtonCodesSetTheFlagsAndCountTheNamedWeapon) {
                 PlayerState p = Standing(400, 300);
                 p.GuardFlag = p.TurnFlag = p.BoostFlag = before;
                 for (std::int32_t& t : p.TriggerCount) t = 5;
-                PlayerControl(p, code, 0, 3, m);
+                ApplyControls(p, code, 0, 3, m);
                 EXPECT_EQ(p.GuardFlag, c.guard) << where;
                 EXPECT_EQ(p.TurnFlag, c.turn) << where;
                 EXPECT_EQ(p.BoostFlag, c.boost) << where;
@@ -57,7 +57,7 @@ TEST(MachineMotion, TriggerCountsFramesHeldAndDropsOnRelease) {
     const std::int32_t codes[] = {2, 17, 20, 2, 3, 2};
     const std::int32_t weapon1[] = {1, 2, 3, 4, 0, 1};
     for (int f = 0; f < 6; ++f) {
-        PlayerControl(p, codes[f], 0, 3, m);
+        ApplyControls(p, codes[f], 0, 3, m);
         EXPECT_EQ(p.TriggerCount[0], weapon1[f]) << "frame " << f;
     }
     EXPECT_EQ(p.TriggerCount[1], 0);
@@ -77,7 +77,7 @@ TEST(MachineMotion, StunnedOrUnknownCodeKeepsFlagsAndCountersButStillSteers) {
         p.BoostFlag = 1;
         p.TriggerCount[0] = 1;
         p.TriggerCount[2] = 7;
-        PlayerControl(p, c.code, 1, 2, m);
+        ApplyControls(p, c.code, 1, 2, m);
         EXPECT_EQ(p.GuardFlag, 1) << where;
         EXPECT_EQ(p.TurnFlag, 0) << where;
         EXPECT_EQ(p.BoostFlag, 1) << where;
@@ -130,7 +130,7 @@ TEST(MachineMotion, DirectionAndBoostPickTheSpeed) {
         p.Facing = c.facing;
         p.VelX = 99;
         p.VelY = 99;
-        PlayerControl(p, c.code, c.dirX, c.dirY, m);
+        ApplyControls(p, c.code, c.dirX, c.dirY, m);
         EXPECT_EQ(p.VelX, c.velX) << c.name;
         EXPECT_EQ(p.VelY, c.velY) << c.name;
         EXPECT_EQ(p.Facing, c.facingAfter) << c.name;
@@ -141,11 +141,11 @@ TEST(MachineMotion, BoostIsJudgedOnTheEnergyBeforeTheDrain) {
     const MachineData m = TestMachine();
     PlayerState p = Standing(400, 300);
     p.Energy = 51;
-    PlayerControl(p, 4, 1, 3, m);
+    ApplyControls(p, 4, 1, 3, m);
     PlayerEnergy(p, m);
     EXPECT_EQ(p.VelX, m.BoostSpeed);
     EXPECT_EQ(p.Energy, 49);
-    PlayerControl(p, 4, 1, 3, m);
+    ApplyControls(p, 4, 1, 3, m);
     PlayerEnergy(p, m);
     EXPECT_EQ(p.VelX, m.Speed);
     EXPECT_EQ(p.Energy, 47);
@@ -265,8 +265,8 @@ TEST(MachineMotion, AStunEndsOnceBalanceReachesTheRecoverTime) {
         int recoversOnCall;  // 0: still stunned after four calls
     };
     const Case cases[] = {
-        {2, 30, 2}, {2, 32, 2}, {2, 33, 3}, {2, 16, 1}, {2, 0, 1},
-        {4, 30, 2}, {5, 30, 2}, {3, 30, 0}, {1, 30, 0}, {6, 0, 0},
+        {kHit, 30, 2},    {kHit, 32, 2},   {kHit, 33, 3},    {kHit, 16, 1}, {kHit, 0, 1},
+        {kRecoil, 30, 2}, {kLunge, 30, 2}, {kNormal, 30, 0}, {1, 30, 0},    {6, 0, 0},  // 1 and 6 are no condition
     };
     const MachineData m = TestMachine();  // Balance 16
     for (const Case& c : cases) {
@@ -281,7 +281,7 @@ TEST(MachineMotion, AStunEndsOnceBalanceReachesTheRecoverTime) {
                                       std::to_string(c.recoverTime) + " call " + std::to_string(call);
             const bool recovered = c.recoversOnCall != 0 && call >= c.recoversOnCall;
             if (recovered) {
-                EXPECT_EQ(p.Condition, 3) << where;
+                EXPECT_EQ(p.Condition, kNormal) << where;
                 EXPECT_EQ(p.CanAct, 1) << where;
                 EXPECT_EQ(p.KnockVelX, 0) << where;
                 EXPECT_EQ(p.RecoverTime, 0) << where;
@@ -291,7 +291,7 @@ TEST(MachineMotion, AStunEndsOnceBalanceReachesTheRecoverTime) {
                 EXPECT_EQ(p.CanAct, 0) << where;
                 EXPECT_EQ(p.KnockVelX, -24) << where;
                 EXPECT_EQ(p.RecoverTime, c.recoverTime) << where;
-                const bool stunned = c.condition == 2 || c.condition == 4 || c.condition == 5;
+                const bool stunned = c.condition == kHit || c.condition == kRecoil || c.condition == kLunge;
                 EXPECT_EQ(p.RecoverCount, stunned ? 16 * call : 0) << where;
             }
         }

@@ -102,7 +102,7 @@ TEST(ShotFlight, EachMovementTypeMovesTheShot) {
 TEST(ShotFlight, AnAttachedShotEndsWhenItsOwnerIsHit) {
     std::uint32_t random = 1;
     for (std::int32_t moveType : {kCarried, kCarriedRow}) {
-        for (std::uint8_t condition : {2, 4, 5}) {
+        for (std::uint8_t condition : {kHit, kRecoil, kLunge}) {
             const ArmsData arms = MoveWeapon(moveType, kBar);
             PlayerState owner = Standing(200, 300);
             owner.Condition = condition;
@@ -111,7 +111,7 @@ TEST(ShotFlight, AnAttachedShotEndsWhenItsOwnerIsHit) {
             shot.Step = 0;
             shot.Tick = 3;
             ArmsMove(shot, arms, owner, Standing(500, 300), TestMachine(), kColumn, random);
-            const bool ends = condition == 2;
+            const bool ends = condition == kHit;
             const std::string where =
                 "MoveType " + std::to_string(moveType) + " Condition " + std::to_string(condition);
             EXPECT_EQ(shot.Active, ends ? 0 : 1) << where;
@@ -281,7 +281,7 @@ TEST_F(ShotHits, AHitStunsAndDamagesAndAnArmedShotHitsAgain) {
         const std::string where = "HideOnHit " + std::to_string(c.hide) + " DisarmOnHit " + std::to_string(c.disarm);
         Hit();
         EXPECT_EQ(Effects(), kHitSound) << where;
-        EXPECT_EQ(target.Condition, 2) << where;
+        EXPECT_EQ(target.Condition, kHit) << where;
         EXPECT_EQ(target.CanAct, 0) << where;
         EXPECT_EQ(target.RecoverTime, 40) << where;
         EXPECT_EQ(target.KnockVelX, 4) << where;
@@ -351,7 +351,7 @@ TEST_F(ShotHits, OnlyAnArmedHarmfulShotThatOverlapsHits) {
         const std::uint8_t launched = shot.Launched;
         Hit();
         EXPECT_EQ(Effects(), c.hits ? kHitSound : kSilence) << c.name;
-        EXPECT_EQ(target.Condition, c.hits ? 2 : 3) << c.name;
+        EXPECT_EQ(target.Condition, c.hits ? kHit : kNormal) << c.name;
         EXPECT_EQ(target.CanAct, c.hits ? 0 : 1) << c.name;
         EXPECT_EQ(target.RecoverTime, c.hits ? 40 : 10) << c.name;
         EXPECT_EQ(target.Armor, c.hits ? 480 : 500) << c.name;

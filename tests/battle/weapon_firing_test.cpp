@@ -24,7 +24,7 @@ protected:
     }
     void Age() {
         for (int i = 0; i < arms.Rows; ++i)
-            for (int j = 0; j < arms.Cols; ++j) ArmsLife(grid.Grid[i][j], arms, j);
+            for (int j = 0; j < arms.Cols; ++j) AgeShot(grid.Grid[i][j], arms, j);
     }
     std::vector<Position> ActivePositions() const {
         std::vector<Position> active;
@@ -80,7 +80,7 @@ TEST_F(WeaponFiring, AShotLeavesTheMuzzleOnTheSideTheOwnerFaces) {
         EXPECT_EQ(owner.Energy, 100) << where;
         EXPECT_EQ(owner.RecoverTime, 17) << where;
         EXPECT_EQ(owner.CanAct, 0) << where;
-        EXPECT_EQ(owner.Condition, 4) << where;
+        EXPECT_EQ(owner.Condition, kRecoil) << where;
         EXPECT_EQ(owner.VelX, 0) << where;
         EXPECT_EQ(Effects(), kShoot) << where;
     }
@@ -291,7 +291,7 @@ TEST_F(WeaponFiring, AVolleyFiresEveryFreePositionAndEndsWithItsLastColumn) {
         EXPECT_EQ(owner.Ammo[0], c.slotAmmoAfter) << c.name;
         EXPECT_EQ(owner.Energy, 100) << c.name;
         EXPECT_EQ(owner.RecoverTime, 12 * std::int32_t(c.fired.size())) << c.name;
-        EXPECT_EQ(owner.Condition, 4) << c.name;
+        EXPECT_EQ(owner.Condition, kRecoil) << c.name;
         EXPECT_EQ(owner.VelX, 0) << c.name;
 
         // Nothing is left to fire until a position frees.
@@ -308,11 +308,11 @@ TEST_F(WeaponFiring, AnAttachedFirstStepDashesAndLungesTheShooter) {
         std::int32_t dash;  // DashSpeed and VelX after; 0: VelX keeps its 3
     };
     const Case cases[] = {
-        {kFireSingle, kStraight, 1, 4, 0},     {kFireSingle, kTethered, 1, 4, 0},
-        {kFireSingle, kCarried, 1, 5, 15},     {kFireSingle, kCarried, 0, 5, -15},
-        {kFireSingle, kCarriedRow, 0, 5, -15}, {kFireEnergy, kCarried, 0, 5, -15},
-        {kFireEnergy, kCarriedRow, 1, 4, 15},  {kFireVolley, kCarried, 1, 4, 0},
-        {kFireVolley, kCarriedRow, 0, 4, 0},
+        {kFireSingle, kStraight, 1, kRecoil, 0},    {kFireSingle, kTethered, 1, kRecoil, 0},
+        {kFireSingle, kCarried, 1, kLunge, 15},     {kFireSingle, kCarried, 0, kLunge, -15},
+        {kFireSingle, kCarriedRow, 0, kLunge, -15}, {kFireEnergy, kCarried, 0, kLunge, -15},
+        {kFireEnergy, kCarriedRow, 1, kRecoil, 15}, {kFireVolley, kCarried, 1, kRecoil, 0},
+        {kFireVolley, kCarriedRow, 0, kRecoil, 0},
     };
     for (const Case& c : cases) {
         const std::string where = "mode " + std::to_string(c.mode) + " MoveType " + std::to_string(c.moveType) +
@@ -360,7 +360,7 @@ TEST_F(WeaponFiring, AShotLivesTheFramesOfItsStepsTheLaunchFrameIncluded) {
 TEST_F(WeaponFiring, AShotThatPicksItsOwnRowAgesAlongIt) {
     struct Case {
         std::int32_t ownMoveType;
-        int calls;  // ArmsLife calls until it ends
+        int calls;  // AgeShot calls until it ends
     };
     for (const Case& c : {Case{kStrike, 2}, Case{kRowStraight, 2}, Case{kStraight, 5}, Case{kCarriedRow, 5}}) {
         ArmsData weapon = TestWeapon(kFireSingle, 1, 2);
@@ -372,7 +372,7 @@ TEST_F(WeaponFiring, AShotThatPicksItsOwnRowAgesAlongIt) {
         shot.Row = 2;
         int calls = 0;
         while (shot.Active && calls < 10) {
-            ArmsLife(shot, weapon, 1);
+            AgeShot(shot, weapon, 1);
             ++calls;
         }
         EXPECT_EQ(calls, c.calls) << "own MoveType " << c.ownMoveType;

@@ -7,9 +7,9 @@
 #include "catalogue/catalogue.h"
 #include "control/computer_player.h"
 #include "control/read_seats.h"
-#include "machines/catalogue_defs.h"
 #include "data/game.h"
 #include "platform/backend.h"
+#include "machines/catalogue_defs.h"
 
 namespace {
 
@@ -188,8 +188,9 @@ TEST_F(ComputerThinkingTest, FrozenOutsideTheFight) {
     ASSERT_EQ(game->Cpu.CpuTick, 1);
     const InputState last = game->Seats[1].Input;
 
-    for (std::int32_t stage : {0, 1, 2, 4, 6, 7, 8}) {
-        game->Screen.Stage = static_cast<StageCode>(stage);
+    for (StageCode stage : {kStageTitle, kStageSelect, kStageEntrance, kStageResultBanner, kStageIntroduce,
+                            kStageYouLose, kStageMissionComplete}) {
+        game->Screen.Stage = stage;
         for (int frame = 0; frame < 5; ++frame) ReadSeats(*game, platform::NoInput());
         const std::string where = "stage " + std::to_string(stage);
         expectInput(game->Seats[1].Input, last, where);

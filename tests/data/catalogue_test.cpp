@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "records/catalogue_json.h"
 #include "catalogue/catalogue.h"
+#include "records/catalogue_json.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
 
 // Rows a shot of this weapon can follow: its launch rows and its random rows.
 int RowsInUse(const ArmsData& w) {
-    int rows = w.FireMode == 1 ? 2 : w.Cols;
+    int rows = w.FireMode == kFireCharge ? 2 : w.Cols;
     return std::max(rows, w.RandomRows);
 }
 
@@ -43,8 +43,8 @@ TEST_F(Catalogue, MachinesKeepTheirInvariants) {
         // FlowerBomb's boost does not hurry its retreat: its two back speeds are equal.
         EXPECT_GE(m.BoostBackSpeed, m.BackSpeed);
         EXPECT_GT(m.BoostLiftSpeed, m.LiftSpeed);
-        EXPECT_TRUE(In({0, 1, 2}, m.Faction));
-        thirdForce += m.Faction == 0;
+        EXPECT_TRUE(In({kThirdForce, kAps, kPetS}, m.Faction));
+        thirdForce += m.Faction == kThirdForce;
     }
     EXPECT_EQ(thirdForce, 1);
 }
@@ -59,8 +59,8 @@ TEST_F(Catalogue, WeaponsStayWithinTheirDomains) {
         EXPECT_TRUE(w.Cols >= 1 && w.Cols <= 8) << "Cols " << w.Cols;
         EXPECT_TRUE(In({0, 1, 5, 8}, w.RandomRows)) << "RandomRows " << w.RandomRows;
         EXPECT_TRUE(w.FireLag >= 20 && w.FireLag <= 100) << "FireLag " << w.FireLag;
-        EXPECT_TRUE((w.Ammo >= 20 && w.Ammo <= 170) || w.Ammo == 256) << "Ammo " << w.Ammo;
-        EXPECT_TRUE(w.FireMode >= 0 && w.FireMode <= 3) << "FireMode " << w.FireMode;
+        EXPECT_TRUE((w.Ammo >= 20 && w.Ammo <= 170) || w.Ammo == kUnlimitedAmmo) << "Ammo " << w.Ammo;
+        EXPECT_TRUE(w.FireMode >= kFireSingle && w.FireMode <= kFireEnergy) << "FireMode " << w.FireMode;
         EXPECT_TRUE(w.SoundCode >= 1 && w.SoundCode <= 11) << "SoundCode " << w.SoundCode;
         EXPECT_TRUE(w.HitSound >= 1 && w.HitSound <= 5) << "HitSound " << w.HitSound;
         EXPECT_TRUE(w.NameCode >= 1 && w.NameCode <= 29) << "NameCode " << w.NameCode;
@@ -71,9 +71,9 @@ TEST_F(Catalogue, WeaponsStayWithinTheirDomains) {
             for (int s = 0; s < kArmsSteps; ++s) {
                 const ArmsStep& st = w.Steps[r][s];
                 SCOPED_TRACE("row " + std::to_string(r) + " step " + std::to_string(s));
-                EXPECT_TRUE(st.MoveType >= 0 && st.MoveType <= 7) << "MoveType " << st.MoveType;
+                EXPECT_TRUE(st.MoveType >= kStraight && st.MoveType <= kCarriedRow) << "MoveType " << st.MoveType;
                 EXPECT_TRUE(In({0, 2, 3, 5, 6, 7, 8, 16}, st.Colour)) << "Colour " << st.Colour;
-                EXPECT_TRUE((st.StepFrames >= 0 && st.StepFrames <= 200) || st.StepFrames == 256)
+                EXPECT_TRUE((st.StepFrames >= 0 && st.StepFrames <= 200) || st.StepFrames == kUntilReleased)
                     << "StepFrames " << st.StepFrames;
                 EXPECT_TRUE(st.Damage >= 0 && st.Damage <= 180) << "Damage " << st.Damage;
                 EXPECT_TRUE(st.Knock >= -6 && st.Knock <= 8) << "Knock " << st.Knock;
@@ -82,12 +82,13 @@ TEST_F(Catalogue, WeaponsStayWithinTheirDomains) {
                 if (st.CanHit == 1) {
                     EXPECT_GT(st.Damage, 0) << "a hitting step must hurt";
                 }
-                if (st.StepFrames == 256) {
-                    EXPECT_TRUE(w.FireMode == 1 || st.MoveType == 5) << "held until released, or until caught";
+                if (st.StepFrames == kUntilReleased) {
+                    EXPECT_TRUE(w.FireMode == kFireCharge || st.MoveType == kReturn)
+                        << "held until released, or until caught";
                 }
                 knockMinusSix += st.Knock == -6;
                 if (st.StepFrames != 0) ++colourUse[st.Colour];
-                strikes |= st.MoveType == 3;
+                strikes |= st.MoveType == kStrike;
             }
         }
         if (strikes) {
@@ -117,12 +118,12 @@ TEST_F(Catalogue, EveryProgrammeEnds) {
             while (s < kArmsSteps && w.Steps[r][s].StepNext == 1) ++s;
             EXPECT_LT(s, kArmsSteps) << "the row never ends";
             for (int t = 0; t <= s && t < kArmsSteps; ++t)
-                EXPECT_TRUE(In({1, 2, 3}, w.Steps[r][t].Attach)) << "step " << t << " has no shape";
+                EXPECT_TRUE(In({kBox, kBall, kBar}, w.Steps[r][t].Attach)) << "step " << t << " has no shape";
             for (int t = 0; t <= s && t < kArmsSteps; ++t) {
-                if (w.Steps[r][t].MoveType != 3) continue;
+                if (w.Steps[r][t].MoveType != kStrike) continue;
                 for (int q = 0; q < w.RandomRows; ++q) {
                     const ArmsStep& strike = w.Steps[q][t];
-                    EXPECT_EQ(strike.MoveType, 3) << "random row " << q;
+                    EXPECT_EQ(strike.MoveType, kStrike) << "random row " << q;
                     EXPECT_LE(std::abs(strike.SpeedX), 80) << "random row " << q;
                     EXPECT_LE(std::abs(strike.SpeedY), 80) << "random row " << q;
                 }

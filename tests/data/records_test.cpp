@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "records/record_json.h"
 #include "catalogue/catalogue.h"
-#include "machines/catalogue_defs.h"
 #include "data/game.h"
+#include "machines/catalogue_defs.h"
+#include "records/record_json.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ TEST_F(Records, BlankWeaponHoldsOnlyItsDefaults) {
     EXPECT_EQ(arms.Cols, 0);
     EXPECT_EQ(arms.FireLag, 0);
     EXPECT_EQ(arms.Ammo, 0);
-    EXPECT_EQ(arms.FireMode, 0);
+    EXPECT_EQ(arms.FireMode, kFireSingle);
     EXPECT_EQ(arms.DashSpeed, 0);
     EXPECT_EQ(arms.HideOnHit, 1);
     EXPECT_EQ(arms.DisarmOnHit, 1);
@@ -199,7 +199,7 @@ TEST_F(Records, FightResetCopiesTheLoadout) {
     game->Seats[0].Player.MachineId = 1;
     game->Seats[1].Player.MachineId = 13;
     game->Seats[1].Player.Armor = -5;
-    game->Seats[1].Player.Condition = 2;
+    game->Seats[1].Player.Condition = kHit;
     game->Seats[1].Shots[2].Grid[0][0].Active = 1;
     game->Cpu.CpuState = 1;
     ResetFight(*game);
@@ -209,16 +209,16 @@ TEST_F(Records, FightResetCopiesTheLoadout) {
     EXPECT_EQ(p1.Armor, 450);
     EXPECT_EQ(p1.Energy, 240);
     EXPECT_EQ((std::array<int, 4>{p1.Ammo[0], p1.Ammo[1], p1.Ammo[2], p1.Ammo[3]}),
-              (std::array<int, 4>{80, 40, 256, 32}));
+              (std::array<int, 4>{80, 40, kUnlimitedAmmo, 32}));
     int allAmmo = 0;
     for (int a : p1.Ammo)
-        if (a != 256) allAmmo += a;
+        if (a != kUnlimitedAmmo) allAmmo += a;
     EXPECT_EQ(allAmmo, 152);
     EXPECT_EQ(p2.Armor, 480);
     EXPECT_EQ(p2.Energy, 200);
     EXPECT_EQ((std::array<int, 4>{p2.Ammo[0], p2.Ammo[1], p2.Ammo[2], p2.Ammo[3]}),
-              (std::array<int, 4>{170, 20, 256, 60}));
-    EXPECT_EQ(p2.Condition, 3);
+              (std::array<int, 4>{170, 20, kUnlimitedAmmo, 60}));
+    EXPECT_EQ(p2.Condition, kNormal);
     EXPECT_EQ(p1.MachineId, 1);
     EXPECT_EQ(p2.MachineId, 13);
     EXPECT_EQ(game->Cpu.CpuState, 0);

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "catalogue/catalogue.h"
-#include "machines/catalogue_defs.h"
 #include "game/frame_step.h"
+#include "machines/catalogue_defs.h"
 #include "sdl/window.h"
 
 namespace {
@@ -19,10 +19,10 @@ struct Started {
 TEST(GameStart, GameWideValuesAndSeats) {
     const Started s;
     const Game& game = *s.game;
-    EXPECT_EQ(game.Screen.Stage, 0);
+    EXPECT_EQ(game.Screen.Stage, kStageTitle);
     EXPECT_EQ(game.Screen.StageTimer, 0);
     EXPECT_EQ(game.Screen.Winner, 0);
-    EXPECT_EQ(game.Settings.Mode, 0);
+    EXPECT_EQ(game.Settings.Mode, kWarField);
     EXPECT_EQ(game.Settings.FrameDelay, 0);
     EXPECT_EQ(game.Settings.MusicOn, 1);
     EXPECT_EQ(game.Screen.TitleCursor, 0);

@@ -13,14 +13,14 @@
 #include <thread>
 #include <vector>
 
-#include "support/game_process.h"
-#include "records/catalogue_json.h"
-#include "window/guarded_frame.h"
-#include "records/version.h"
 #include "game/frame_step.h"
 #include "net/enet_link.h"
 #include "net/rollback_session.h"
 #include "raw_peer.h"
+#include "records/catalogue_json.h"
+#include "records/version.h"
+#include "support/game_process.h"
+#include "window/guarded_frame.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -132,7 +132,7 @@ TEST_F(Online, TwoWindowsPlayAVersusFightToItsResultOver50MsEachWay) {
     for (const nlohmann::json& f : frames)
         if (!won && f.at("Winner") != 0) won = f.at("frame");
     EXPECT_GT(won, 300) << "the fight came to its result";
-    EXPECT_EQ(frames.back().at("Stage"), 1) << "and versus went back to the select screen";
+    EXPECT_EQ(frames.back().at("Stage"), int(kStageSelect)) << "and versus went back to the select screen";
 }
 
 // Both sides' inputs of a round, the host's first: it confirms VS_Mode and both

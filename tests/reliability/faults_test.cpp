@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "data/game.h"
 #include "support/game_process.h"
 
 namespace fs = std::filesystem;
@@ -167,7 +168,7 @@ TEST_F(Faults, JoystickUnpluggedMidFight) {
     Result run = RunCommand(dir_, std::string(KRAVOLT_BIN) + " --headless --script joy.txt --dump -");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto state = nlohmann::json::parse(run.out);
-    EXPECT_EQ(state["Stage"], 3);
+    EXPECT_EQ(state["Stage"], int(kStageFight));
     EXPECT_EQ(state["Input"][0]["DirX"], -1);
     EXPECT_EQ(state["Input"][0]["DirY"], 1);
 }

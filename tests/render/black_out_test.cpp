@@ -16,7 +16,7 @@ protected:
         p1.GuardFlag = 1;
         p2.PosX = 600;
         p2.PosY = 340;
-        p2.Condition = 2;
+        p2.Condition = kHit;
         // Every used position of every slot is given a visible shot at its own place
         // in the first step of its column's programme.
         for (int w = 0; w < 8; ++w) {

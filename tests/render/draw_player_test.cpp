@@ -18,18 +18,18 @@ TEST_F(DrawPlayer, ColourBySeatHitAndErase) {
         TColor expected;  // at the centre; clGray: nothing drawn
     };
     const Case cases[] = {
-        {0, 3, 1, clBlue},
-        {0, 4, 1, clBlue},
-        {0, 5, 2, clRed},
-        {0, 3, 2, clRed},
-        {0, 2, 1, clWhite},
-        {0, 2, 2, clWhite},
-        {1, 2, 1, clBlack},
-        {1, 3, 2, clBlack},
-        {1, 5, 7, clBlack},
-        {2, 3, 1, clBlue},
-        {0, 3, 3, clYellow},
-        {0, 3, 0, clYellow},
+        {0, kNormal, 1, clBlue},
+        {0, kRecoil, 1, clBlue},
+        {0, kLunge, 2, clRed},
+        {0, kNormal, 2, clRed},
+        {0, kHit, 1, clWhite},
+        {0, kHit, 2, clWhite},
+        {1, kHit, 1, clBlack},
+        {1, kNormal, 2, clBlack},
+        {1, kLunge, 7, clBlack},
+        {2, kNormal, 1, clBlue},
+        {0, kNormal, 3, clYellow},
+        {0, kNormal, 0, clYellow},
         // Below 2, also as a signed byte, a machine is neither drawn nor erased.
         {0, 0, 1, clGray},
         {0, 1, 2, clGray},
@@ -98,7 +98,7 @@ TEST_F(DrawPlayer, EraseCoversTheDrawnMachineExactly) {
     state.PosX = 500;
     state.PosY = 333;
     state.GuardFlag = 1;
-    state.Condition = 2;
+    state.Condition = kHit;
     ::DrawPlayer(Canvas(), 0, state, game->Seats[1].Machine);
     EXPECT_GT(Count(clWhite), 100);
     ::DrawPlayer(Canvas(), 1, state, game->Seats[1].Machine);

@@ -41,8 +41,8 @@ protected:
 TEST_F(DrawWeapon, ColourFollowsTheColumnStepAndMotionTheRowStep) {
     // Column 2 says: a red box 10 x 6 that strikes (never drawn). Row 0 says: a
     // lime ball that flies straight.
-    arms.Steps[2][1] = Step(1, 2, 3, 5, 3);
-    arms.Steps[0][1] = Step(2, 5, 0, 20, 20);
+    arms.Steps[2][1] = Step(kBox, 2, kStrike, 5, 3);
+    arms.Steps[0][1] = Step(kBall, 5, kStraight, 20, 20);
     shot.Step = 1;
     shot.Row = 0;
     Draw(2);
@@ -50,19 +50,19 @@ TEST_F(DrawWeapon, ColourFollowsTheColumnStepAndMotionTheRowStep) {
     EXPECT_EQ(Count(clRed), 10 * 6);
     EXPECT_EQ(Count(clRed, 395, 297, 405, 303), 10 * 6);
 
-    // Moving by its row (kind 4), the row's ball in the column's red.
+    // Moving by its row (kRowStraight), the row's ball in the column's red.
     Clear(clBlack);
-    arms.Steps[0][1].MoveType = 4;
+    arms.Steps[0][1].MoveType = kRowStraight;
     Draw(2);
     EXPECT_EQ(Count(clLime), 0);
     EXPECT_EQ(Count(clRed, 380, 280, 420, 320), Count(clRed));
     EXPECT_GT(Count(clRed), 900);
 
-    // The column's own kind 3 does not hide a shot whose row flies straight,
-    // and the row's kind 3 hides it whatever the column says.
+    // The column's own kStrike does not hide a shot whose row flies straight,
+    // and the row's kStrike hides it whatever the column says.
     Clear(clBlack);
-    arms.Steps[0][1].MoveType = 3;
-    arms.Steps[2][1].MoveType = 0;
+    arms.Steps[0][1].MoveType = kStrike;
+    arms.Steps[2][1].MoveType = kStraight;
     Draw(2);
     EXPECT_EQ(Count(clBlack), 795 * 580);
 }
@@ -101,7 +101,7 @@ TEST_F(DrawWeapon, ColourCodes) {
         Clear(clBlack);
         Canvas().Brush.Color = clAqua;
         Canvas().Pen.Color = clAqua;
-        arms.Steps[0][0] = Step(1, c.code, 0, 4, 4);
+        arms.Steps[0][0] = Step(kBox, c.code, kStraight, 4, 4);
         Draw(0, 0, c.owner);
         EXPECT_EQ(At(400, 300), c.expected);
         // Erasing draws black whatever the code.
@@ -112,7 +112,7 @@ TEST_F(DrawWeapon, ColourCodes) {
     // Owner colour follows PlayerNo, not the seat.
     Clear(clBlack);
     game->Seats[0].Player.PlayerNo = 2;
-    arms.Steps[0][0] = Step(1, 16, 0, 4, 4);
+    arms.Steps[0][0] = Step(kBox, 16, kStraight, 4, 4);
     Draw(0);
     EXPECT_EQ(At(400, 300), clPurple);
 }
@@ -123,11 +123,12 @@ TEST_F(DrawWeapon, HiddenEndedAndStrikingShotsAreNotDrawnNorErased) {
         std::uint8_t visible;
         std::int32_t moveType;
     };
-    const Case cases[] = {{1, 0, 0}, {0, 1, 0}, {2, 1, 0}, {0, 0, 0}, {1, 1, 3}, {1, 1, 8}, {1, 1, -1}};
+    const Case cases[] = {{1, 0, kStraight}, {0, 1, kStraight}, {2, 1, kStraight}, {0, 0, kStraight},
+                          {1, 1, kStrike},   {1, 1, 8},         {1, 1, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE("active " + std::to_string(c.active) + " visible " + std::to_string(c.visible) + " kind " +
                      std::to_string(c.moveType));
-        arms.Steps[0][0] = Step(1, 5, c.moveType, 6, 6);
+        arms.Steps[0][0] = Step(kBox, 5, c.moveType, 6, 6);
         shot.Active = c.active;
         shot.Visible = c.visible;
         Clear(clGray);
@@ -145,11 +146,11 @@ TEST_F(DrawWeapon, ShapesOfFreeShots) {
         int minimum, maximum;  // lime pixels
     };
     for (const Case c :
-         {Case{1, 16 * 10, 16 * 10}, Case{2, 80, 16 * 10 - 4}, Case{3, 0, 0}, Case{0, 0, 0}, Case{4, 0, 0}}) {
+         {Case{kBox, 16 * 10, 16 * 10}, Case{kBall, 80, 16 * 10 - 4}, Case{kBar, 0, 0}, Case{0, 0, 0}, Case{4, 0, 0}}) {
         SCOPED_TRACE("shape " + std::to_string(c.attach));
         Clear(clBlack);
         Canvas().Pen.Width = 1;
-        arms.Steps[0][0] = Step(c.attach, 5, 1, 8, 5);
+        arms.Steps[0][0] = Step(c.attach, 5, kHoming, 8, 5);
         Draw(0);
         const int n = Count(clLime);
         EXPECT_GE(n, c.minimum);
@@ -163,7 +164,7 @@ TEST_F(DrawWeapon, CarriedShotsSpanTheirTwoCorners) {
     for (int facing : {1, 0}) {
         Clear(clBlack);
         game->Seats[0].Player.Facing = facing;
-        arms.Steps[0][0] = Step(3, 16, 2, 6, 0);
+        arms.Steps[0][0] = Step(kBar, 16, kCarried, 6, 0);
         shot.PosX2 = 500;
         shot.PosY2 = 300;
         Draw(0);
@@ -175,7 +176,7 @@ TEST_F(DrawWeapon, CarriedShotsSpanTheirTwoCorners) {
     }
     // Kind 7 takes the row's shape: a blob in the box (400, 300)-(440, 330).
     Clear(clBlack);
-    arms.Steps[0][0] = Step(2, 5, 7, 2, 0);
+    arms.Steps[0][0] = Step(kBall, 5, kCarriedRow, 2, 0);
     shot.PosX2 = 440;
     shot.PosY2 = 330;
     Draw(0);
@@ -184,7 +185,7 @@ TEST_F(DrawWeapon, CarriedShotsSpanTheirTwoCorners) {
     EXPECT_GT(Count(clLime), 500);
     // Any other shape draws nothing.
     Clear(clBlack);
-    arms.Steps[0][0] = Step(1, 5, 2, 2, 0);
+    arms.Steps[0][0] = Step(kBox, 5, kCarried, 2, 0);
     Draw(0);
     EXPECT_EQ(Count(clBlack), 795 * 580);
 }
@@ -196,8 +197,8 @@ TEST_F(DrawWeapon, TetheredShotHangsOnALineFromTheMirroredMuzzle) {
     owner.PosY = 200;
     arms.MuzzleX[3] = 30;
     arms.MuzzleY[3] = 10;
-    arms.Steps[3][0] = Step(2, 8, 0, 4, 4);
-    arms.Steps[0][0] = Step(1, 0, 6, 0, 0);  // the row gives only the kind
+    arms.Steps[3][0] = Step(kBall, 8, kStraight, 4, 4);
+    arms.Steps[0][0] = Step(kBox, 0, kTethered, 0, 0);  // the row gives only the kind
     struct Case {
         std::int32_t facing;
         int muzzleX;
@@ -205,7 +206,7 @@ TEST_F(DrawWeapon, TetheredShotHangsOnALineFromTheMirroredMuzzle) {
     };
     for (const Case c : {Case{1, 330, 400}, Case{0, 270, 200}}) {
         SCOPED_TRACE("facing " + std::to_string(c.facing));
-        for (std::int32_t kind : {5, 6}) {
+        for (std::int32_t kind : {kReturn, kTethered}) {
             Clear(clBlack);
             owner.Facing = c.facing;
             arms.Steps[0][0].MoveType = kind;
@@ -224,7 +225,7 @@ TEST_F(DrawWeapon, TetheredShotHangsOnALineFromTheMirroredMuzzle) {
     }
     // A chained step that is not a ball draws nothing at all.
     Clear(clBlack);
-    arms.Steps[3][0].Attach = 1;
+    arms.Steps[3][0].Attach = kBox;
     Draw(3);
     EXPECT_EQ(Count(clBlack), 795 * 580);
 }
@@ -235,8 +236,8 @@ TEST_F(DrawWeapon, TheEighthColumnUsesItsOwnMuzzle) {
     game->Seats[0].Player.Facing = 1;
     arms.MuzzleX[7] = 50;
     arms.MuzzleY[7] = -20;
-    arms.Steps[7][0] = Step(2, 5, 5, 3, 3);
-    arms.Steps[0][0] = Step(2, 5, 5, 3, 3);
+    arms.Steps[7][0] = Step(kBall, 5, kReturn, 3, 3);
+    arms.Steps[0][0] = Step(kBall, 5, kReturn, 3, 3);
     shot.PosX = 450;
     shot.PosY = 180;
     Draw(7);

@@ -3,8 +3,10 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "data/game.h"
 #include "support/run_helpers.h"
 
 // One headless run of the game on a script: the state after every frame and
@@ -16,7 +18,9 @@ struct GameRun {
 
     const nlohmann::json& last() const { return frames.back(); }
     // The stage whose handler ran in frame n (1-based): the stage the frame before left.
-    int handlerStage(std::size_t n) const { return n == 1 ? 0 : frames[n - 2].at("Stage").get<int>(); }
+    StageCode handlerStage(std::size_t n) const {
+        return n == 1 ? kStageTitle : StageCode(frames[n - 2].at("Stage").get<int>());
+    }
     // The audio operations of one frame, without their frame numbers.
     std::vector<std::string> audioOf(int frame) const {
         std::vector<std::string> ops;
@@ -43,11 +47,14 @@ inline GameRun RunGame(const std::string& script, const std::string& options = "
     return run;
 }
 
-// How many frames in a row each screen ran, in order: {stage, frames}.
-inline std::vector<std::pair<int, int>> ScreenRuns(const GameRun& run) {
-    std::vector<std::pair<int, int>> runs;
+// How many frames in a row a screen ran: {stage, frames}.
+using ScreenRun = std::pair<StageCode, int>;
+
+// The screens a run went through, in order.
+inline std::vector<ScreenRun> ScreenRuns(const GameRun& run) {
+    std::vector<ScreenRun> runs;
     for (std::size_t n = 1; n <= run.frames.size(); ++n) {
-        const int stage = run.handlerStage(n);
+        const StageCode stage = run.handlerStage(n);
         if (runs.empty() || runs.back().first != stage)
             runs.push_back({stage, 1});
         else

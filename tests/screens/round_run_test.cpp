@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "battle/fight.h"
 #include "game_run.h"
+#include "screens/screen_rules.h"
 
 namespace {
 
@@ -14,7 +16,7 @@ int MachineOf(const nlohmann::json& state, int seat) { return state.at("Machine"
 int ArmorOf(const nlohmann::json& state, int seat) { return state.at("Player")[seat].at("Armor").get<int>(); }
 
 // The 1-based frame in which each run of ScreenRuns begins.
-std::vector<int> RunStarts(const std::vector<std::pair<int, int>>& runs) {
+std::vector<int> RunStarts(const std::vector<ScreenRun>& runs) {
     std::vector<int> starts;
     int frame = 1;
     for (const auto& run : runs) {
@@ -43,15 +45,15 @@ TEST(RoundRun, AStoryLostEndsOnYouLoseAndTheTitleReturnsWithPlayerTwoOnLizard) {
     const GameRun run = RunGame(std::string(kStoryLost) + "1 V\n1\n");
     const auto runs = ScreenRuns(run);
     ASSERT_EQ(runs.size(), 9u);
-    EXPECT_EQ(runs[0], std::make_pair(0, 1));
-    EXPECT_EQ(runs[1], std::make_pair(1, 15));
-    EXPECT_EQ(runs[2], std::make_pair(6, 100));
-    EXPECT_EQ(runs[3], std::make_pair(2, 25));
-    EXPECT_EQ(runs[4].first, 3);
-    EXPECT_EQ(runs[5], std::make_pair(4, 60));
-    EXPECT_EQ(runs[6], std::make_pair(7, 200));
-    EXPECT_EQ(runs[7].first, 0);
-    EXPECT_EQ(runs[8], std::make_pair(1, 1)) << "the title takes a confirmation again";
+    EXPECT_EQ(runs[0], ScreenRun(kStageTitle, 1));
+    EXPECT_EQ(runs[1], ScreenRun(kStageSelect, 15));
+    EXPECT_EQ(runs[2], ScreenRun(kStageIntroduce, kIntroduceFrames));
+    EXPECT_EQ(runs[3], ScreenRun(kStageEntrance, kEntranceFrames));
+    EXPECT_EQ(runs[4].first, kStageFight);
+    EXPECT_EQ(runs[5], ScreenRun(kStageResultBanner, kResultBannerFrames));
+    EXPECT_EQ(runs[6], ScreenRun(kStageYouLose, kStoryEndFrames));
+    EXPECT_EQ(runs[7].first, kStageTitle);
+    EXPECT_EQ(runs[8], ScreenRun(kStageSelect, 1)) << "the title takes a confirmation again";
     const std::vector<int> start = RunStarts(runs);
     const auto at = [&](int frame) -> const nlohmann::json& { return run.frames[frame - 1]; };
 
@@ -67,7 +69,7 @@ TEST(RoundRun, AStoryLostEndsOnYouLoseAndTheTitleReturnsWithPlayerTwoOnLizard) {
     for (int frame = start[6]; frame < start[7] - 1; ++frame) EXPECT_TRUE(run.audioOf(frame).empty()) << frame;
 
     const auto& title = at(start[7] - 1);  // the result screen's last frame hands over to the title
-    EXPECT_EQ(title.at("Stage"), 0);
+    EXPECT_EQ(title.at("Stage"), int(kStageTitle));
     EXPECT_EQ(title.at("Cursor"), "arrow");
     EXPECT_EQ(run.audioOf(start[7] - 1), (std::vector<std::string>{"music-open Opening1.mid", "music-play"}));
     EXPECT_EQ(title.at("Player")[1].at("MachineId"), 1);
@@ -76,7 +78,7 @@ TEST(RoundRun, AStoryLostEndsOnYouLoseAndTheTitleReturnsWithPlayerTwoOnLizard) {
     EXPECT_EQ(title.at("SelectSide"), (std::vector<int>{1, 2}));
     EXPECT_EQ(title.at("SelectRow"), (std::vector<int>{1, 1}));
     EXPECT_EQ(title.at("Player")[0].at("Decided"), 0);
-    EXPECT_EQ(title.at("Mode"), 0) << "the title's settings are as they were left";
+    EXPECT_EQ(title.at("Mode"), int(kWarField)) << "the title's settings are as they were left";
 }
 
 // The same story round with the music left on and switched off on the title:
@@ -132,12 +134,12 @@ TEST(RoundRun, AVersusRoundGoesFromTheTitleThroughAFightBackToTheSelectScreen) {
     ASSERT_GE(runs.size(), 9u);
     const std::vector<int> start = RunStarts(runs);
     const auto at = [&](int frame) -> const nlohmann::json& { return run.frames[frame - 1]; };
-    EXPECT_EQ(runs[1].first, 1);
-    EXPECT_EQ(runs[2], std::make_pair(6, 100));
-    EXPECT_EQ(runs[3], std::make_pair(2, 25));
-    EXPECT_EQ(runs[4].first, 3);
-    EXPECT_EQ(runs[5], std::make_pair(4, 60));
-    EXPECT_EQ(runs[6].first, 1) << "versus returns to the select screen";
+    EXPECT_EQ(runs[1].first, kStageSelect);
+    EXPECT_EQ(runs[2], ScreenRun(kStageIntroduce, kIntroduceFrames));
+    EXPECT_EQ(runs[3], ScreenRun(kStageEntrance, kEntranceFrames));
+    EXPECT_EQ(runs[4].first, kStageFight);
+    EXPECT_EQ(runs[5], ScreenRun(kStageResultBanner, kResultBannerFrames));
+    EXPECT_EQ(runs[6].first, kStageSelect) << "versus returns to the select screen";
 
     const int last = start[5] - 1;  // the fight's last frame
     EXPECT_EQ(at(last).at("Winner"), 1);
@@ -146,14 +148,14 @@ TEST(RoundRun, AVersusRoundGoesFromTheTitleThroughAFightBackToTheSelectScreen) {
     EXPECT_GE(ArmorOf(at(last), 0), 1);
 
     const int back = start[6] - 1;  // the result's last frame leaves for the select screen
-    EXPECT_EQ(at(back).at("Stage"), 1);
+    EXPECT_EQ(at(back).at("Stage"), int(kStageSelect));
     EXPECT_EQ(at(back).at("Cursor"), "arrow");
     EXPECT_EQ(run.audioOf(back), (std::vector<std::string>{"music-open Select1.mid", "music-play"}));
     EXPECT_LT(ArmorOf(at(back), 1), 1) << "versus leaves the seats as the fight left them";
 
     // The next fight begins with the new machines and both seats reset.
-    EXPECT_EQ(runs[7], std::make_pair(6, 100));
-    EXPECT_EQ(runs[8].first, 2);
+    EXPECT_EQ(runs[7], ScreenRun(kStageIntroduce, kIntroduceFrames));
+    EXPECT_EQ(runs[8].first, kStageEntrance);
     const auto& intro = at(start[7]);
     EXPECT_EQ(MachineOf(intro, 0), 2) << "player 1 chose BIG_MAPLE";
     EXPECT_EQ(MachineOf(intro, 1), 6) << "player 2 chose DO_FU";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game_run.h"
+#include "screens/screen_rules.h"
 
 namespace {
 
@@ -17,10 +18,10 @@ TEST(SelectRun, StartUpToTheFightWithTheFrameCountsOfEachScreen) {
     const GameRun run = RunGame("1 V\n1\n1 V\n120\n");
     const auto runs = ScreenRuns(run);
     ASSERT_GE(runs.size(), 4u);
-    EXPECT_EQ(runs[0], std::make_pair(0, 1));
-    EXPECT_EQ(runs[1], std::make_pair(1, 11));
-    EXPECT_EQ(runs[2], std::make_pair(6, 100));
-    EXPECT_EQ(runs[3].first, 2);
+    EXPECT_EQ(runs[0], ScreenRun(kStageTitle, 1));
+    EXPECT_EQ(runs[1], ScreenRun(kStageSelect, 11));
+    EXPECT_EQ(runs[2], ScreenRun(kStageIntroduce, kIntroduceFrames));
+    EXPECT_EQ(runs[3].first, kStageEntrance);
 
     EXPECT_EQ(run.audioOf(1), (std::vector<std::string>{"music-open Select1.mid", "music-play", "effect Close1.wav"}));
     EXPECT_EQ(run.audioOf(3), (std::vector<std::string>{"effect Sword1.wav"}));
@@ -43,8 +44,8 @@ TEST(SelectRun, AConfirmStillHeldFromTheTitleDecidesOnTheFirstFrame) {
     const GameRun run = RunGame("2 V\n20\n");
     EXPECT_EQ(run.frames[1].at("Player")[0].at("Decided"), 1);
     EXPECT_EQ(run.audioOf(2), (std::vector<std::string>{"effect Sword1.wav"}));
-    EXPECT_EQ(run.frames[10].at("Stage"), 6) << "left in the tenth frame counting the second";
-    EXPECT_EQ(run.frames[9].at("Stage"), 1);
+    EXPECT_EQ(run.frames[10].at("Stage"), int(kStageIntroduce)) << "left in the tenth frame counting the second";
+    EXPECT_EQ(run.frames[9].at("Stage"), int(kStageSelect));
 }
 
 // Moves to a roster cell from column 1 row 1.
@@ -82,8 +83,8 @@ TEST(SelectRun, SecretVariantsOnlyWhileTheirButtonIsHeldUpToTheLeavingFrame) {
         SCOPED_TRACE(script);
         const std::size_t confirm = run.frames.size() - 12;  // 1-based frame of the confirmation
         const auto& left = run.frames[confirm + 8];          // the leaving frame
-        ASSERT_EQ(run.frames[confirm + 7].at("Stage"), 1);
-        ASSERT_EQ(left.at("Stage"), 6);
+        ASSERT_EQ(run.frames[confirm + 7].at("Stage"), int(kStageSelect));
+        ASSERT_EQ(left.at("Stage"), int(kStageIntroduce));
         EXPECT_EQ(MachineOf(left, 0), c.machine);
         EXPECT_EQ(MachineOf(left, 1), c.opponent);
         EXPECT_EQ(left.at("Player")[1].at("MachineId"), c.opponent);
@@ -95,7 +96,7 @@ TEST(SelectRun, APairWithButtonOneConfirmsAndPicksTheVariantTogether) {
     const GameRun run = RunGame("1 V\n1\njoy 0 32768 32768 3\n10\njoy 0 off\n1\n");
     EXPECT_EQ(run.frames[2].at("Player")[0].at("Decided"), 1);
     EXPECT_EQ(MachineOf(run.frames[2], 0), 9);
-    EXPECT_EQ(run.frames[11].at("Stage"), 6);
+    EXPECT_EQ(run.frames[11].at("Stage"), int(kStageIntroduce));
     EXPECT_EQ(MachineOf(run.frames[11], 0), 9);
 }
 
@@ -115,7 +116,7 @@ TEST(SelectRun, StoryModeIgnoresPlayerTwo) {
     }
     EXPECT_EQ(run.frames[4].at("Player")[1].at("Decided"), 0);
     EXPECT_EQ(run.audioOf(5), (std::vector<std::string>{"effect Sword1.wav"})) << "one confirmation: player 1's";
-    EXPECT_EQ(run.frames[13].at("Stage"), 6);
+    EXPECT_EQ(run.frames[13].at("Stage"), int(kStageIntroduce));
     EXPECT_EQ(MachineOf(run.frames[13], 1), 6);
 }
 
@@ -136,8 +137,8 @@ TEST(SelectRun, VersusWaitsForBothSeatsAndEachMovesItsOwnCursor) {
     EXPECT_EQ(at(6).at("SelectRow"), (std::vector<int>{2, 3}));
     EXPECT_EQ(at(6).at("StageTimer"), 0) << "one seat decided is not enough in versus";
     EXPECT_EQ(run.audioOf(8), (std::vector<std::string>{"effect Sword1.wav"}));
-    EXPECT_EQ(at(16).at("Stage"), 1);
-    EXPECT_EQ(at(17).at("Stage"), 6);
+    EXPECT_EQ(at(16).at("Stage"), int(kStageSelect));
+    EXPECT_EQ(at(17).at("Stage"), int(kStageIntroduce));
     EXPECT_EQ(MachineOf(at(17), 0), 6);
     EXPECT_EQ(MachineOf(at(17), 1), 3);
 }
@@ -146,7 +147,7 @@ TEST(SelectRun, ButtonSevenOfPlayerOneGoesBackToTheTitleEvenWhenDecided) {
     const GameRun run = RunGame("1 V\n1\n1 V\n2\n1 N\n1 S\n");
     EXPECT_EQ(run.frames[3].at("Player")[0].at("Decided"), 1);
     const auto& back = run.frames[5];
-    EXPECT_EQ(back.at("Stage"), 0);
+    EXPECT_EQ(back.at("Stage"), int(kStageTitle));
     EXPECT_EQ(back.at("StageTimer"), 0);
     EXPECT_EQ(back.at("Player")[0].at("Decided"), 0);
     EXPECT_EQ(back.at("SelectSide"), (std::vector<int>{1, 2}));
@@ -156,7 +157,7 @@ TEST(SelectRun, ButtonSevenOfPlayerOneGoesBackToTheTitleEvenWhenDecided) {
     EXPECT_EQ(run.last().at("TitleCursor"), 1) << "the title runs again";
 
     const GameRun versus = RunGame("1 D\n1 V\n1\n1 NUM3\n");
-    EXPECT_EQ(versus.last().at("Stage"), 1) << "player 2's button 7 does nothing here";
+    EXPECT_EQ(versus.last().at("Stage"), int(kStageSelect)) << "player 2's button 7 does nothing here";
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(TitleRun, MenuStaysWithinItsBoundsAndInputRepeatsEveryFrame) {
     ASSERT_EQ(run.frames.size(), 3u + 1 + 4 + 1 + 1 + 1 + 1 + 1 + 4 + 1005 + 1003);
     int minCursor = 9, maxCursor = -9, minDelay = 9999, maxDelay = -9999;
     for (const auto& f : run.frames) {
-        ASSERT_EQ(f.at("Stage"), 0);
+        ASSERT_EQ(f.at("Stage"), int(kStageTitle));
         minCursor = std::min(minCursor, f.at("TitleCursor").get<int>());
         maxCursor = std::max(maxCursor, f.at("TitleCursor").get<int>());
         minDelay = std::min(minDelay, f.at("FrameDelay").get<int>());
@@ -40,8 +40,8 @@ TEST(TitleRun, MenuStaysWithinItsBoundsAndInputRepeatsEveryFrame) {
 
     const auto at = [&](int frame, const char* field) { return run.frames[frame - 1].at(field).get<int>(); };
     EXPECT_EQ(at(3, "TitleCursor"), 0);
-    EXPECT_EQ(at(4, "Mode"), 1);
-    EXPECT_EQ(at(8, "Mode"), 0);
+    EXPECT_EQ(at(4, "Mode"), int(kVersus));
+    EXPECT_EQ(at(8, "Mode"), int(kWarField));
     EXPECT_EQ(at(9, "TitleCursor"), 1);
     EXPECT_EQ(at(10, "MusicOn"), 0);
     EXPECT_EQ(at(11, "MusicOn"), 0);
@@ -72,9 +72,9 @@ TEST(TitleRun, ConfirmCodesIncludeJoystickPairsWithButtonOne) {
     ASSERT_EQ(confirmed.frames.size(), 2u * 9);
     for (std::size_t i = 0; i < 9; ++i) {
         const auto& onTitle = confirmed.frames[2 * i];
-        EXPECT_EQ(onTitle.at("Stage"), 1) << "confirm " << i;
+        EXPECT_EQ(onTitle.at("Stage"), int(kStageSelect)) << "confirm " << i;
         EXPECT_EQ(onTitle.at("Input")[0].at("Button"), i < 8 ? confirming[i] : 1);
-        EXPECT_EQ(confirmed.frames[2 * i + 1].at("Stage"), 0) << "button 7 goes back to the title";
+        EXPECT_EQ(confirmed.frames[2 * i + 1].at("Stage"), int(kStageTitle)) << "button 7 goes back to the title";
     }
 
     script.clear();
@@ -86,7 +86,7 @@ TEST(TitleRun, ConfirmCodesIncludeJoystickPairsWithButtonOne) {
     ASSERT_EQ(stays.frames.size(), 7u + 21);
     for (const auto& f : stays.frames) {
         codes.push_back(f.at("Input")[0].at("Button").get<int>());
-        EXPECT_EQ(f.at("Stage"), 0) << "code " << codes.back();
+        EXPECT_EQ(f.at("Stage"), int(kStageTitle)) << "code " << codes.back();
     }
     std::vector<int> expected = {2, 3, 4, 5, 6, 7, 8};
     for (int code = 16; code <= 36; ++code) expected.push_back(code);
@@ -95,10 +95,10 @@ TEST(TitleRun, ConfirmCodesIncludeJoystickPairsWithButtonOne) {
 
 TEST(TitleRun, ConfirmingWithMusicOffStopsTheOpeningPieceAndOpensNoOther) {
     const GameRun run = RunGame("1 S\n1 A\n1 V\n1\n1 V\n120\n");
-    EXPECT_EQ(run.frames[2].at("Stage"), 1);
+    EXPECT_EQ(run.frames[2].at("Stage"), int(kStageSelect));
     // Stopped, the piece no longer reads Open, so it is not closed: it stays stopped.
     EXPECT_EQ(run.audioOf(3), (std::vector<std::string>{"music-stop", "effect Close1.wav"}));
-    EXPECT_EQ(run.frames[113].at("Stage"), 2) << "through the select screen and the introduction";
+    EXPECT_EQ(run.frames[113].at("Stage"), int(kStageEntrance)) << "through the select screen and the introduction";
     // After that only effects: no piece is opened, played or stopped again.
     std::vector<std::string> music;
     for (const std::string& line : run.audio)
