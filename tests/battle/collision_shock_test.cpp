@@ -173,12 +173,12 @@ TEST_F(CollisionShock, ALongContactStunsAgainEveryFrame) {
     PlayerState l = Standing(400, 300);
     PlayerState r = Standing(430, 300);
     l.VelX = 12;
-    for (int frame = 1; frame <= 3; ++frame) {
+    for (int contact = 1; contact <= 3; ++contact) {
         EXPECT_TRUE(CollideMachines(l, r, TestMachine(), TestMachine(), recorder));
-        EXPECT_EQ(Effects(), kBomb) << "frame " << frame;
-        EXPECT_EQ(l.RecoverTime, 40 * frame) << "frame " << frame;
-        EXPECT_EQ(r.RecoverTime, 80 * frame) << "frame " << frame;
-        EXPECT_EQ(r.KnockVelX, 24) << "frame " << frame;
+        EXPECT_EQ(Effects(), kBomb) << "contact " << contact;
+        EXPECT_EQ(l.RecoverTime, 40 * contact) << "contact " << contact;
+        EXPECT_EQ(r.RecoverTime, 80 * contact) << "contact " << contact;
+        EXPECT_EQ(r.KnockVelX, 24) << "contact " << contact;
     }
 }
 

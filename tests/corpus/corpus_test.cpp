@@ -229,8 +229,8 @@ TEST_P(Corpus, PlaysAsRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, Corpus, ::testing::ValuesIn(EntryNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
+                         [](const ::testing::TestParamInfo<std::string>& entry) {
+                             std::string name = entry.param;
                              std::replace_if(
                                  name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;

@@ -23,9 +23,9 @@ TEST_F(OverScreen, TheResultStandsTwoHundredFramesThenTheTitleReturns) {
         game->Screen.SelectSide[1] = 1;
         game->Screen.SelectRow[0] = 3;
         view->BackBuffer.Font.Style = fsBold | fsItalic;  // as the fight leaves it
-        for (int frame = 1; frame < 200; ++frame) {
+        for (int shown = 1; shown < 200; ++shown) {
             RunStoryEnd(*game, devices());
-            ASSERT_EQ(game->Screen.Stage, c.stage) << frame;
+            ASSERT_EQ(game->Screen.Stage, c.stage) << shown;
         }
         TFont font = Font(0, clWhite);
         font.SetSize(30);
