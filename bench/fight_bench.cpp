@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "catalogue/catalogue.h"
 #include "back_buffer_copy.h"
+#include "catalogue/catalogue.h"
 
 #include <cstring>
 #include <memory>

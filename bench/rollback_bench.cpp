@@ -1,16 +1,16 @@
 #include <benchmark/benchmark.h>
 
-#include "catalogue/catalogue.h"
 #include "back_buffer_copy.h"
+#include "catalogue/catalogue.h"
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "window/guarded_frame.h"
 #include "game/frame_step.h"
 #include "net/rollback_state.h"
 #include "net/seat_input.h"
+#include "window/guarded_frame.h"
 
 // The work of a rollback against the cost of copying the back buffer once.
 

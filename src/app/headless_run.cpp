@@ -5,12 +5,12 @@
 #include <iostream>
 #include <memory>
 
-#include "window/guarded_frame.h"
+#include "game/frame_step.h"
+#include "platform/audio_recorder.h"
 #include "records/output_file.h"
 #include "records/state_json.h"
-#include "game/frame_step.h"
 #include "tournament/tournament.h"
-#include "platform/audio_recorder.h"
+#include "window/guarded_frame.h"
 
 int RunHeadless(const HeadlessOptions& options) {
     Script script;

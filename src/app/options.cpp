@@ -50,7 +50,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
             ->check(positive)
             ->type_name("N")
             ->group(window),
-        app.add_flag("--fullscreen", options.window.display.fullscreen, "start in full screen (F11 toggles)")->group(window),
+        app.add_flag("--fullscreen", options.window.display.fullscreen, "start in full screen (F11 toggles)")
+            ->group(window),
         app.add_option("--fps", options.window.display.fps, "frames a second (default 60)")
             ->check(CLI::Range(1, 1000))
             ->type_name("N")
@@ -130,22 +131,25 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
             ->check(CLI::Range(0, INT_MAX))
             ->type_name("N")
             ->group(run),
-        app.add_flag("--versus", options.headless.versus, "hold the title's mode row at VS_Mode (a session's log)")->group(run),
+        app.add_flag("--versus", options.headless.versus, "hold the title's mode row at VS_Mode (a session's log)")
+            ->group(run),
     };
-    auto* cpuVsCpu =
-        app.add_option("--cpu-vs-cpu", options.headless.cpuVsCpu, "one tournament fight of machines A and B instead of a script")
-            ->expected(2)
-            ->check(CLI::Range(1, 13))
-            ->type_name("A B")
-            ->group(run);
+    auto* cpuVsCpu = app.add_option("--cpu-vs-cpu", options.headless.cpuVsCpu,
+                                    "one tournament fight of machines A and B instead of a script")
+                         ->expected(2)
+                         ->check(CLI::Range(1, 13))
+                         ->type_name("A B")
+                         ->group(run);
     headlessOnly.push_back(cpuVsCpu);
 
     const std::string fights = "Computer fights";
-    auto* seed = app.add_option("--seed", options.tournament.seed, "the run's seed (default 1)")->type_name("S")->group(fights);
-    auto* framesCap = app.add_option("--frames-cap", options.tournament.framesCap, "a fight this long is a draw (default 3600)")
-                          ->check(positive)
-                          ->type_name("N")
-                          ->group(fights);
+    auto* seed =
+        app.add_option("--seed", options.tournament.seed, "the run's seed (default 1)")->type_name("S")->group(fights);
+    auto* framesCap =
+        app.add_option("--frames-cap", options.tournament.framesCap, "a fight this long is a draw (default 3600)")
+            ->check(positive)
+            ->type_name("N")
+            ->group(fights);
     const std::vector<CLI::Option*> tournamentOnly = {
         app.add_option("--fights", options.tournament.fightsPerPair, "fights of each ordered pair (default 20)")
             ->check(positive)

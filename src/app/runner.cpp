@@ -4,11 +4,11 @@
 #include <iostream>
 #include <memory>
 
+#include "app/headless_run.h"
+#include "app/options.h"
+#include "online/online_run.h"
 #include "records/catalogue_json.h"
 #include "settings/controls_file.h"
-#include "app/headless_run.h"
-#include "online/online_run.h"
-#include "app/options.h"
 #include "tournament/tournament_run.h"
 #include "window/windowed_run.h"
 
@@ -34,7 +34,8 @@ int RunKravolt(int argc, char** argv) {
     try {
         switch (options.mode) {
         case RunMode::Headless:
-            return options.headless.cpuVsCpu.empty() ? RunHeadless(options.headless) : RunComputerFight(options.headless);
+            return options.headless.cpuVsCpu.empty() ? RunHeadless(options.headless)
+                                                     : RunComputerFight(options.headless);
         case RunMode::Tournament:
             return RunTournamentCommand(options.tournament);
         case RunMode::Window:

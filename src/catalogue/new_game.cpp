@@ -1,5 +1,5 @@
-#include "machines/catalogue_defs.h"
 #include "catalogue/catalogue.h"
+#include "machines/catalogue_defs.h"
 
 Game NewGame() {
     Game game{};

@@ -1,6 +1,6 @@
 #include "machines/catalogue_defs.h"
-#include "machines/machine_records.h"
 #include "machines/fire_mosquito.h"
+#include "machines/machine_records.h"
 
 // The descriptions are laid out by hand, a step to a cell.
 // clang-format off

@@ -314,8 +314,7 @@ void KeepLeased(NatPmp& pmp, RouterAnswer& answer, int port, const std::atomic<b
             answer.lease = kLeaseSeconds;
             renewed = pmp.Map(port, again, answer.lease, kAskFor, stop, why);
         }
-        if (!renewed)
-            std::fprintf(stderr, "kravolt: the router did not renew UDP port %d: %s\n", port, why.c_str());
+        if (!renewed) std::fprintf(stderr, "kravolt: the router did not renew UDP port %d: %s\n", port, why.c_str());
         renewAt = renewed ? renewal(answer.lease) : Clock::now() + kRetryAfter;
     }
 

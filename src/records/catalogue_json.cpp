@@ -1,7 +1,7 @@
 #include "records/catalogue_json.h"
 
-#include "records/record_json.h"
 #include "catalogue/catalogue.h"
+#include "records/record_json.h"
 
 nlohmann::json CatalogueJson() {
     nlohmann::json machines = nlohmann::json::array();

@@ -1,6 +1,6 @@
-#include "catalogue/catalogue.h"
 #include "battle/fight.h"
 #include "battle/machine_motion.h"
+#include "catalogue/catalogue.h"
 #include "screens/screen_rules.h"
 #include "screens/screens.h"
 #include "sound/sound_calls.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "sdl/joysticks.h"
 #include "platform/pad.h"
+#include "sdl/joysticks.h"
 
 namespace platform {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sdl/joysticks.h"
 #include "platform/overlay_line.h"
 #include "platform/paused_view.h"
+#include "sdl/joysticks.h"
 #include "sdl/window.h"
 
 namespace platform {

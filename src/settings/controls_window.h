@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "sdl/window.h"
 #include "settings/controls_file.h"
 #include "settings/controls_screen.h"
-#include "sdl/window.h"
 
 // The controls screen in the window: opened from the title with F1, or with a
 // pad's Back held a second; left, it saves the player's file when something

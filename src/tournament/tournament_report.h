@@ -2,8 +2,8 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "tournament/tournament.h"
 #include "platform/canvas.h"
+#include "tournament/tournament.h"
 
 // The tournament's figures: the win-rate matrix (the first machine, on seat 1,
 // against the second), each machine's overall rate against the others with a

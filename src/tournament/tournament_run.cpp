@@ -4,10 +4,10 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/backend.h"
 #include "records/output_file.h"
 #include "tournament/tournament.h"
 #include "tournament/tournament_report.h"
-#include "platform/backend.h"
 
 int RunTournamentCommand(const TournamentOptions& options) {
     OutputFile json;

@@ -8,8 +8,8 @@
 #include "control/computer_player.h"
 #include "control/read_seats.h"
 #include "data/game.h"
-#include "platform/backend.h"
 #include "machines/catalogue_defs.h"
+#include "platform/backend.h"
 
 namespace {
 

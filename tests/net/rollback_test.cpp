@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "support/run_helpers.h"
-#include "window/guarded_frame.h"
-#include "online/session_script.h"
-#include "records/state_json.h"
 #include "game/frame_step.h"
 #include "net/rollback_session.h"
+#include "online/session_script.h"
+#include "records/state_json.h"
+#include "support/run_helpers.h"
+#include "window/guarded_frame.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/bindings.h"
+#include "platform/pad.h"
 #include "sdl/joysticks.h"
 #include "sdl/keymap.h"
-#include "platform/pad.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "records/output_file.h"
-#include "settings/controls_file.h"
 #include "sdl/input_names.h"
+#include "settings/controls_file.h"
 #include "support/run_helpers.h"
 
 namespace fs = std::filesystem;

@@ -7,10 +7,10 @@
 #include <functional>
 #include <thread>
 
+#include "sdl/joysticks.h"
 #include "settings/controls_file.h"
 #include "settings/controls_screen.h"
 #include "settings/controls_window.h"
-#include "sdl/joysticks.h"
 #include "support/run_helpers.h"
 
 namespace fs = std::filesystem;

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "records/script.h"
 #include "platform/bindings.h"
+#include "records/script.h"
 #include "support/run_helpers.h"
 
 namespace {

@@ -21,11 +21,11 @@
 #include <thread>
 #include <vector>
 
-#include "support/run_helpers.h"
 #include "game/frame_step.h"
 #include "sdl/audio_mixer.h"
 #include "sound/sound_calls.h"
 #include "sound/sound_names.h"
+#include "support/run_helpers.h"
 
 namespace fs = std::filesystem;
 

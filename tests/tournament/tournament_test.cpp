@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "tournament/tournament.h"
-#include "tournament/tournament_report.h"
 #include "catalogue/catalogue.h"
 #include "support/run_helpers.h"
+#include "tournament/tournament.h"
+#include "tournament/tournament_report.h"
 
 namespace {
 

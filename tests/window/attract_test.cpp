@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "window/attract.h"
+#include "platform/backend.h"
 #include "support/display_client.h"
 #include "support/game_process.h"
-#include "platform/backend.h"
+#include "window/attract.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -3,9 +3,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "window/guarded_frame.h"
 #include "game/frame_step.h"
 #include "platform/backend.h"
+#include "window/guarded_frame.h"
 
 namespace {
 

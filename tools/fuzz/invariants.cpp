@@ -150,8 +150,8 @@ void CheckPlayer(Checker& c, const Game& g, int seat) {
 
     if (!IsFightStage(g.Screen.Stage)) return;
     // The bounded move keeps every machine strictly inside the field.
-    c.Expect(p.PosX > 0 && p.PosX < kScreenWidth && p.PosY > 0 && p.PosY < kScreenHeight, who, "at (", p.PosX, ", ", p.PosY,
-             ") outside the field");
+    c.Expect(p.PosX > 0 && p.PosX < kScreenWidth && p.PosY > 0 && p.PosY < kScreenHeight, who, "at (", p.PosX, ", ",
+             p.PosY, ") outside the field");
     c.Expect(p.RecoverTime >= 0 && p.RecoverCount >= 0, who, "RecoverTime ", p.RecoverTime, " RecoverCount ",
              p.RecoverCount);
 }

@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "records/script.h"
 #include "game/frame_step.h"
 #include "platform/audio_recorder.h"
 #include "platform/backend.h"
+#include "records/script.h"
 #include "tools/fuzz/invariants.h"
 #include "tools/fuzz/play_tally.h"
 #include "tools/fuzz/random_play.h"

@@ -1,7 +1,7 @@
 #include "tools/fuzz/random_play.h"
 
-#include "platform/seat_keys.h"
 #include "data/game.h"
+#include "platform/seat_keys.h"
 
 namespace {
 
