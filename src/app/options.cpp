@@ -22,30 +22,110 @@ std::string DefaultDataDir() {
     return ".";
 }
 
+// The options that choose a run, and those only one kind of run takes.
+struct Modes {
+    CLI::Option *headless, *catalogue, *controls, *tournament, *data, *screenshot;
+    CLI::Option *host, *join, *noRouter, *script, *cpuVsCpu, *seed, *framesCap;
+    std::vector<CLI::Option*> windowOnly, onlineOnly, headlessOnly, tournamentOnly;
+};
+
+// What the command line says that no one run's options hold as it is.
+struct Given {
+    std::string screenshotFile;
+    std::string hostPort, joinAddress;
+    bool noUpnp = false;
+};
+
+// Each kind of run refuses the options of the others.
+void KeepModesApart(const Modes& m) {
+    for (CLI::Option* option : {m.host, m.join}) option->excludes(m.headless);
+    for (CLI::Option* option : m.onlineOnly) option->excludes(m.headless);
+    for (CLI::Option* option : m.windowOnly) option->excludes(m.headless);
+    for (CLI::Option* option : m.headlessOnly) option->needs(m.headless);
+    m.cpuVsCpu->excludes(m.script);
+    for (CLI::Option* option : m.tournamentOnly) option->needs(m.tournament);
+    m.tournament->excludes(m.headless)
+        ->excludes(m.catalogue)
+        ->excludes(m.host)
+        ->excludes(m.join)
+        ->excludes(m.screenshot);
+    for (CLI::Option* option : m.windowOnly) m.tournament->excludes(option);
+    for (CLI::Option* option : m.windowOnly) m.catalogue->excludes(option);
+    for (CLI::Option* option : m.headlessOnly) m.catalogue->excludes(option);
+    m.catalogue->excludes(m.headless)->excludes(m.data)->excludes(m.screenshot)->excludes(m.host)->excludes(m.join);
+    for (CLI::Option* option : m.windowOnly) m.controls->excludes(option);
+    for (CLI::Option* option : m.headlessOnly) m.controls->excludes(option);
+    m.controls->excludes(m.headless)->excludes(m.data)->excludes(m.screenshot)->excludes(m.host)->excludes(m.join);
+    m.controls->excludes(m.catalogue)->excludes(m.tournament);
+}
+
+// What the parser cannot check alone, and what follows from the options given:
+// a fault to report, or empty.
+std::string Settle(const Modes& m, const Given& given, RunOptions& options) {
+    if (*m.headless && !*m.script && !*m.cpuVsCpu) return "--headless needs --script or --cpu-vs-cpu";
+    for (CLI::Option* option : {m.seed, m.framesCap})
+        if (*option && !*m.tournament && !*m.cpuVsCpu)
+            return option->get_name() + " needs --tournament or --cpu-vs-cpu";
+    for (CLI::Option* option : m.onlineOnly)
+        if (*option && !*m.host && !*m.join) return option->get_name() + " needs --host or --join";
+    if (*m.noRouter && !*m.host) return "--no-upnp needs --host";
+    options.online.askRouter = !given.noUpnp;
+    std::string portText = given.hostPort;
+    if (*m.join) {
+        const std::size_t colon = given.joinAddress.rfind(':');
+        options.online.joinHost = given.joinAddress.substr(0, colon);
+        if (colon != std::string::npos) portText = given.joinAddress.substr(colon + 1);
+        if (options.online.joinHost.empty()) return "--join needs a host name or address";
+    }
+    if (!portText.empty()) {
+        std::size_t used = 0;
+        int port = 0;
+        try {
+            port = std::stoi(portText, &used);
+        } catch (const std::exception&) {}
+        if (used != portText.size() || port < 1 || port > 65535) return "the port must be 1 to 65535: " + portText;
+        options.online.port = port;
+    }
+    options.online.hosting = bool(*m.host);
+
+    options.mode = *m.tournament          ? RunMode::Tournament
+                   : *m.catalogue         ? RunMode::Catalogue
+                   : *m.controls          ? RunMode::Controls
+                   : *m.headless          ? RunMode::Headless
+                   : (*m.host || *m.join) ? RunMode::Online
+                                          : RunMode::Window;
+    if (options.window.dataDir.empty()) options.window.dataDir = DefaultDataDir();
+    // Options that more than one run reads are parsed once and handed to each.
+    options.window.screenshotFile = options.headless.screenshotFile = given.screenshotFile;
+    options.headless.seed = options.tournament.seed;
+    options.headless.framesCap = options.tournament.framesCap;
+    return "";
+}
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) {
     CLI::App app{"Kravolt: a two-player robot battle game."};
+    Modes m;
+    Given given;
     const CLI::Range positive(1, INT_MAX);
 
-    auto* headless = app.add_flag("--headless")->description("run without window or audio device, input from --script");
-    auto* catalogue =
-        app.add_flag("--catalogue")->description("print the machine and weapon catalogue as JSON and exit");
-    auto* controls = app.add_flag("--controls")
-                         ->description("print the key and pad bindings in force, with where each came from, and exit");
-    auto* tournament = app.add_flag("--tournament")
-                           ->description(
-                               "every ordered pair of the machines with patterns fights, computer "
-                               "against computer; prints the figures");
-    std::string screenshotFile;
-    auto* data = app.add_option("--data", options.window.dataDir, "folder of the sound and music files")
-                     ->check(CLI::ExistingDirectory)
-                     ->type_name("DIR");
-    auto* screenshot =
-        app.add_option("--screenshot", screenshotFile, "save the last frame as a PNG")->type_name("FILE");
+    m.headless = app.add_flag("--headless")->description("run without window or audio device, input from --script");
+    m.catalogue = app.add_flag("--catalogue")->description("print the machine and weapon catalogue as JSON and exit");
+    m.controls = app.add_flag("--controls")
+                     ->description("print the key and pad bindings in force, with where each came from, and exit");
+    m.tournament = app.add_flag("--tournament")
+                       ->description(
+                           "every ordered pair of the machines with patterns fights, computer "
+                           "against computer; prints the figures");
+    m.data = app.add_option("--data", options.window.dataDir, "folder of the sound and music files")
+                 ->check(CLI::ExistingDirectory)
+                 ->type_name("DIR");
+    m.screenshot =
+        app.add_option("--screenshot", given.screenshotFile, "save the last frame as a PNG")->type_name("FILE");
 
     const std::string window = "Window";
-    const std::vector<CLI::Option*> windowOnly = {
+    m.windowOnly = {
         app.add_option("--scale", options.window.display.scale, "enlarge the window N times")
             ->check(positive)
             ->type_name("N")
@@ -80,20 +160,19 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     };
 
     const std::string online = "Online versus";
-    std::string hostPort, joinAddress;
-    auto* host = app.add_option("--host", hostPort, "host an online versus game on UDP PORT (default 7447)")
-                     ->expected(0, 1)
-                     ->type_name("[PORT]")
-                     ->group(online);
-    auto* join = app.add_option("--join", joinAddress, "join the online versus game hosted at HOST (default port 7447)")
-                     ->type_name("HOST[:PORT]")
-                     ->excludes(host)
-                     ->group(online);
-    bool noUpnp = false;
-    auto* noRouter =
-        app.add_flag("--no-upnp", noUpnp, "host without asking the router to open the port (NAT-PMP, UPnP)")
+    m.host = app.add_option("--host", given.hostPort, "host an online versus game on UDP PORT (default 7447)")
+                 ->expected(0, 1)
+                 ->type_name("[PORT]")
+                 ->group(online);
+    m.join =
+        app.add_option("--join", given.joinAddress, "join the online versus game hosted at HOST (default port 7447)")
+            ->type_name("HOST[:PORT]")
+            ->excludes(m.host)
             ->group(online);
-    const std::vector<CLI::Option*> onlineOnly = {
+    m.noRouter =
+        app.add_flag("--no-upnp", given.noUpnp, "host without asking the router to open the port (NAT-PMP, UPnP)")
+            ->group(online);
+    m.onlineOnly = {
         app.add_option("--delay", options.online.delay, "input delay in frames (default: from the round trip)")
             ->check(CLI::Range(0, 4))
             ->type_name("N")
@@ -109,11 +188,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     };
 
     const std::string run = "Headless";
-    auto* script = app.add_option("--script", options.headless.scriptFile, "input script (- = standard input)")
-                       ->type_name("FILE")
-                       ->group(run);
-    std::vector<CLI::Option*> headlessOnly = {
-        script,
+    m.script = app.add_option("--script", options.headless.scriptFile, "input script (- = standard input)")
+                   ->type_name("FILE")
+                   ->group(run);
+    m.headlessOnly = {
+        m.script,
         app.add_option("--frames", options.headless.frames, "run N frames (default: until the script ends)")
             ->check(positive)
             ->type_name("N")
@@ -134,23 +213,23 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
         app.add_flag("--versus", options.headless.versus, "hold the title's mode row at VS_Mode (a session's log)")
             ->group(run),
     };
-    auto* cpuVsCpu = app.add_option("--cpu-vs-cpu", options.headless.cpuVsCpu,
-                                    "one tournament fight of machines A and B instead of a script")
-                         ->expected(2)
-                         ->check(CLI::Range(1, 13))
-                         ->type_name("A B")
-                         ->group(run);
-    headlessOnly.push_back(cpuVsCpu);
+    m.cpuVsCpu = app.add_option("--cpu-vs-cpu", options.headless.cpuVsCpu,
+                                "one tournament fight of machines A and B instead of a script")
+                     ->expected(2)
+                     ->check(CLI::Range(1, 13))
+                     ->type_name("A B")
+                     ->group(run);
+    m.headlessOnly.push_back(m.cpuVsCpu);
 
     const std::string fights = "Computer fights";
-    auto* seed =
+    m.seed =
         app.add_option("--seed", options.tournament.seed, "the run's seed (default 1)")->type_name("S")->group(fights);
-    auto* framesCap =
+    m.framesCap =
         app.add_option("--frames-cap", options.tournament.framesCap, "a fight this long is a draw (default 3600)")
             ->check(positive)
             ->type_name("N")
             ->group(fights);
-    const std::vector<CLI::Option*> tournamentOnly = {
+    m.tournamentOnly = {
         app.add_option("--fights", options.tournament.fightsPerPair, "fights of each ordered pair (default 20)")
             ->check(positive)
             ->type_name("N")
@@ -163,21 +242,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
             ->group(fights),
     };
 
-    for (CLI::Option* option : {host, join}) option->excludes(headless);
-    for (CLI::Option* option : onlineOnly) option->excludes(headless);
-    for (CLI::Option* option : windowOnly) option->excludes(headless);
-    for (CLI::Option* option : headlessOnly) option->needs(headless);
-    cpuVsCpu->excludes(script);
-    for (CLI::Option* option : tournamentOnly) option->needs(tournament);
-    tournament->excludes(headless)->excludes(catalogue)->excludes(host)->excludes(join)->excludes(screenshot);
-    for (CLI::Option* option : windowOnly) tournament->excludes(option);
-    for (CLI::Option* option : windowOnly) catalogue->excludes(option);
-    for (CLI::Option* option : headlessOnly) catalogue->excludes(option);
-    catalogue->excludes(headless)->excludes(data)->excludes(screenshot)->excludes(host)->excludes(join);
-    for (CLI::Option* option : windowOnly) controls->excludes(option);
-    for (CLI::Option* option : headlessOnly) controls->excludes(option);
-    controls->excludes(headless)->excludes(data)->excludes(screenshot)->excludes(host)->excludes(join);
-    controls->excludes(catalogue)->excludes(tournament);
+    KeepModesApart(m);
 
     try {
         app.parse(argc, argv);
@@ -188,47 +253,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
         return 2;
     }
 
-    const auto fail = [](const std::string& message) {
-        std::cerr << "kravolt: " << message << " (see --help)\n";
-        return 2;
-    };
-    if (*headless && !*script && !*cpuVsCpu) return fail("--headless needs --script or --cpu-vs-cpu");
-    for (CLI::Option* option : {seed, framesCap})
-        if (*option && !*tournament && !*cpuVsCpu)
-            return fail(option->get_name() + " needs --tournament or --cpu-vs-cpu");
-    for (CLI::Option* option : onlineOnly)
-        if (*option && !*host && !*join) return fail(option->get_name() + " needs --host or --join");
-    if (*noRouter && !*host) return fail("--no-upnp needs --host");
-    options.online.askRouter = !noUpnp;
-    std::string portText = hostPort;
-    if (*join) {
-        const std::size_t colon = joinAddress.rfind(':');
-        options.online.joinHost = joinAddress.substr(0, colon);
-        if (colon != std::string::npos) portText = joinAddress.substr(colon + 1);
-        if (options.online.joinHost.empty()) return fail("--join needs a host name or address");
-    }
-    if (!portText.empty()) {
-        std::size_t used = 0;
-        int port = 0;
-        try {
-            port = std::stoi(portText, &used);
-        } catch (const std::exception&) {}
-        if (used != portText.size() || port < 1 || port > 65535)
-            return fail("the port must be 1 to 65535: " + portText);
-        options.online.port = port;
-    }
-    options.online.hosting = bool(*host);
-
-    options.mode = *tournament        ? RunMode::Tournament
-                   : *catalogue       ? RunMode::Catalogue
-                   : *controls        ? RunMode::Controls
-                   : *headless        ? RunMode::Headless
-                   : (*host || *join) ? RunMode::Online
-                                      : RunMode::Window;
-    if (options.window.dataDir.empty()) options.window.dataDir = DefaultDataDir();
-    // Options that more than one run reads are parsed once and handed to each.
-    options.window.screenshotFile = options.headless.screenshotFile = screenshotFile;
-    options.headless.seed = options.tournament.seed;
-    options.headless.framesCap = options.tournament.framesCap;
-    return std::nullopt;
+    const std::string fault = Settle(m, given, options);
+    if (fault.empty()) return std::nullopt;
+    std::cerr << "kravolt: " << fault << " (see --help)\n";
+    return 2;
 }

@@ -71,20 +71,17 @@ std::int32_t WinnerOf(std::int32_t knockOut, const PlayerState& p1, const Player
     return p1.Armor < 1 ? 0 : 1;
 }
 
-}  // namespace
 
-// The order of the steps decides fights: motion before firing, P1's weapons
-// before P2's, the knock-out test last.
-bool StepFight(Game& game, const Devices& devices, WeaponTally* tally) {
-    ScreenState& screen = game.Screen;
+// Shots age, the machines steer, turn to face each other, move and collide. The
+// field's shift this frame, which the shots follow.
+std::int32_t MoveMachines(Game& game, const Devices& devices) {
     auto& seats = game.Seats;
     PlayerState& p1 = seats[0].Player;
     PlayerState& p2 = seats[1].Player;
     const MachineData& m1 = seats[0].Machine;
     const MachineData& m2 = seats[1].Machine;
-    TCanvas& c = devices.BackBuffer;
 
-    if (screen.Stage == kStageEntrance) {
+    if (game.Screen.Stage == kStageEntrance) {
         p1.VelX = kEntranceSpeed;
         p2.VelX = -kEntranceSpeed;
     }
@@ -96,7 +93,7 @@ bool StepFight(Game& game, const Devices& devices, WeaponTally* tally) {
                 for (int j = 0; j < arms.Cols && j < kArmsCols; ++j) AgeShot(seat.Shots[w].Grid[i][j], arms, j);
         }
 
-    if (screen.Stage == kStageFight) {
+    if (game.Screen.Stage == kStageFight) {
         for (Seat& seat : seats) {
             const InputState& in = seat.Input;
             ApplyControls(seat.Player, in.Button, in.DirX, in.DirY, seat.Machine);
@@ -111,8 +108,13 @@ bool StepFight(Game& game, const Devices& devices, WeaponTally* tally) {
     MoveWithinField(p2, fieldShift);
 
     CollideMachines(p1, p2, m1, m2, devices.Audio);
-    DrawStatusPanel(c, game);
+    return fieldShift;
+}
 
+// Every shot of both seats fires, flies, hits and is drawn; `tally`, when given,
+// counts what each weapon fired, hit and took away.
+void FlyShots(Game& game, const Devices& devices, std::int32_t fieldShift, WeaponTally* tally) {
+    auto& seats = game.Seats;
     for (int seat = 0; seat < 2; ++seat) {
         PlayerState& owner = seats[seat].Player;
         PlayerState& target = seats[1 - seat].Player;
@@ -132,16 +134,19 @@ bool StepFight(Game& game, const Devices& devices, WeaponTally* tally) {
                         tally->Damage[seat][slot] += armorBefore - target.Armor;
                     }
                     shot.PosX += fieldShift;
-                    DrawWeapon(c, j, 0, shot, arms, owner);
+                    DrawWeapon(devices.BackBuffer, j, 0, shot, arms, owner);
                 }
         }
     }
+}
 
-    PlayerRecover(p1, m1);
-    PlayerRecover(p2, m2);
-    DrawPlayer(c, 0, p1, m1);
-    DrawPlayer(c, 0, p2, m2);
-
+// What the stage itself does this frame: the count after a knock-out, "Ready?"
+// fading, the result banner. True once the banner has stood its time.
+bool AdvanceStage(Game& game, const Devices& devices) {
+    ScreenState& screen = game.Screen;
+    const PlayerState& p1 = game.Seats[0].Player;
+    const PlayerState& p2 = game.Seats[1].Player;
+    TCanvas& c = devices.BackBuffer;
     switch (screen.Stage) {
     case kStageFight:
         if (screen.KnockOut == 0) {
@@ -181,4 +186,17 @@ bool StepFight(Game& game, const Devices& devices, WeaponTally* tally) {
         break;
     }
     return false;
+}
+
+}  // namespace
+
+// The order of the steps decides fights: motion before firing, P1's weapons
+// before P2's, the knock-out test last.
+bool StepFight(Game& game, const Devices& devices, WeaponTally* tally) {
+    const std::int32_t fieldShift = MoveMachines(game, devices);
+    DrawStatusPanel(devices.BackBuffer, game);
+    FlyShots(game, devices, fieldShift, tally);
+    for (Seat& seat : game.Seats) PlayerRecover(seat.Player, seat.Machine);
+    for (const Seat& seat : game.Seats) DrawPlayer(devices.BackBuffer, 0, seat.Player, seat.Machine);
+    return AdvanceStage(game, devices);
 }
