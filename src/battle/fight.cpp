@@ -71,7 +71,6 @@ std::int32_t WinnerOf(std::int32_t knockOut, const PlayerState& p1, const Player
     return p1.Armor < 1 ? 0 : 1;
 }
 
-
 // Shots age, the machines steer, turn to face each other, move and collide. The
 // field's shift this frame, which the shots follow.
 std::int32_t MoveMachines(Game& game, const Devices& devices) {
@@ -134,7 +133,7 @@ void FlyShots(Game& game, const Devices& devices, std::int32_t fieldShift, Weapo
                         tally->Damage[seat][slot] += armorBefore - target.Armor;
                     }
                     shot.PosX += fieldShift;
-                    DrawWeapon(devices.BackBuffer, j, 0, shot, arms, owner);
+                    DrawWeapon(devices.BackBuffer, j, kDraw, shot, arms, owner);
                 }
         }
     }
@@ -197,6 +196,6 @@ bool StepFight(Game& game, const Devices& devices, WeaponTally* tally) {
     DrawStatusPanel(devices.BackBuffer, game);
     FlyShots(game, devices, fieldShift, tally);
     for (Seat& seat : game.Seats) PlayerRecover(seat.Player, seat.Machine);
-    for (const Seat& seat : game.Seats) DrawPlayer(devices.BackBuffer, 0, seat.Player, seat.Machine);
+    for (const Seat& seat : game.Seats) DrawPlayer(devices.BackBuffer, kDraw, seat.Player, seat.Machine);
     return AdvanceStage(game, devices);
 }

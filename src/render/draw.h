@@ -4,12 +4,13 @@
 #include "data/game.h"
 #include "platform/canvas.h"
 
-// The figures of a fight, drawn into the back buffer. With `erase` set a
-// figure is drawn again in black, which covers it exactly.
-void DrawPlayer(TCanvas& c, std::uint8_t erase, const PlayerState& state, const MachineData& machine);
+// The figures of a fight, drawn into the back buffer. Erased, a figure is drawn
+// again in black, which covers it exactly.
+enum Ink : std::uint8_t { kDraw = 0, kErase = 1 };
+
+void DrawPlayer(TCanvas& c, Ink ink, const PlayerState& state, const MachineData& machine);
 // Shot `shot` of column `j` of a weapon.
-void DrawWeapon(TCanvas& c, std::int32_t j, std::uint8_t erase, const Shot& shot, const ArmsData& arms,
-                const PlayerState& owner);
+void DrawWeapon(TCanvas& c, std::int32_t j, Ink ink, const Shot& shot, const ArmsData& arms, const PlayerState& owner);
 
 // The status panel over the fight: names, armour and energy bars, weapon lines.
 void DrawStatusPanel(TCanvas& c, const Game& game);

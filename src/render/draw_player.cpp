@@ -3,8 +3,8 @@
 #include "render/draw.h"
 #include "render/draw_rules.h"
 
-bool MachineColour(std::uint8_t erase, std::uint8_t condition, std::int32_t playerNo, TColor& colour) {
-    if (erase == 1)
+bool MachineColour(Ink ink, std::uint8_t condition, std::int32_t playerNo, TColor& colour) {
+    if (ink == kErase)
         colour = clBlack;
     else if (condition == kHit)
         colour = clWhite;
@@ -19,13 +19,13 @@ bool MachineColour(std::uint8_t erase, std::uint8_t condition, std::int32_t play
 
 // A machine is an arrow as wide and high as its collision box: a spine through
 // the centre, a head the way it faces and, while guarding, a bar across the tip.
-void DrawPlayer(TCanvas& c, std::uint8_t erase, const PlayerState& state, const MachineData& machine) {
+void DrawPlayer(TCanvas& c, Ink ink, const PlayerState& state, const MachineData& machine) {
     // The condition byte reads as signed: 128 and above are not a machine either.
     if (std::int8_t(state.Condition) < kHit) return;
 
     c.Pen.Width = 4;
     TColor colour;
-    if (MachineColour(erase, state.Condition, state.PlayerNo, colour)) {
+    if (MachineColour(ink, state.Condition, state.PlayerNo, colour)) {
         c.Pen.Color = colour;
         c.Brush.Color = colour;
     }

@@ -48,14 +48,13 @@ bool ShotColour(std::int32_t code, std::int32_t ownerPlayerNo, TColor& colour) {
 
 // The colour follows the shot's column (every shot of a volley keeps its own
 // colour), while how it moves, and so what figure it is, follows its own row.
-void DrawWeapon(TCanvas& c, std::int32_t j, std::uint8_t erase, const Shot& shot, const ArmsData& arms,
-                const PlayerState& owner) {
+void DrawWeapon(TCanvas& c, std::int32_t j, Ink ink, const Shot& shot, const ArmsData& arms, const PlayerState& owner) {
     if (shot.Active != 1 || shot.Visible == 0) return;
     const ArmsStep& column = ProgrammeStep(arms, j, shot.Step);
     const ArmsStep& row = ProgrammeStep(arms, shot.Row, shot.Step);
 
     TColor colour = clBlack;
-    if (erase == 1 || ShotColour(column.Colour, owner.PlayerNo, colour)) {
+    if (ink == kErase || ShotColour(column.Colour, owner.PlayerNo, colour)) {
         c.Pen.Color = colour;
         c.Brush.Color = colour;
     }

@@ -22,8 +22,8 @@ void DrawAndErase(const Game& game, TCanvas& c) {
         for (int w = 0; w < 4; ++w)
             for (int i = 0; i < seat.Arms[w].Rows; ++i)
                 for (int j = 0; j < seat.Arms[w].Cols; ++j)
-                    DrawWeapon(c, j, 0, seat.Shots[w].Grid[i][j], seat.Arms[w], seat.Player);
-    for (const Seat& seat : game.Seats) DrawPlayer(c, 0, seat.Player, seat.Machine);
+                    DrawWeapon(c, j, kDraw, seat.Shots[w].Grid[i][j], seat.Arms[w], seat.Player);
+    for (const Seat& seat : game.Seats) DrawPlayer(c, kDraw, seat.Player, seat.Machine);
 }
 
 TEST(Allocation, DrawingAFightAllocatesNothingOnceWarm) {

@@ -54,9 +54,9 @@ TEST_F(FightTrail, TheFieldShowsOnlyTheCurrentFramesFigures) {
                         for (int j = 0; j < seat.Arms[k].Cols; ++j) {
                             const Shot& shot = seat.Shots[k].Grid[i][j];
                             shotsSeen += shot.Active == 1 && shot.Visible == 1;
-                            DrawWeapon(c, j, 0, shot, seat.Arms[k], seat.Player);
+                            DrawWeapon(c, j, kDraw, shot, seat.Arms[k], seat.Player);
                         }
-            for (const Seat& seat : game->Seats) DrawPlayer(c, 0, seat.Player, seat.Machine);
+            for (const Seat& seat : game->Seats) DrawPlayer(c, kDraw, seat.Player, seat.Machine);
             const long at = FirstDifference(shown, c.Pixels(), w, h);
             ASSERT_EQ(at, -1) << "machines " << pair[0] << " and " << pair[1] << ", fight frame " << n << ": pixel ("
                               << at % w << ", " << at / w << ") is not explained";

@@ -43,10 +43,10 @@ protected:
                 const ArmsData& arms = seat.Arms[w];
                 for (int i = 0; i < arms.Rows; ++i)
                     for (int j = 0; j < arms.Cols; ++j)
-                        DrawWeapon(Canvas(), j, 0, seat.Shots[w].Grid[i][j], arms, seat.Player);
+                        DrawWeapon(Canvas(), j, kDraw, seat.Shots[w].Grid[i][j], arms, seat.Player);
             }
-        DrawPlayer(Canvas(), 0, game->Seats[0].Player, game->Seats[0].Machine);
-        DrawPlayer(Canvas(), 0, game->Seats[1].Player, game->Seats[1].Machine);
+        DrawPlayer(Canvas(), kDraw, game->Seats[0].Player, game->Seats[0].Machine);
+        DrawPlayer(Canvas(), kDraw, game->Seats[1].Player, game->Seats[1].Machine);
     }
 };
 

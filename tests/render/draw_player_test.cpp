@@ -12,34 +12,34 @@ using DrawPlayer = RenderFixture;
 // when nothing was drawn.
 TEST_F(DrawPlayer, ColourBySeatHitAndErase) {
     struct Case {
-        std::uint8_t erase;
+        Ink ink;
         std::uint8_t condition;
         std::int32_t playerNo;
         TColor expected;  // at the centre; clGray: nothing drawn
     };
     const Case cases[] = {
-        {0, kNormal, 1, clBlue},
-        {0, kRecoil, 1, clBlue},
-        {0, kLunge, 2, clRed},
-        {0, kNormal, 2, clRed},
-        {0, kHit, 1, clWhite},
-        {0, kHit, 2, clWhite},
-        {1, kHit, 1, clBlack},
-        {1, kNormal, 2, clBlack},
-        {1, kLunge, 7, clBlack},
-        {2, kNormal, 1, clBlue},
-        {0, kNormal, 3, clYellow},
-        {0, kNormal, 0, clYellow},
+        {kDraw, kNormal, 1, clBlue},
+        {kDraw, kRecoil, 1, clBlue},
+        {kDraw, kLunge, 2, clRed},
+        {kDraw, kNormal, 2, clRed},
+        {kDraw, kHit, 1, clWhite},
+        {kDraw, kHit, 2, clWhite},
+        {kErase, kHit, 1, clBlack},
+        {kErase, kNormal, 2, clBlack},
+        {kErase, kLunge, 7, clBlack},
+        {Ink(2), kNormal, 1, clBlue},  // only kErase erases
+        {kDraw, kNormal, 3, clYellow},
+        {kDraw, kNormal, 0, clYellow},
         // Below 2, also as a signed byte, a machine is neither drawn nor erased.
-        {0, 0, 1, clGray},
-        {0, 1, 2, clGray},
-        {1, 0, 1, clGray},
-        {1, 1, 2, clGray},
-        {0, 128, 1, clGray},
-        {1, 255, 1, clGray},
+        {kDraw, 0, 1, clGray},
+        {kDraw, 1, 2, clGray},
+        {kErase, 0, 1, clGray},
+        {kErase, 1, 2, clGray},
+        {kDraw, 128, 1, clGray},
+        {kErase, 255, 1, clGray},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("erase " + std::to_string(c.erase) + " condition " + std::to_string(c.condition) + " player " +
+        SCOPED_TRACE("ink " + std::to_string(c.ink) + " condition " + std::to_string(c.condition) + " player " +
                      std::to_string(c.playerNo));
         Clear(clGray);
         Canvas().Pen.Color = clYellow;  // what an earlier drawing left
@@ -49,7 +49,7 @@ TEST_F(DrawPlayer, ColourBySeatHitAndErase) {
         state.PosY = 200;
         state.Condition = c.condition;
         state.PlayerNo = c.playerNo;
-        ::DrawPlayer(Canvas(), c.erase, state, game->Seats[0].Machine);
+        ::DrawPlayer(Canvas(), c.ink, state, game->Seats[0].Machine);
         EXPECT_EQ(At(300, 200), c.expected);
         if (c.expected == clGray) {
             EXPECT_EQ(Count(clGray), 795 * 580);
@@ -72,7 +72,7 @@ TEST_F(DrawPlayer, HeadPointsTheWayItFacesAndTheGuardBarSitsAtTheTip) {
         state.PosY = 200;
         state.Facing = c.facing;
         state.GuardFlag = c.guard;
-        ::DrawPlayer(Canvas(), 0, state, game->Seats[0].Machine);
+        ::DrawPlayer(Canvas(), kDraw, state, game->Seats[0].Machine);
 
         const int ahead = c.facing == 1 ? 1 : -1;
         // Spine from x 275 to 325 both ways.
@@ -99,9 +99,9 @@ TEST_F(DrawPlayer, EraseCoversTheDrawnMachineExactly) {
     state.PosY = 333;
     state.GuardFlag = 1;
     state.Condition = kHit;
-    ::DrawPlayer(Canvas(), 0, state, game->Seats[1].Machine);
+    ::DrawPlayer(Canvas(), kDraw, state, game->Seats[1].Machine);
     EXPECT_GT(Count(clWhite), 100);
-    ::DrawPlayer(Canvas(), 1, state, game->Seats[1].Machine);
+    ::DrawPlayer(Canvas(), kErase, state, game->Seats[1].Machine);
     EXPECT_EQ(Count(clBlack), 795 * 580);
 }
 

@@ -30,8 +30,8 @@ protected:
         return s;
     }
 
-    void Draw(std::int32_t j, std::uint8_t erase = 0, int owner = 0) {
-        ::DrawWeapon(Canvas(), j, erase, shot, arms, game->Seats[owner].Player);
+    void Draw(std::int32_t j, Ink ink = kDraw, int owner = 0) {
+        ::DrawWeapon(Canvas(), j, ink, shot, arms, game->Seats[owner].Player);
     }
 
     ArmsData arms{};
@@ -102,11 +102,11 @@ TEST_F(DrawWeapon, ColourCodes) {
         Canvas().Brush.Color = clAqua;
         Canvas().Pen.Color = clAqua;
         arms.Steps[0][0] = Step(kBox, c.code, kStraight, 4, 4);
-        Draw(0, 0, c.owner);
+        Draw(0, kDraw, c.owner);
         EXPECT_EQ(At(400, 300), c.expected);
         // Erasing draws black whatever the code.
         Clear(clWhite);
-        Draw(0, 1, c.owner);
+        Draw(0, kErase, c.owner);
         EXPECT_EQ(At(400, 300), clBlack);
     }
     // Owner colour follows PlayerNo, not the seat.
@@ -132,8 +132,8 @@ TEST_F(DrawWeapon, HiddenEndedAndStrikingShotsAreNotDrawnNorErased) {
         shot.Active = c.active;
         shot.Visible = c.visible;
         Clear(clGray);
-        Draw(0, 0);
-        Draw(0, 1);
+        Draw(0, kDraw);
+        Draw(0, kErase);
         EXPECT_EQ(Count(clGray), 795 * 580);
     }
 }
