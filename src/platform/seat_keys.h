@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/bindings.h"
+#include "platform/actions.h"
 
 // Virtual-key codes of one seat. The seven button keys are listed in the order
 // of their weights in the held-keys mask: the n-th key adds 1 << n.

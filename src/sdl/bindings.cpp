@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/bindings.h"
+#include "sdl/bindings.h"
 #include "sdl/keymap.h"
 
 namespace platform {

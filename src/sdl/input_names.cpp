@@ -1,6 +1,6 @@
 #include <SDL.h>
 
-#include "platform/bindings.h"
+#include "sdl/bindings.h"
 #include "sdl/input_names.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/bindings.h"
 #include "platform/press.h"
 #include "platform/system.h"
+#include "sdl/bindings.h"
 
 struct _SDL_Joystick;
 struct _SDL_GameController;

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/bindings.h"
 #include "platform/canvas.h"
 #include "platform/cursor.h"
 #include "platform/press.h"
+#include "sdl/bindings.h"
 
 // The main window as the game's form resource made it; the backend shows it.
 struct TForm {

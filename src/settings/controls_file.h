@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bindings.h"
+#include "sdl/bindings.h"
 
 // The player's controls file, `controls.toml` in the game's settings folder:
 // a table for each seat ([player1], [player2]) and one for pads ([pad], with a

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/bindings.h"
 #include "platform/canvas.h"
 #include "platform/press.h"
+#include "sdl/bindings.h"
 
 // The controls screen of the window: both seats' actions with their keys and
 // pad inputs, to be bound anew with the keyboard alone or a pad alone. It lives

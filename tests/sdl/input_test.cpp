@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/bindings.h"
 #include "platform/pad.h"
+#include "sdl/bindings.h"
 #include "sdl/joysticks.h"
 #include "sdl/keymap.h"
 

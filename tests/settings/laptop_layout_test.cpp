@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/bindings.h"
 #include "records/script.h"
+#include "sdl/bindings.h"
 #include "support/run_helpers.h"
 
 namespace {
