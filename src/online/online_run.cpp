@@ -10,19 +10,19 @@
 #include <sstream>
 #include <vector>
 
-#include "records/catalogue_json.h"
-#include "window/guarded_frame.h"
-#include "window/frame_clock.h"
-#include "window/game_window.h"
-#include "records/output_file.h"
-#include "online/session_script.h"
-#include "records/version.h"
 #include "game/frame_step.h"
 #include "net/enet_link.h"
 #include "net/link_quality.h"
 #include "net/port_mapping.h"
 #include "net/rollback_session.h"
+#include "online/session_script.h"
+#include "records/catalogue_json.h"
+#include "records/output_file.h"
+#include "records/version.h"
 #include "sdl/audio_mixer.h"
+#include "window/frame_clock.h"
+#include "window/guarded_frame.h"
+#include "window/window_run.h"
 
 namespace {
 
@@ -104,27 +104,21 @@ void SayGoodbye(EnetLink& link, const RollbackSession& session, std::int64_t out
 }  // namespace
 
 int RunOnline(const WindowRunOptions& options, const OnlineOptions& online) {
-    WindowInput replay;
-    if (!replay.Load(options.replayFile)) return 2;
-
-    std::unique_ptr<platform::Window> window = OpenGameWindow(options.display);
-    if (!window) return 1;
-    std::unique_ptr<platform::MixerDevice> audio = platform::OpenMixerAudio(options.dataDir);
-    FrameInputDevice input;
     LinkTime time;
-    const int fps = options.display.uncapped ? 60 : options.display.fps;
-    FrameClock clock(time, options.display.uncapped ? 0 : fps);
-    platform::AudioDevice& sound = audio ? *audio : platform::NoAudio();
-    auto game = std::make_unique<Game>();
-    auto view = std::make_unique<View>();
-    // Made again for every use: a session that ends gives the game a new view.
-    const auto devices = [&] { return Devices(*view, input, sound, clock); };
-    StartGame(*game, devices());
+    WindowRun run(options, time);
+    if (!run.LoadReplay()) return 2;
+    if (!run.OpenWindow()) return 1;
+    platform::Window* window = &run.window();
+    FrameClock& clock = run.clock();
+    const int fps = run.Fps();
+    platform::AudioDevice& sound = run.mixer() ? *run.mixer() : platform::NoAudio();
+    Game* game = &run.game();
+    const auto devices = [&] { return run.devices(); };
 
     std::string error;
     const LinkSimulation sim{online.simLatencyMs, online.simLossPercent};
     std::unique_ptr<EnetLink> link = online.hosting ? EnetLink::Listen(online.port, sim, error)
-                                                     : EnetLink::Connect(online.joinHost, online.port, sim, error);
+                                                    : EnetLink::Connect(online.joinHost, online.port, sim, error);
     if (!link) {
         std::cerr << "kravolt: " << error << "\n";
         return 1;
@@ -134,7 +128,7 @@ int RunOnline(const WindowRunOptions& options, const OnlineOptions& online) {
     const Offer offer{TextHash(version.data(), version.size()), TextHash(catalogue.data(), catalogue.size()),
                       online.delay, 1000.0 / fps};
     window->SetOverlay(online.hosting ? "waiting for a player on UDP port " + std::to_string(online.port)
-                                       : "joining " + online.joinHost + ":" + std::to_string(online.port));
+                                      : "joining " + online.joinHost + ":" + std::to_string(online.port));
     // The router is asked beside the window; what it answered joins the line once it has.
     std::optional<PortMapping> router;
     if (online.hosting) router.emplace(link->Port(), online.askRouter);
@@ -145,21 +139,21 @@ int RunOnline(const WindowRunOptions& options, const OnlineOptions& online) {
             routerAnswers = router->Answers();
             window->SetOverlay("waiting for a player: " + router->Line());
         }
-        window->Present(view->Surface, game->Cursor);
+        run.Present();
         return true;
     };
     int delay = 0;
     std::string message;
     const auto refused = [](const std::string& why) { std::cerr << "kravolt: refused the player at " << why << "\n"; };
     if (!link->Handshake(offer, waiting, delay, message, refused)) {
-        StopGame(devices());
+        run.StopGame();
         if (message.empty()) return 0;  // the window was closed while waiting
         std::cerr << "kravolt: cannot play online: " << message << "\n";
         return 1;
     }
 
     const int localSeat = online.hosting ? 0 : 1;
-    auto session = std::make_unique<RollbackSession>(*game, *view, RunVersusFrame, localSeat, delay, sound, clock);
+    auto session = std::make_unique<RollbackSession>(*game, run.view(), RunVersusFrame, localSeat, delay, sound, clock);
     // Silence is judged on what the session needs: a side that waits for the other
     // side's inputs and hears no new one for 3 s stops waiting, whatever else comes.
     auto lastInput = Clock::now();
@@ -187,9 +181,8 @@ int RunOnline(const WindowRunOptions& options, const OnlineOptions& online) {
         time.serviceFor = nullptr;
         session.reset();
         link.reset();
-        StopGame(devices());
-        view = std::make_unique<View>();
-        StartGame(*game, devices());
+        run.StopGame();
+        run.RestartGame();
         window->SetOverlay(why);
         noticeUntil = Clock::now() + kNoticeFor;
     };
@@ -201,7 +194,7 @@ int RunOnline(const WindowRunOptions& options, const OnlineOptions& online) {
                  ", the last one both players' inputs are known of";
     };
 
-    for (int frame = 1; window->PumpEvents();) {
+    while (window->PumpEvents()) {
         if (session) {
             EnetLink::Event event = link->Service(0, receive);
             // Too far ahead of the other side: wait a little for its inputs within this frame.
@@ -235,7 +228,7 @@ int RunOnline(const WindowRunOptions& options, const OnlineOptions& online) {
                     session->Finish();
                     SayGoodbye(*link, *session);
                     link->Hangup();
-                    window->Present(view->Surface, game->Cursor);
+                    run.Present();
                     endSession(endWhy);
                 }
             }
@@ -243,8 +236,8 @@ int RunOnline(const WindowRunOptions& options, const OnlineOptions& online) {
         bool ran = true;
         if (session) {
             if (session->CanAdvance()) {
-                replay.Next(frame, *window, input.frame);
-                session->Advance(ReadLocalSeat(input));
+                run.ReadInput();
+                session->Advance(ReadLocalSeat(run.input()));
             } else {
                 ran = false;  // shown again as it was: the other side is behind
             }
@@ -257,17 +250,15 @@ int RunOnline(const WindowRunOptions& options, const OnlineOptions& online) {
                 nextStatus = Clock::now() + kOverlayEvery;
             }
         } else {
-            replay.Next(frame, *window, input.frame);
-            RunFrame(*game, devices(), frame);
+            run.ReadInput();
+            RunFrame(*game, devices(), run.Frame());
             if (noticeUntil && Clock::now() >= *noticeUntil) {
                 window->SetOverlay("");
                 noticeUntil.reset();
             }
         }
-        window->Present(view->Surface, game->Cursor);
-        if (ran && frame == options.exitAfter) break;
-        if (ran) ++frame;
-        clock.WaitForNextFrame();
+        run.Present();
+        if (run.EndFrame(ran)) break;
     }
 
     // This side leaves: the session ends after its last frame, or earlier where the
@@ -284,10 +275,10 @@ int RunOnline(const WindowRunOptions& options, const OnlineOptions& online) {
         }
         session->Finish();
         link->Hangup();
-        window->Present(view->Surface, game->Cursor);
+        run.Present();
         if (!options.recordFile.empty() && !WriteLog(*session, options.recordFile)) exitCode = 1;
     }
-    const bool saved = SaveScreenshotIfAsked(view->BackBuffer, options.screenshotFile);
-    StopGame(devices());
+    const bool saved = run.SaveScreenshot();
+    run.StopGame();
     return saved ? exitCode : 1;
 }
