@@ -38,8 +38,10 @@ public:
     FrameInputDevice& input() { return input_; }
     Game& game() { return *game_; }
     View& view() { return *view_; }
+    // What the game sounds on: the mixer, or silence.
+    platform::AudioDevice& audio() { return audio_ ? *audio_ : platform::NoAudio(); }
     // The game's devices, on its view of the moment.
-    Devices devices() { return Devices(*view_, input_, audio_ ? *audio_ : platform::NoAudio(), *clock_); }
+    Devices devices() { return Devices(*view_, input_, audio(), *clock_); }
     // Frames per second of the pace; 60 when the pace is not kept.
     int Fps() const { return options_.display.uncapped ? 60 : options_.display.fps; }
 
