@@ -145,13 +145,23 @@ bool EnetLink::NextMessage(int waitMs, Message& m) {
     }
 }
 
+EnetLink::Handshaking EnetLink::StepHandshake(const Offer& mine, int& delay, std::string& message,
+                                              const std::function<void(const std::string&)>& refused) {
+    message.clear();
+    if (!admission_) return JoinStep(mine, delay, message);
+    if (!handshake_) admission_->SetRefused(refused);
+    if (refused) return HostStep(mine, delay, refused);
+    return HostStep(mine, delay, [](const std::string&) {});
+}
+
 bool EnetLink::Handshake(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message,
                          const std::function<void(const std::string&)>& refused) {
     message.clear();
-    if (!admission_) return JoinSide(mine, waiting, delay, message);
-    admission_->SetRefused(refused);
-    return HostSide(
-        mine, waiting, delay, refused ? refused : [](const std::string&) {});
+    while (waiting()) {
+        const Handshaking now = StepHandshake(mine, delay, message, refused);
+        if (now != Handshaking::Going) return now == Handshaking::Playing;
+    }
+    return false;
 }
 
 ENetPeer* EnetLink::CarryOut(HostHandshake::Actions& actions, int& delay,
@@ -222,77 +232,78 @@ ENetPeer* EnetLink::HearJoiners(HostHandshake& handshake, HostHandshake::Actions
     return chosen;
 }
 
-bool EnetLink::HostSide(const Offer& mine, const std::function<bool()>& waiting, int& delay,
-                        const std::function<void(const std::string&)>& refused) {
-    HostHandshake handshake(mine);
-    HostHandshake::Actions actions;
-    admission_->ForgetLetGo();
-    ENetHost* host = host_->Raw();
-    // The window is served only in quiet moments, so no message waits on it.
-    for (;;) {
-        if (!waiting()) return false;
-        if (HearJoiners(handshake, actions, delay, refused)) break;
-        // Joiners that have not finished in time are let go; strangers' unfinished connections too.
-        for (ENetPeer* p = host->peers; p < host->peers + host->peerCount; ++p) {
-            const std::size_t slot = admission_->SlotOf(p);
-            if (admission_->TakeLetGo(slot) || p->state == ENET_PEER_STATE_DISCONNECTED)
-                handshake.Left(slot, false, actions);
-        }
-        handshake.Tick(MicrosSinceStartNow(), actions);
-        CarryOut(actions, delay, refused);
-        admission_->Sweep(peer_);
+EnetLink::Handshaking EnetLink::HostStep(const Offer& mine, int& delay,
+                                         const std::function<void(const std::string&)>& refused) {
+    if (!handshake_) {
+        admission_->ForgetLetGo();
+        handshake_ = std::make_unique<HostHandshake>(mine);
     }
-
-    for (ENetPeer* p = host->peers; p < host->peers + host->peerCount; ++p)
-        if (p != peer_ && p->state != ENET_PEER_STATE_DISCONNECTED) enet_peer_reset(p);
-    SendDue(false);
-    return true;
+    ENetHost* host = host_->Raw();
+    // A step hears joiners for a moment; the window is served between steps, in quiet moments, so no message waits on
+    // it.
+    if (HearJoiners(*handshake_, actions_, delay, refused)) {
+        for (ENetPeer* p = host->peers; p < host->peers + host->peerCount; ++p)
+            if (p != peer_ && p->state != ENET_PEER_STATE_DISCONNECTED) enet_peer_reset(p);
+        SendDue(false);
+        handshake_.reset();
+        return Handshaking::Playing;
+    }
+    // Joiners that have not finished in time are let go; strangers' unfinished connections too.
+    for (ENetPeer* p = host->peers; p < host->peers + host->peerCount; ++p) {
+        const std::size_t slot = admission_->SlotOf(p);
+        if (admission_->TakeLetGo(slot) || p->state == ENET_PEER_STATE_DISCONNECTED)
+            handshake_->Left(slot, false, actions_);
+    }
+    handshake_->Tick(MicrosSinceStartNow(), actions_);
+    CarryOut(actions_, delay, refused);
+    admission_->Sweep(peer_);
+    return Handshaking::Going;
 }
 
-bool EnetLink::JoinSide(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message) {
-    Message m;
-    bool connected = false;
-    for (const auto until = LinkClock::now() + kConnectLimit; !connected && LinkClock::now() < until;) {
-        if (!waiting()) return false;
-        budget_ = kMessagesPerStep;
+EnetLink::Handshaking EnetLink::JoinStep(const Offer& mine, int& delay, std::string& message) {
+    budget_ = kMessagesPerStep;
+    if (!helloSent_) {
+        if (joinUntil_ == LinkClock::time_point{}) joinUntil_ = LinkClock::now() + kConnectLimit;
+        if (LinkClock::now() >= joinUntil_) {
+            message = "no game answered in 5 s (is the host running kravolt --host, and its UDP port open?)";
+            return Handshaking::Failed;
+        }
         ENetEvent event;
-        if (ServiceHost(event, 50) <= 0) continue;
-        if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+        if (ServiceHost(event, 50) <= 0) return Handshaking::Going;
         if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        if (event.type != ENET_EVENT_TYPE_CONNECT) return Handshaking::Going;
+        Message hello;
+        hello.Kind = MessageKind::Hello;
+        hello.ProgramHash = mine.ProgramHash;
+        hello.CatalogueHash = mine.CatalogueHash;
+        hello.AskedDelay = std::int8_t(mine.Delay);
+        Queue(hello, true);
+        SendDue(false);
+        helloSent_ = true;
+        // The host answers within its probes' time; a host that says nothing sound for long is not one.
+        joinUntil_ = LinkClock::now() + 2 * kAnswerLimit;
+        return Handshaking::Going;
     }
-    if (!connected) {
-        message = "no game answered in 5 s (is the host running kravolt --host, and its UDP port open?)";
-        return false;
+    Message m;
+    const bool got = LinkClock::now() < joinUntil_ && NextMessage(50, m);
+    if (disconnected_ || (!got && LinkClock::now() >= joinUntil_)) {
+        message = "the host stopped answering";
+        return Handshaking::Failed;
     }
-
-    Message hello;
-    hello.Kind = MessageKind::Hello;
-    hello.ProgramHash = mine.ProgramHash;
-    hello.CatalogueHash = mine.CatalogueHash;
-    hello.AskedDelay = std::int8_t(mine.Delay);
-    Queue(hello, true);
-    // The host answers within its probes' time; a host that says nothing sound for long is not one.
-    for (auto until = LinkClock::now() + 2 * kAnswerLimit; LinkClock::now() < until;) {
-        budget_ = kMessagesPerStep;
-        const bool got = NextMessage(50, m);
-        if (!got && !waiting()) return false;
-        if (disconnected_) break;
-        if (!got) continue;
-        until = LinkClock::now() + 2 * kAnswerLimit;
-        if (m.Kind == MessageKind::Welcome) {
-            delay = m.Delay;
-            return true;
-        }
-        if (m.Kind == MessageKind::Reject) {
-            enet_peer_disconnect(peer_, 0);
-            enet_host_flush(host_->Raw());
-            message = RejectText(m.Reason);
-            return false;
-        }
-        ++discards_.Unsound;
+    if (!got) return Handshaking::Going;
+    joinUntil_ = LinkClock::now() + 2 * kAnswerLimit;
+    if (m.Kind == MessageKind::Welcome) {
+        delay = m.Delay;
+        return Handshaking::Playing;
     }
-    message = "the host stopped answering";
-    return false;
+    if (m.Kind == MessageKind::Reject) {
+        enet_peer_disconnect(peer_, 0);
+        enet_host_flush(host_->Raw());
+        message = RejectText(m.Reason);
+        return Handshaking::Failed;
+    }
+    ++discards_.Unsound;
+    return Handshaking::Going;
 }
 
 void EnetLink::Send(const InputPacket& packet) {

@@ -31,14 +31,21 @@ public:
     static std::unique_ptr<EnetLink> Connect(const std::string& host, int port, const LinkSimulation& sim,
                                              std::string& error);
 
-    // The host waits for a joiner (while `waiting()` holds), checks what it runs
-    // and asks for, times the round trip and settles the input delay; the joiner
-    // says hello and takes the host's answer. True with `delay` set once both
-    // sides play; false with `message` set when they cannot, or with it empty
-    // when `waiting()` gave up. A host lets go of a joiner it cannot play with,
-    // tells `refused` who and why (the joiner ends with the same words), and
-    // waits on; only `waiting()` ends its wait. Once the session runs, a joiner
-    // is told it is taken, and `refused` hears of it too.
+    // Where the handshake stands after a step of it.
+    enum class Handshaking { Going, Playing, Failed };
+    // One step of the handshake, about 50 ms at most; the first begins it. The
+    // host waits for a joiner, checks what it runs and asks for, times the round
+    // trip and settles the input delay; the joiner says hello and takes the host's
+    // answer. Playing with `delay` set once both sides play; Failed with `message`
+    // set when they cannot. A host lets go of a joiner it cannot play with, tells
+    // `refused` who and why (the joiner ends with the same words), and waits on:
+    // only its caller ends its wait. Once the session runs, a joiner is told it is
+    // taken, and `refused` hears of it too.
+    Handshaking StepHandshake(const Offer& mine, int& delay, std::string& message,
+                              const std::function<void(const std::string&)>& refused = {});
+    // The whole handshake, for a caller with nothing else to do: its steps while
+    // `waiting()` holds. True once both sides play; false with `message` set when
+    // they cannot, or with it empty when `waiting()` gave up.
     bool Handshake(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message,
                    const std::function<void(const std::string&)>& refused = {});
 
@@ -70,14 +77,13 @@ public:
 
 private:
     EnetLink(bool hosting, std::unique_ptr<EnetHost> host);
-    bool HostSide(const Offer& mine, const std::function<bool()>& waiting, int& delay,
-                  const std::function<void(const std::string&)>& refused);
+    Handshaking HostStep(const Offer& mine, int& delay, const std::function<void(const std::string&)>& refused);
     // Hears joiners for a moment and carries out what the handshake decides; the joiner who plays, once one does.
     _ENetPeer* HearJoiners(HostHandshake& handshake, HostHandshake::Actions& actions, int& delay,
                            const std::function<void(const std::string&)>& refused);
     _ENetPeer* CarryOut(HostHandshake::Actions& actions, int& delay,
                         const std::function<void(const std::string&)>& refused);
-    bool JoinSide(const Offer& mine, const std::function<bool()>& waiting, int& delay, std::string& message);
+    Handshaking JoinStep(const Offer& mine, int& delay, std::string& message);
     // To `to`, or to the peer of the session when null.
     void Queue(const Message& m, bool reliable, _ENetPeer* to = nullptr);
     void SendDue(bool all);
@@ -100,6 +106,11 @@ private:
     Discards discards_;
     std::unique_ptr<EnetHost> host_;
     std::unique_ptr<Admission> admission_;  // the host's door; a joiner has none
+    // The handshake under way: the host's joiners, or how far the joiner has got.
+    std::unique_ptr<HostHandshake> handshake_;
+    HostHandshake::Actions actions_;
+    bool helloSent_ = false;
+    LinkClock::time_point joinUntil_{};  // when the joiner gives up; unset before its first step
     _ENetPeer* peer_ = nullptr;
     bool disconnected_ = false;
     bool leaving_ = false;
