@@ -1,8 +1,8 @@
 #include "window/attract.h"
 
-#include "tournament/tournament.h"
 #include "render/draw.h"
 #include "screens/screens.h"
+#include "tournament/tournament.h"
 
 namespace {
 

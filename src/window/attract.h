@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "records/script.h"
 #include "data/game.h"
 #include "game/computer_fight.h"
 #include "platform/view.h"
+#include "records/script.h"
 
 // Whether a frame's devices show that somebody is there: a key held, a joystick
 // button down, or a joystick off its centre.

@@ -2,11 +2,12 @@
 
 #include <iostream>
 
-#include "settings/controls_file.h"
 #include "records/output_file.h"
 #include "sdl/window.h"
+#include "settings/controls_file.h"
 
-std::unique_ptr<platform::Window> OpenGameWindow(const platform::WindowOptions& options, const platform::Bindings& bindings) {
+std::unique_ptr<platform::Window> OpenGameWindow(const platform::WindowOptions& options,
+                                                 const platform::Bindings& bindings) {
     // The window takes the form's shape from the form resource, before the game is built.
     const TForm shape;
     std::string error;

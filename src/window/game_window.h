@@ -7,7 +7,8 @@
 
 // Opens the game's window as the options ask, its input read with `bindings`;
 // null after one message on standard error.
-std::unique_ptr<platform::Window> OpenGameWindow(const platform::WindowOptions& options, const platform::Bindings& bindings);
+std::unique_ptr<platform::Window> OpenGameWindow(const platform::WindowOptions& options,
+                                                 const platform::Bindings& bindings);
 // The same with the player's controls file, its faults on standard error.
 std::unique_ptr<platform::Window> OpenGameWindow(const platform::WindowOptions& options);
 
