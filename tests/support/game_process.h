@@ -56,12 +56,15 @@ inline std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds limit) {
 class VirtualDisplay {
 public:
     VirtualDisplay() {
-        // Xvfb picks a free display number itself and reports it on a pipe.
+        // Xvfb picks a free display number itself and reports it on a pipe. By
+        // default it resets whenever its last client leaves, and refuses new ones
+        // meanwhile: a test that polls the display with xwininfo while the game
+        // starts would then see the game find no display.
         int report[2];
         if (pipe(report) != 0) return;
-        pid_ =
-            Spawn({"Xvfb", "-displayfd", std::to_string(report[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                  {}, {});
+        pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(report[1]), "-screen", "0", "1024x768x24", "-nolisten",
+                      "tcp", "-noreset"},
+                     {}, {});
         close(report[1]);
         std::string number;
         char c;
