@@ -84,7 +84,25 @@ std::unique_ptr<EnetHost> EnetHost::Connect(const std::string& name, int port, c
     return host;
 }
 
-int EnetHost::Port() const { return host_->address.port; }
+int EnetHost::Port() const {
+    // A socket bound to port 0 learns its port from the system.
+    ENetAddress bound{};
+    if (host_->address.port == 0 && enet_socket_get_address(host_->socket, &bound) == 0) return bound.port;
+    return host_->address.port;
+}
+
+void EnetHost::SendDatagram(std::uint32_t ip, std::uint16_t port, const std::uint8_t* data, std::size_t size) {
+    const ENetAddress to{ENET_HOST_TO_NET_32(ip), port};
+    ENetBuffer buffer;
+    buffer.data = const_cast<std::uint8_t*>(data);
+    buffer.dataLength = size;
+    enet_socket_send(host_->socket, &to, &buffer, 1);
+}
+
+ENetPeer* EnetHost::ConnectTo(std::uint32_t ip, std::uint16_t port, std::uint32_t data) {
+    const ENetAddress to{ENET_HOST_TO_NET_32(ip), port};
+    return enet_host_connect(host_, &to, kChannels, data);
+}
 
 void EnetHost::Queue(const Message& m, bool reliable, ENetPeer* to) {
     Pending p;
@@ -137,7 +155,12 @@ bool EnetHost::ReceivedFrom(const ENetPeer* peer) const {
 }
 
 int EnetHost::Intercept(ENetHost* host, ENetEvent*) {
-    return screening && screening->host_ == host && screening->screen_ && screening->screen_();
+    if (!screening || screening->host_ != host) return 0;
+    if (screening->divert_ &&
+        screening->divert_(ENET_NET_TO_HOST_32(host->receivedAddress.host), host->receivedAddress.port,
+                           host->receivedData, host->receivedDataLength))
+        return 1;
+    return screening->screen_ && screening->screen_();
 }
 
 int EnetHost::Service(ENetEvent& event, int waitMs) {

@@ -40,6 +40,10 @@ class EnetHost {
 public:
     // True to throw the datagram the host is about to read away.
     using Screen = std::function<bool()>;
+    // True when a datagram from `ip`:`port` (host byte order) is the caller's own
+    // (a connectivity check on the game's socket) and ENet is not to see it.
+    using Divert =
+        std::function<bool(std::uint32_t ip, std::uint16_t port, const std::uint8_t* data, std::size_t size)>;
 
     ~EnetHost();
     // Null with `error` set when the port cannot be had.
@@ -51,6 +55,14 @@ public:
     _ENetHost* Raw() const { return host_; }
     int Port() const;
     void SetScreen(Screen screen) { screen_ = std::move(screen); }
+    // Datagrams taken before the screen or ENet sees them.
+    void SetDivert(Divert divert) { divert_ = std::move(divert); }
+    // A datagram of the caller's own, from the same socket ENet uses, so that the
+    // router's mapping it opens is the one ENet's datagrams go through.
+    void SendDatagram(std::uint32_t ip, std::uint16_t port, const std::uint8_t* data, std::size_t size);
+    // Starts a connection to `ip`:`port` (host byte order); `data` reaches the other side with it.
+    // Null when ENet has no room for it.
+    _ENetPeer* ConnectTo(std::uint32_t ip, std::uint16_t port, std::uint32_t data);
 
     void Queue(const Message& m, bool reliable, _ENetPeer* to);
     // Sends what is due (everything when `all`); what is queued for `gone` is thrown away.
@@ -82,6 +94,7 @@ private:
     _ENetHost* host_;
     LinkSimulation sim_;
     Screen screen_;
+    Divert divert_;
     std::deque<Pending> pending_;
     unsigned lossState_ = 12345;
 };

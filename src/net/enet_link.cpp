@@ -39,6 +39,27 @@ std::unique_ptr<EnetLink> EnetLink::Connect(const std::string& name, int port, c
     return link;
 }
 
+std::unique_ptr<EnetLink> EnetLink::Open(const LinkSimulation& sim, std::string& error) {
+    std::unique_ptr<EnetHost> host = EnetHost::Listen(0, 1, sim, error);
+    if (!host) return nullptr;
+    return std::unique_ptr<EnetLink>(new EnetLink(false, std::move(host)));
+}
+
+bool EnetLink::ConnectTo(std::uint32_t ip, std::uint16_t port, std::uint32_t data) {
+    peer_ = host_->ConnectTo(ip, port, data);
+    return peer_ != nullptr;
+}
+
+void EnetLink::Pump(int waitMs) {
+    ENetEvent event;
+    const auto until = LinkClock::now() + milliseconds(waitMs);
+    // A bounded number of services: each one reads what has come and returns at the first event.
+    for (int i = 0; i < kMessagesPerStep && host_->Service(event, std::max(0, MsUntil(until) - 1)) > 0; ++i) {
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        if (event.type == ENET_EVENT_TYPE_CONNECT) enet_peer_reset(event.peer);
+    }
+}
+
 int EnetLink::Port() const { return host_->Port(); }
 
 std::uint64_t EnetLink::MicrosSinceStart(LinkClock::time_point when) const {
@@ -190,6 +211,7 @@ ENetPeer* EnetLink::CarryOut(HostHandshake::Actions& actions, int& delay,
         case HostHandshake::Action::Kind::Play:
             chosen = peer;
             peer_ = peer;
+            peerConnectData_ = peer->eventData;
             roundTrips_.Start(a.RoundTripUs);
             delay = a.Sent.Delay;
             host_->KeepOnly(peer_);

@@ -30,6 +30,23 @@ public:
     static std::unique_ptr<EnetLink> Listen(int port, const LinkSimulation& sim, std::string& error);
     static std::unique_ptr<EnetLink> Connect(const std::string& host, int port, const LinkSimulation& sim,
                                              std::string& error);
+    // A joiner's side before it knows where the host is: the socket is open (the
+    // checks that find the way go from it), the connection starts with ConnectTo.
+    static std::unique_ptr<EnetLink> Open(const LinkSimulation& sim, std::string& error);
+    // The joiner connects to `ip`:`port` (host byte order); `data` tells the host
+    // what it needs to know of the way (it reads it as PeerConnectData()).
+    bool ConnectTo(std::uint32_t ip, std::uint16_t port, std::uint32_t data);
+    std::uint32_t PeerConnectData() const { return peerConnectData_; }
+
+    // Datagrams that are not ENet's, taken before the link screens anything, and
+    // sent from its socket: the connectivity checks that find the way between two routers.
+    void SetDivert(EnetHost::Divert divert) { host_->SetDivert(std::move(divert)); }
+    void SendDatagram(std::uint32_t ip, std::uint16_t port, const std::uint8_t* data, std::size_t size) {
+        host_->SendDatagram(ip, port, data, size);
+    }
+    // Reads the socket for up to `waitMs` before a joiner connects: only diverted
+    // datagrams are taken, anyone else's connection is reset.
+    void Pump(int waitMs);
 
     // Where the handshake stands after a step of it.
     enum class Handshaking { Going, Playing, Failed };
@@ -119,4 +136,5 @@ private:
     PerSecondLimit echoes_;
     std::int64_t peerLastFrame_ = 0;
     std::int64_t outOfStepFrame_ = 0;
+    std::uint32_t peerConnectData_ = 0;
 };

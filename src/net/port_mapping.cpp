@@ -230,6 +230,11 @@ std::string PortMapping::Line() const {
     return line_;
 }
 
+std::optional<PortMapping::Outside> PortMapping::Forwarded() const {
+    std::lock_guard lock(mutex_);
+    return forwarded_;
+}
+
 void PortMapping::Publish(const std::string& line, const std::string& shortLine) {
     {
         std::lock_guard lock(mutex_);
@@ -350,6 +355,10 @@ void PortMapping::Run() {
                         "; UPnP: " + (answer.upnpWhy.empty() ? "not asked" : answer.upnpWhy) + "): " + byHand,
                     byHand);
         return;
+    }
+    if (answer.outside) {
+        std::lock_guard lock(mutex_);
+        forwarded_ = Outside{ntohl(answer.outside->s_addr), answer.outsidePort};
     }
     const auto [line, shortLine] = ReachLines(answer, port);
     Publish(line, shortLine);

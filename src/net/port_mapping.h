@@ -2,7 +2,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -23,6 +25,12 @@ public:
     int Answers() const { return answers_.load(std::memory_order_acquire); }
     // Where players reach this computer, or what its player has to do, in a few words.
     std::string Line() const;
+    // The router's outside address (host byte order) and the port it forwards, once it has.
+    struct Outside {
+        std::uint32_t ip = 0;
+        int port = 0;
+    };
+    std::optional<Outside> Forwarded() const;
 
 private:
     void Run();
@@ -37,6 +45,7 @@ private:
     std::condition_variable wake_;
     std::atomic<bool> stop_{false};
     std::string line_;
+    std::optional<Outside> forwarded_;
     std::atomic<int> answers_{0};
     std::thread thread_;
 };

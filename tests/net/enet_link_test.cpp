@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -343,3 +344,48 @@ TEST(Link, AGoodbyeComesAfterTheLastInputsAndNamesTheLastFrame) {
 }
 
 }  // namespace
+
+// The checks that find the way between two routers share the game's socket: what
+// the caller sends goes from the port ENet uses, what the caller takes back ENet
+// never sees, and the way found reaches the host with the connection.
+TEST(Link, DatagramsOfTheCallersOwnShareTheSocketAndNeverReachENet) {
+    std::string error;
+    auto host = EnetLink::Listen(0, {}, error);
+    ASSERT_TRUE(host) << error;
+    auto joiner = EnetLink::Open({}, error);
+    ASSERT_TRUE(joiner) << error;
+    ASSERT_GT(joiner->Port(), 0);
+
+    const std::uint8_t check[] = {0xAA, 0xBB, 0xCC, 0xDD};
+    std::vector<std::pair<std::uint32_t, std::uint16_t>> taken;
+    host->SetDivert([&](std::uint32_t ip, std::uint16_t port, const std::uint8_t* data, std::size_t size) {
+        if (size != sizeof check || !std::equal(data, data + size, check)) return false;
+        taken.emplace_back(ip, port);
+        return true;
+    });
+    joiner->SendDatagram(0x7F000001, std::uint16_t(host->Port()), check, sizeof check);
+    ASSERT_TRUE(joiner->ConnectTo(0x7F000001, std::uint16_t(host->Port()), 4));
+
+    const Offer offer{1, 2, -1, 1000.0 / 60};
+    std::atomic<bool> joinerDone = false;
+    bool hosted = false;
+    std::thread hostSide([&] {
+        int delay = 0;
+        std::string message;
+        hosted = host->Handshake(
+            offer, [&] { return !joinerDone; }, delay, message);
+        while (hosted && !joinerDone) host->Service(5, [](const InputPacket&) {});
+    });
+    int delay = 0;
+    std::string message;
+    const bool joined = joiner->Handshake(
+        offer, [] { return true; }, delay, message);
+    joinerDone = true;
+    hostSide.join();
+
+    ASSERT_TRUE(joined) << message;
+    ASSERT_TRUE(hosted);
+    EXPECT_EQ(taken, (std::vector<std::pair<std::uint32_t, std::uint16_t>>{{0x7F000001, joiner->Port()}}));
+    EXPECT_EQ(host->PeerConnectData(), 4u);
+    EXPECT_EQ(host->Dropped(), 0);
+}
