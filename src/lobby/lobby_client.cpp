@@ -144,6 +144,11 @@ void LobbyClient::Step(int waitMs) {
     refusal = &tlsRefusal_;
     xmpp_run_once(connection_->ctx, static_cast<unsigned long>(std::max(waitMs, 0)));
     refusal = nullptr;
+    // libstrophe reports every failure before login as a bare disconnection:
+    // how far the connection got tells which it was. Each stage waits for the
+    // server, so each is seen at the end of some step.
+    reached_ = reached_ || xmpp_conn_is_connected(connection_->conn);
+    secured_ = secured_ || xmpp_conn_is_secured(connection_->conn);
 }
 
 void LobbyClient::Connected() {
@@ -156,21 +161,20 @@ void LobbyClient::Connected() {
 }
 
 void LobbyClient::Disconnected(int socketError, bool notAuthorized) {
-    if (state_ == State::Failed || state_ == State::Closed) {
-        return;
-    }
-    if (state_ == State::InRoom || loggedIn_) {
+    if (state_ == State::Failed || state_ == State::Closed) return;
+    if (loggedIn_) {
         Fail(Failure::Lost, "lost the lobby " + login_.server);
     } else if (!tlsRefusal_.empty()) {
         Fail(Failure::Tls, "the lobby " + login_.server + " refused TLS: " + tlsRefusal_);
-    } else if (xmpp_conn_is_secured(connection_->conn) || notAuthorized) {
+    } else if (secured_ || notAuthorized) {
         Fail(Failure::Login, login_.account.empty()
-                                 ? "the lobby " + login_.server + " does not let players in without an account"
+                                 ? "the lobby " + login_.server + " refused to let players in without an account"
                                  : "the lobby " + login_.server + " refused the account " + login_.account);
-    } else if (socketError != 0) {
-        Fail(Failure::NoServer, "no lobby answers at " + Where() + ": " + std::strerror(socketError));
+    } else if (reached_) {
+        Fail(Failure::Tls, "the lobby " + login_.server + " refused TLS: it offers no secure connection");
     } else {
-        Fail(Failure::Tls, "the lobby " + login_.server + " refused TLS: no secure connection offered");
+        Fail(Failure::NoServer,
+             "no lobby answers at " + Where() + (socketError ? std::string(": ") + std::strerror(socketError) : ""));
     }
 }
 

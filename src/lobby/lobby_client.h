@@ -76,6 +76,8 @@ private:
 
     Connection* connection_ = nullptr;
     bool started_ = false;
+    bool reached_ = false;  // the server took the connection
+    bool secured_ = false;  // and TLS went through
     bool loggedIn_ = false;
     std::string tlsRefusal_;             // why the certificate was refused, when it was
     std::string room_;                   // kravolt-<protocol>@<the chat-room service>
