@@ -239,9 +239,9 @@ TEST_F(LobbyServer, TwoPlayersListEachOtherMeetAndPart) {
     EXPECT_FALSE(ann.Send("bob", answer)) << "nothing goes out once gone";
 }
 
-// A player whose game ends without a goodbye is gone from the list too: the
-// server drops the presence with the connection.
-TEST_F(LobbyServer, AGameThatVanishesLeavesTheList) {
+// A game that ends without its player leaving the lobby (the client simply
+// destroyed) is gone from the others' lists all the same.
+TEST_F(LobbyServer, AGameThatEndsWithoutLeavingIsUnlisted) {
     LobbyClient bob(Login("bob2"), kProtocol, "1.2.1");
     ASSERT_TRUE(InRoom({&bob}));
     {
