@@ -113,6 +113,7 @@ protected:
         Replace(config, "@CERTFILE@", d + "/server.pem");
         Replace(config, "@CAFILE@", d + "/ca.pem");
         Replace(config, "@TURN_HOST@", "127.0.0.1");
+        Replace(config, "@STUN_HOST_2@", "127.0.0.2");
         Replace(config, "@TURN_PORT@", "3478");
         Replace(config, "@SECRET@", kSecret);
         std::ofstream(dir_ / "ejabberd.yml") << config;
@@ -257,17 +258,19 @@ TEST_F(LobbyServer, AGameThatEndsWithoutLeavingIsUnlisted) {
 TEST_F(LobbyServer, StunAndTurnServersWithTurnCredentials) {
     LobbyClient ann(Login("eve"), kProtocol, "1.2.0");
     ASSERT_TRUE(InRoom({&ann}));
-    ASSERT_TRUE(Pump({&ann}, [&] { return ann.iceServers().size() >= 2; }));
+    ASSERT_TRUE(Pump({&ann}, [&] { return ann.iceServers().size() >= 3; }));
     const auto& servers = ann.iceServers();
-    ASSERT_EQ(servers.size(), 2u);
+    ASSERT_EQ(servers.size(), 3u);
     EXPECT_EQ(servers[0], (IceServer{false, "127.0.0.1", 3478, "udp", "", ""}));
-    EXPECT_TRUE(servers[1].turn);
-    EXPECT_EQ(servers[1].host, "127.0.0.1");
-    EXPECT_EQ(servers[1].port, 3478);
-    EXPECT_EQ(servers[1].transport, "udp");
+    EXPECT_EQ(servers[1], (IceServer{false, "127.0.0.2", 3478, "udp", "", ""}));
+    const IceServer& turn = servers[2];
+    EXPECT_TRUE(turn.turn);
+    EXPECT_EQ(turn.host, "127.0.0.1");
+    EXPECT_EQ(turn.port, 3478);
+    EXPECT_EQ(turn.transport, "udp");
     // coturn's shared-secret scheme: the user name is the expiry time, the password an HMAC of it.
-    EXPECT_GT(std::atoll(servers[1].username.c_str()), static_cast<long long>(std::time(nullptr)));
-    EXPECT_FALSE(servers[1].password.empty());
+    EXPECT_GT(std::atoll(turn.username.c_str()), static_cast<long long>(std::time(nullptr)));
+    EXPECT_FALSE(turn.password.empty());
 }
 
 TEST_F(LobbyServer, FailuresNameWhatWentWrong) {
