@@ -141,7 +141,8 @@ const char* PathName(Path path) {
 Path PathOf(const Candidate& hosts, const Candidate& joins) {
     if (hosts.kind == CandidateKind::Relay || joins.kind == CandidateKind::Relay) return Path::Relay;
     if (hosts.kind == CandidateKind::Host && joins.kind == CandidateKind::Host) {
-        const int prefix = std::clamp<int>(std::min(hosts.prefixLength, joins.prefixLength), 1, 32);
+        // Each must be in the other's network: a wide network claimed by one side alone does not make a LAN.
+        const int prefix = std::clamp<int>(std::max(hosts.prefixLength, joins.prefixLength), 1, 32);
         const std::uint32_t mask = ~std::uint32_t(0) << (32 - prefix);
         if ((hosts.address.ip & mask) == (joins.address.ip & mask)) return Path::Lan;
     }
