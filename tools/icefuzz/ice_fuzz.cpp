@@ -1,0 +1,166 @@
+// What a stranger can make the meeting read, driven by libFuzzer: a lobby's
+// line of a candidate, a STUN server's answer, and datagrams on the game's
+// socket between an honest host and joiner, some forged, some bent on the way.
+// The first byte picks which; the rest is a script of events for it.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ice/candidate.h"
+#include "ice/check_list.h"
+#include "ice/stun_probe.h"
+
+namespace {
+
+#define CHECK(condition)                                                                 \
+    do {                                                                                 \
+        if (!(condition)) {                                                              \
+            std::fprintf(stderr, "%s:%d: broken: %s\n", __FILE__, __LINE__, #condition); \
+            std::abort();                                                                \
+        }                                                                                \
+    } while (0)
+
+using ms = std::chrono::milliseconds;
+
+// Reads the script; past its end every value is zero, so each script is finite.
+class Script {
+public:
+    Script(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool More() const { return at_ < size_; }
+    std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+    std::uint16_t Word() { return std::uint16_t(Byte() << 8 | Byte()); }
+    // A chunk of up to 255 bytes, as a datagram.
+    std::vector<std::uint8_t> Chunk() {
+        const std::size_t n = std::min<std::size_t>(Byte(), size_ - at_);
+        std::vector<std::uint8_t> out(data_ + at_, data_ + at_ + n);
+        at_ += n;
+        return out;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+void CheckSent(const std::vector<Datagram>& out, std::size_t most) {
+    CHECK(out.size() <= most);
+    for (const Datagram& d : out)
+        CHECK(d.size > 0 && d.size <= d.bytes.size() && LooksLikeStun(d.bytes.data(), d.size));
+}
+
+// A line that is read at all reads back as written, and no longer than the lobby carries.
+void FuzzLine(const std::uint8_t* data, std::size_t size) {
+    const std::string_view line(reinterpret_cast<const char*>(data), size);
+    const auto c = ParseCandidateLine(line);
+    if (!c) return;
+    CHECK(line.size() <= 64);
+    CHECK(CandidateLine(*c) == line);
+    CHECK(c->address.port != 0 && c->prefixLength >= 1 && c->prefixLength <= 32);
+}
+
+// Forged answers to a probe of two servers: nothing but an answer from a server to its request is taken.
+void FuzzProbe(Script& s) {
+    const Endpoint servers[] = {{0x7f000001, 3478}, {0x7f000002, 3478}};
+    StunProbe probe(servers, ms(0));
+    std::vector<Datagram> sent;
+    probe.Step(ms(0), sent);
+    CheckSent(sent, 2);
+    while (s.More()) {
+        const std::uint8_t what = s.Byte();
+        const Endpoint from = servers[what & 1];
+        std::vector<std::uint8_t> bytes;
+        if (what & 2) {
+            // A genuine request with a bent byte: the server's answer is the request's transaction.
+            const Datagram& d = sent[what & 1];
+            bytes.assign(d.bytes.begin(), d.bytes.begin() + d.size);
+            bytes[s.Byte() % bytes.size()] ^= s.Byte();
+            bytes[0] |= 0x01;  // a success answer's class
+        } else {
+            bytes = s.Chunk();
+        }
+        // Taken only as the answer to the request that went to that server.
+        if (probe.Receive(from, bytes.data(), bytes.size()))
+            CHECK(bytes.size() >= 20 && std::memcmp(bytes.data() + 4, sent[what & 1].bytes.data() + 4, 16) == 0);
+    }
+}
+
+// An honest pairing with a liar on the wire: forged datagrams from anyone, the
+// honest ones delivered, dropped or bent. Whatever happens, both stay bounded.
+void FuzzPairing(Script& s) {
+    const Credentials host{"hOsT", "host-password-0123456789"}, joiner{"j01n", "joiner-password-012345678"};
+    const Endpoint hostAt{0xcb007105, 7000}, joinerAt{0xc6336414, 7001};
+    const std::vector<Candidate> hosts{{CandidateKind::Host, hostAt, 24, 100},
+                                       {CandidateKind::Mapped, {0xc6336409, 7000}, 32, 90}};
+    const std::vector<Candidate> joiners{{CandidateKind::Host, joinerAt, 24, 100},
+                                         {CandidateKind::ServerReflexive, {0xc6336407, 7001}, 32, 80}};
+    CheckList lists[2] = {CheckList(false, host, joiner, hosts, joiners, ms(0)),
+                          CheckList(true, joiner, host, joiners, hosts, ms(0))};
+    const Endpoint at[2] = {hostAt, joinerAt};
+    std::vector<Datagram> wire[2];  // what each side sent, not delivered yet
+    ms now{0};
+    int events = 0;
+    while (s.More() && ++events < 2000) {
+        const std::uint8_t what = s.Byte();
+        const int side = what & 1;
+        std::vector<Datagram> out;
+        switch ((what >> 1) % 5) {
+        case 0: {  // a forged datagram from anyone
+            const std::vector<std::uint8_t> bytes = s.Chunk();
+            const Endpoint from{(std::uint32_t(s.Word()) << 16) | s.Word(), s.Word()};
+            lists[side].Receive(from, bytes.data(), bytes.size(), now, out);
+            break;
+        }
+        case 1: {  // time passes
+            now += ms(s.Byte() * 10);
+            lists[side].Step(now, out);
+            break;
+        }
+        case 2:    // the oldest honest datagram arrives
+        case 3: {  // ... bent on the way
+            std::vector<Datagram>& queue = wire[1 - side];
+            if (queue.empty()) break;
+            Datagram d = queue.front();
+            queue.erase(queue.begin());
+            if ((what >> 1) % 5 == 3) d.bytes[s.Byte() % d.size] ^= std::uint8_t(s.Byte() | 1);
+            lists[side].Receive(at[1 - side], d.bytes.data(), d.size, now, out);
+            break;
+        }
+        case 4:  // the oldest is lost
+            if (!wire[side].empty()) wire[side].erase(wire[side].begin());
+            break;
+        }
+        CheckSent(out, 2 * (kMaxCandidates + CheckList::kMaxLearned) + 2);
+        for (const Datagram& d : out)
+            if (wire[side].size() < 64) wire[side].push_back(d);
+    }
+    // Both sides that chose, chose alike.
+    if (lists[0].State() == CheckList::Outcome::Chosen && lists[1].State() == CheckList::Outcome::Chosen)
+        CHECK(lists[0].ChosenPath() == lists[1].ChosenPath());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    Script s(data + 1, size - 1);
+    switch (data[0] % 3) {
+    case 0:
+        FuzzLine(data + 1, size - 1);
+        break;
+    case 1:
+        FuzzProbe(s);
+        break;
+    case 2:
+        FuzzPairing(s);
+        break;
+    }
+    return 0;
+}
