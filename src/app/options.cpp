@@ -1,9 +1,11 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -25,7 +27,8 @@ std::string DefaultDataDir() {
 // The options that choose a run, and those only one kind of run takes.
 struct Modes {
     CLI::Option *headless, *catalogue, *controls, *tournament, *data, *screenshot;
-    CLI::Option *host, *join, *noRouter, *script, *cpuVsCpu, *seed, *framesCap;
+    CLI::Option *host, *join, *noRouter, *lobby, *script, *cpuVsCpu, *seed, *framesCap;
+    std::vector<CLI::Option*> lobbyOnly;
     std::vector<CLI::Option*> windowOnly, onlineOnly, headlessOnly, tournamentOnly;
 };
 
@@ -33,8 +36,45 @@ struct Modes {
 struct Given {
     std::string screenshotFile;
     std::string hostPort, joinAddress;
+    std::string lobby;
     bool noUpnp = false;
 };
+
+// A port of the command line, or empty after `fault` is set.
+std::optional<int> PortOf(const std::string& text, std::string& fault) {
+    std::size_t used = 0;
+    int port = 0;
+    try {
+        port = std::stoi(text, &used);
+    } catch (const std::exception&) {}
+    if (used == text.size() && port >= 1 && port <= 65535) return port;
+    fault = "the port must be 1 to 65535: " + text;
+    return std::nullopt;
+}
+
+// SERVER[:PORT] of the lobby, and the player's name in it: a fault to report, or empty.
+std::string SettleLobby(const Modes& m, const Given& given, OnlineOptions& online) {
+    for (CLI::Option* option : m.lobbyOnly)
+        if (*option && !*m.lobby) return option->get_name() + " needs --lobby";
+    if (!*m.lobby) return "";
+    if (!*m.host && !*m.join) return "--lobby needs --host or --join NAME";
+    if (online.name.empty()) return "--lobby needs --name NAME";
+    if (online.name.size() > 32 ||
+        std::any_of(online.name.begin(), online.name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
+        return "the name must be 1 to 32 characters, none of them a control character: " + online.name;
+    const std::size_t colon = given.lobby.rfind(':');
+    online.lobbyServer = given.lobby.substr(0, colon);
+    if (online.lobbyServer.empty()) return "--lobby needs a server's name or address";
+    std::string fault;
+    if (colon != std::string::npos) {
+        const std::optional<int> port = PortOf(given.lobby.substr(colon + 1), fault);
+        if (!port) return fault;
+        online.lobbyPort = *port;
+    }
+    // Through the lobby a game is joined by its host's name in the room.
+    if (*m.join) online.joinHost = given.joinAddress;
+    return "";
+}
 
 // Each kind of run refuses the options of the others.
 void KeepModesApart(const Modes& m) {
@@ -71,22 +111,20 @@ std::string Settle(const Modes& m, const Given& given, RunOptions& options) {
     if (*m.noRouter && !*m.host) return "--no-upnp needs --host";
     options.online.askRouter = !given.noUpnp;
     std::string portText = given.hostPort;
-    if (*m.join) {
+    if (*m.join && !*m.lobby) {
         const std::size_t colon = given.joinAddress.rfind(':');
         options.online.joinHost = given.joinAddress.substr(0, colon);
         if (colon != std::string::npos) portText = given.joinAddress.substr(colon + 1);
         if (options.online.joinHost.empty()) return "--join needs a host name or address";
     }
+    std::string fault;
     if (!portText.empty()) {
-        std::size_t used = 0;
-        int port = 0;
-        try {
-            port = std::stoi(portText, &used);
-        } catch (const std::exception&) {}
-        if (used != portText.size() || port < 1 || port > 65535) return "the port must be 1 to 65535: " + portText;
-        options.online.port = port;
+        const std::optional<int> port = PortOf(portText, fault);
+        if (!port) return fault;
+        options.online.port = *port;
     }
     options.online.hosting = bool(*m.host);
+    if (fault = SettleLobby(m, given, options.online); !fault.empty()) return fault;
 
     options.mode = *m.tournament          ? RunMode::Tournament
                    : *m.catalogue         ? RunMode::Catalogue
@@ -172,6 +210,21 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     m.noRouter =
         app.add_flag("--no-upnp", given.noUpnp, "host without asking the router to open the port (NAT-PMP, UPnP)")
             ->group(online);
+    m.lobby = app.add_option("--lobby", given.lobby,
+                             "meet players in the lobby at SERVER (default port: from DNS, else 5222); with --host "
+                             "list a game there, with --join NAME join NAME's game")
+                  ->type_name("SERVER[:PORT]")
+                  ->group(online);
+    m.lobbyOnly = {
+        app.add_option("--name", options.online.name, "the player's name in the lobby")
+            ->type_name("NAME")
+            ->group(online),
+        app.add_option("--lobby-ca", options.online.lobbyCa,
+                       "check the lobby's certificate against the authority in FILE (default: the system's)")
+            ->check(CLI::ExistingFile)
+            ->type_name("FILE")
+            ->group(online),
+    };
     m.onlineOnly = {
         app.add_option("--delay", options.online.delay, "input delay in frames (default: from the round trip)")
             ->check(CLI::Range(0, 4))

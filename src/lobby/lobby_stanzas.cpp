@@ -15,8 +15,8 @@ constexpr const char* kExtDisco = "urn:xmpp:extdisco:2";
 
 // Which characters a piece of text may hold.
 enum class Chars {
-    Token,  // printable ASCII without spaces: credentials, versions, hosts
-    Line,   // printable ASCII with spaces: candidate lines
+    Token,  // printable ASCII without spaces: credentials, hosts
+    Line,   // printable ASCII with spaces: versions ("Kravolt 1.1"), candidate lines
     Text,   // anything but control characters (UTF-8 passes): names, reasons
 };
 
@@ -142,7 +142,7 @@ std::optional<Occupant> DecodeOccupant(xmpp_stanza_t* presence, const std::strin
     if (o.gone) return o;
     if (xmpp_stanza_t* p = xmpp_stanza_get_child_by_name_and_ns(presence, "player", kNs)) {
         const auto version = Attribute(p, "version", kMaxVersion);
-        if (!version || !Fits(*version, kMaxVersion, Chars::Token)) return std::nullopt;
+        if (!version || !Fits(*version, kMaxVersion, Chars::Line)) return std::nullopt;
         o.listed.version = std::string(*version);
         if (const char* game = xmpp_stanza_get_attribute(p, "game")) {
             o.listed.hosting = true;

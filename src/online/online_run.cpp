@@ -44,7 +44,8 @@ int RunOnline(const WindowRunOptions& options, const OnlineOptions& online) {
         if (run.EndFrame(ran)) break;
     }
     // A window closed before the two played, or two that cannot play, leave nothing to show.
-    if (session.state() == State::Handshaking || session.state() == State::Failed) {
+    if (session.state() == State::Meeting || session.state() == State::Handshaking ||
+        session.state() == State::Failed) {
         run.StopGame();
         return session.state() == State::Failed ? 1 : 0;
     }

@@ -12,6 +12,13 @@ struct OnlineOptions {
     int delay = -1;         // -1: from the round trip measured at the handshake
     int simLatencyMs = 0;
     int simLossPercent = 0;
+    // Through a lobby: its server (empty for none), port (0: from DNS), the
+    // player's name there, and the authority its certificate is checked against
+    // (empty: the system's). `joinHost` is then the hosting player's name.
+    std::string lobbyServer;
+    int lobbyPort = 0;
+    std::string name;
+    std::string lobbyCa;
 };
 
 // Plays versus online in a window: hosts (--host) or joins (--join) a game

@@ -1,5 +1,6 @@
 #include "online/online_session.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -89,7 +90,9 @@ OnlineSession::~OnlineSession() = default;
 bool OnlineSession::Open() {
     std::string error;
     const LinkSimulation sim{online_.simLatencyMs, online_.simLossPercent};
+    const bool lobby = !online_.lobbyServer.empty();
     link_ = online_.hosting ? EnetLink::Listen(online_.port, sim, error)
+            : lobby         ? EnetLink::Open(sim, error)
                             : EnetLink::Connect(online_.joinHost, online_.port, sim, error);
     if (!link_) {
         std::cerr << "kravolt: " << error << "\n";
@@ -100,14 +103,22 @@ bool OnlineSession::Open() {
     offer_ = Offer{TextHash(version.data(), version.size()), TextHash(catalogue.data(), catalogue.size()),
                    online_.delay, 1000.0 / run_.Fps()};
     run_.window().SetOverlay(online_.hosting ? "waiting for a player on UDP port " + std::to_string(online_.port)
-                                             : "joining " + online_.joinHost + ":" + std::to_string(online_.port));
+                             : lobby ? "joining " + online_.joinHost + " through the lobby " + online_.lobbyServer
+                                     : "joining " + online_.joinHost + ":" + std::to_string(online_.port));
     // The router is asked beside the window; what it answered joins the line once it has.
     if (online_.hosting) router_.emplace(link_->Port(), online_.askRouter);
+    if (lobby) {
+        meeting_ = std::make_unique<LobbyMeeting>(online_, *link_, router_ ? &*router_ : nullptr);
+        if (!online_.hosting) state_ = State::Meeting;
+    }
     return true;
 }
 
 bool OnlineSession::Step() {
     switch (state_) {
+    case State::Meeting:
+        Meet();
+        return false;
     case State::Handshaking:
         Handshake();
         return false;
@@ -124,7 +135,46 @@ bool OnlineSession::Step() {
     return false;
 }
 
+void OnlineSession::Meet() {
+    switch (meeting_->Step()) {
+    case LobbyMeeting::State::Failed:
+        std::cerr << "kravolt: " << meeting_->Error() << "\n";
+        state_ = State::Failed;
+        return;
+    case LobbyMeeting::State::Met:
+        break;
+    default:
+        return;
+    }
+    // The host learns the way from the connection itself: both sides name the same one.
+    const Endpoint host = meeting_->Remote();
+    if (!link_->ConnectTo(host.ip, host.port, std::uint32_t(meeting_->ChosenPath()) + 1)) {
+        std::cerr << "kravolt: cannot connect to " << EndpointText(host) << "\n";
+        state_ = State::Failed;
+        return;
+    }
+    run_.window().SetOverlay("joining " + online_.joinHost + " through " + PathName(meeting_->ChosenPath()));
+    state_ = State::Handshaking;
+}
+
+void OnlineSession::SayConnected() {
+    Path path = meeting_->ChosenPath();
+    if (online_.hosting) {
+        const std::uint32_t said = link_->PeerConnectData();
+        if (said >= 1 && said <= std::uint32_t(Path::Relay) + 1) path = Path(said - 1);
+    }
+    std::printf("connected to %s through %s in %.1f s\n", meeting_->PeerName().c_str(), PathName(path),
+                meeting_->SecondsSinceAsked());
+    std::fflush(stdout);
+    meeting_->Playing();
+}
+
 void OnlineSession::Handshake() {
+    if (meeting_ && meeting_->Step() == LobbyMeeting::State::Failed) {
+        std::cerr << "kravolt: " << meeting_->Error() << "\n";
+        state_ = State::Failed;
+        return;
+    }
     if (router_ && router_->Answers() != routerAnswers_) {
         routerAnswers_ = router_->Answers();
         run_.window().SetOverlay("waiting for a player: " + router_->Line());
@@ -145,6 +195,7 @@ void OnlineSession::Handshake() {
                                                  run_.audio(), run_.clock());
     lastInput_ = Clock::now();
     std::cerr << "kravolt: playing online as player " << localSeat + 1 << ", input delay " << delay_ << "\n";
+    if (meeting_) SayConnected();
     nextStatus_ = Clock::now();
     state_ = State::Playing;
 }
@@ -156,7 +207,10 @@ void OnlineSession::Receive(const InputPacket& packet) {
 }
 
 void OnlineSession::Wait(int ms) {
-    if (Linked()) link_->Service(ms, receive_);
+    if (!Linked()) return;
+    // The lobby is heard between frames: its listing says the game is under way, and later joiners are told so.
+    if (meeting_) meeting_->Step();
+    link_->Service(ms, receive_);
 }
 
 SessionNews OnlineSession::News(EnetLink::Event event) const {
@@ -227,6 +281,8 @@ void OnlineSession::GoOffline(const std::string& why) {
     state_ = State::Offline;
     session_.reset();
     link_.reset();
+    if (meeting_) meeting_->Leave();
+    meeting_.reset();
     run_.RestartGame();
     run_.window().SetOverlay(why);
     noticeUntil_ = Clock::now() + kNoticeFor;
@@ -282,4 +338,5 @@ void OnlineSession::Leave() {
     run_.Present();
     if (!recordFile_.empty() && !WriteLog(*session_, recordFile_)) exitCode_ = 1;
     state_ = State::Offline;
+    if (meeting_) meeting_->Leave();
 }

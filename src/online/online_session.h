@@ -8,6 +8,7 @@
 #include "net/enet_link.h"
 #include "net/port_mapping.h"
 #include "net/rollback_session.h"
+#include "online/lobby_meeting.h"
 #include "online/online_run.h"
 #include "online/session_turn.h"
 #include "window/window_run.h"
@@ -15,6 +16,7 @@
 // This window's side of an online game, one step a window frame. It owns the
 // link, the router's port mapping, the rollback session and the status line.
 //
+//   Meeting --the joiner found the way to the host (through a lobby)--> Handshaking
 //   Handshaking --the two agree--> Playing --the end is known--> Ending --reached--> Offline
 //   Handshaking --they cannot--> Failed           Playing, Ending --out of step--> Offline
 //   Playing, Ending --this window closes (Leave)--> Offline
@@ -25,6 +27,7 @@
 class OnlineSession {
 public:
     enum class State {
+        Meeting,      // through a lobby: the joiner finds the way to the host
         Handshaking,  // the host waits for a joiner; the joiner for the host's answer
         Playing,      // both sides run the shared game
         Ending,       // the session's last frame is known: it plays on, or goes back, to it
@@ -56,7 +59,10 @@ public:
     int ExitCode() const { return exitCode_; }
 
 private:
+    void Meet();
     void Handshake();
+    // The session's first frame: what the meeting found is said once.
+    void SayConnected();
     // The link's news of the frame, and what it does to the session.
     void Hear();
     bool Advance();
@@ -74,6 +80,8 @@ private:
     const OnlineOptions& online_;
     const std::string recordFile_;
     const std::function<void(const InputPacket&)> receive_;
+    // Before the link, which uses it while it lives.
+    std::unique_ptr<LobbyMeeting> meeting_;
     std::unique_ptr<EnetLink> link_;
     std::optional<PortMapping> router_;  // after the link: given back before it closes
     int routerAnswers_ = 0;

@@ -39,7 +39,7 @@ TEST_F(CommandLine, BadInputGivesOneMessageAndExitCode2) {
     Write("bad_count.txt", "0\n");
     Write("bad_joy.txt", "joy 2 0 0 0\n");
     struct Case {
-        const char* args;
+        std::string args;
         const char* message;
     };
     const Case cases[] = {
@@ -79,6 +79,15 @@ TEST_F(CommandLine, BadInputGivesOneMessageAndExitCode2) {
         {"--headless --cpu-vs-cpu 1", "--cpu-vs-cpu"},
         {"--headless --cpu-vs-cpu 1 2 --script s.txt", "--script"},
         {"--record no/such/dir.txt", "cannot write no/such/dir.txt"},
+        {"--lobby lobby.test", "--lobby needs --host or --join NAME"},
+        {"--lobby lobby.test --host", "--lobby needs --name NAME"},
+        {"--lobby lobby.test:0 --host --name ann", "the port must be 1 to 65535: 0"},
+        {"--lobby :5222 --host --name ann", "--lobby needs a server's name or address"},
+        {"--host --name ann", "--name needs --lobby"},
+        {"--join ann --lobby-ca s.txt", "--lobby-ca needs --lobby"},
+        {"--lobby lobby.test --join ann --name ann --lobby-ca missing.pem", "--lobby-ca"},
+        {"--lobby lobby.test --host --name " + std::string(33, 'n'), "the name must be 1 to 32 characters"},
+        {"--lobby lobby.test --headless --script s.txt", "--lobby"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

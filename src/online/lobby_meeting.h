@@ -1,0 +1,80 @@
+#pragma once
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ice/candidate.h"
+#include "ice/check_list.h"
+#include "ice/endpoint.h"
+#include "ice/stun_probe.h"
+#include "lobby/lobby_client.h"
+#include "net/enet_link.h"
+#include "net/port_mapping.h"
+#include "online/online_run.h"
+
+// How two players who found each other in the lobby reach each other. Each side
+// gathers the addresses it may be reached at (its own, the router's mapping,
+// what a STUN server sees of its socket), they trade them privately through the
+// lobby, and both send signed checks over every pair from the link's own socket
+// until the best pair that answered is chosen. One step a frame; nothing waits.
+//
+//   joiner: Lobby --in the room--> Gathering --asked the host--> Asking --answer--> Checking --> Met
+//   host:   Lobby --in the room--> Listed (a joiner's request answered) --> Checking --> Met
+//   any state --> Failed, with one line that names what failed
+//
+// Once met, the lobby is kept only for the room's listing: losing it does not touch the session.
+class LobbyMeeting {
+public:
+    enum class State { Lobby, Gathering, Asking, Listed, Checking, Met, Failed };
+
+    // `router`: the host's port mapping, whose outside address is one of its candidates.
+    LobbyMeeting(const OnlineOptions& online, EnetLink& link, const PortMapping* router);
+    ~LobbyMeeting();
+
+    State Step();
+    // The session runs: the host's listing says so and later joiners are refused.
+    void Playing();
+    // The session is over: the lobby hears the host has left.
+    void Leave();
+
+    const std::string& Error() const { return error_; }
+    // Once met: the other player, where they are reached (host byte order), the way there.
+    const std::string& PeerName() const { return peer_; }
+    Endpoint Remote() const { return checks_->Remote(); }
+    Path ChosenPath() const { return checks_->ChosenPath(); }
+    // Seconds from the join request (on the host: from receiving it) to now.
+    double SecondsSinceAsked() const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::chrono::milliseconds Now() const;
+    void StepLobby();
+    void StepJoiner();
+    void StepHost();
+    bool Gathered();
+    std::vector<std::string> CandidateLines() const;
+    void StartChecks(bool controlling, const MeetMessage& answer);
+    void StepChecks();
+    // A datagram from the link's socket: true when it was a check or a STUN answer of ours.
+    bool Divert(std::uint32_t ip, std::uint16_t port, const std::uint8_t* data, std::size_t size);
+    void Fail(std::string why);
+
+    const OnlineOptions& online_;
+    EnetLink& link_;
+    const PortMapping* router_;
+    LobbyClient lobby_;
+    const Clock::time_point start_ = Clock::now();
+    State state_ = State::Lobby;
+    std::string error_;
+    std::string peer_;
+    bool lobbyLost_ = false;
+    std::optional<StunProbe> probe_;
+    bool probed_ = false;  // the probe was started, or there was no server to ask
+    Credentials mine_;
+    std::unique_ptr<CheckList> checks_;
+    std::vector<Datagram> out_;
+    Clock::time_point asked_{};
+    Clock::time_point deadline_{};
+};
