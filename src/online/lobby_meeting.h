@@ -34,6 +34,7 @@ public:
     ~LobbyMeeting();
 
     State Step();
+    State state() const { return state_; }
     // The session runs: the host's listing says so and later joiners are refused.
     void Playing();
     // The session is over: the lobby hears the host has left.

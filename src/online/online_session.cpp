@@ -124,6 +124,9 @@ bool OnlineSession::Step() {
         return false;
     case State::Playing:
     case State::Ending:
+        // The lobby is heard once a frame, without waiting: its listing says the
+        // game is under way, and later joiners are told so.
+        if (meeting_) meeting_->Step();
         Hear();
         if (state_ != State::Offline) return Advance();
         return PlayAlone();  // the session ended this frame: the game at one keyboard runs it
@@ -170,10 +173,19 @@ void OnlineSession::SayConnected() {
 }
 
 void OnlineSession::Handshake() {
-    if (meeting_ && meeting_->Step() == LobbyMeeting::State::Failed) {
-        std::cerr << "kravolt: " << meeting_->Error() << "\n";
-        state_ = State::Failed;
-        return;
+    if (meeting_) {
+        const LobbyMeeting::State was = meeting_->state();
+        const LobbyMeeting::State now = meeting_->Step();
+        if (now == LobbyMeeting::State::Failed) {
+            std::cerr << "kravolt: " << meeting_->Error() << "\n";
+            state_ = State::Failed;
+            return;
+        }
+        if (was == LobbyMeeting::State::Lobby && now != was) {
+            const std::string listed = "listed in the lobby " + online_.lobbyServer + " as " + online_.name;
+            std::cerr << "kravolt: " << listed << "\n";
+            run_.window().SetOverlay("waiting for a player: " + listed);
+        }
     }
     if (router_ && router_->Answers() != routerAnswers_) {
         routerAnswers_ = router_->Answers();
@@ -207,10 +219,7 @@ void OnlineSession::Receive(const InputPacket& packet) {
 }
 
 void OnlineSession::Wait(int ms) {
-    if (!Linked()) return;
-    // The lobby is heard between frames: its listing says the game is under way, and later joiners are told so.
-    if (meeting_) meeting_->Step();
-    link_->Service(ms, receive_);
+    if (Linked()) link_->Service(ms, receive_);
 }
 
 SessionNews OnlineSession::News(EnetLink::Event event) const {

@@ -16,6 +16,7 @@
 
 #include "support/display_client.h"
 #include "support/game_process.h"
+#include "support/namespace_game.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -79,73 +80,6 @@ private:
 
     std::atomic<bool> stop_{false};
     std::thread thread_;
-};
-
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    for (const auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(50ms))
-        if (done()) return true;
-    return done();
-}
-
-std::size_t Count(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
-// The program in one of the namespaces, its output in NAME.out and NAME.err of the test's folder.
-class Game {
-public:
-    Game(const fs::path& dir, const std::string& name, const std::string& ns, const std::string& display,
-         const std::vector<std::string>& args)
-        : out_(dir / (name + ".out")), err_(dir / (name + ".err")) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (chdir(dir.c_str()) != 0) _exit(127);
-            const int in = open("/dev/null", O_RDONLY);
-            const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (in < 0 || out < 0 || err < 0) _exit(127);
-            dup2(in, STDIN_FILENO);
-            dup2(out, STDOUT_FILENO);
-            dup2(err, STDERR_FILENO);
-            // `ip netns exec` enters the namespace and becomes the program, so signals reach the game itself.
-            std::vector<std::string> all = {"ip",
-                                            "netns",
-                                            "exec",
-                                            ns,
-                                            "env",
-                                            "DISPLAY=" + display,
-                                            "SDL_AUDIODRIVER=dummy",
-                                            "ASAN_OPTIONS=" + WithoutLeakCheck(),
-                                            KRAVOLT_BIN};
-            all.insert(all.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (std::string& a : all) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execvp("ip", argv.data());
-            _exit(127);
-        }
-    }
-    ~Game() {
-        if (pid_ > 0 && !code_) {
-            kill(pid_, SIGKILL);
-            WaitExit(pid_, 10s);
-        }
-    }
-    std::string Out() const { return ReadFile(out_); }
-    std::string Err() const { return ReadFile(err_); }
-    void Signal(int signal) const { kill(pid_, signal); }
-    // The exit code once the program has ended, within `limit`.
-    std::optional<int> Exit(std::chrono::milliseconds limit) {
-        if (!code_) code_ = WaitExit(pid_, limit);
-        return code_;
-    }
-
-private:
-    fs::path out_, err_;
-    pid_t pid_ = -1;
-    std::optional<int> code_;
 };
 
 enum class Router { Both, UpnpOnly, Off };
