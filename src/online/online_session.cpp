@@ -168,6 +168,7 @@ void OnlineSession::SayConnected() {
     }
     std::printf("connected to %s through %s in %.1f s\n", meeting_->PeerName().c_str(), PathName(path),
                 meeting_->SecondsSinceAsked());
+    path_ = std::string(PathName(path)) + "   ";
     std::fflush(stdout);
     meeting_->Playing();
 }
@@ -311,8 +312,8 @@ bool OnlineSession::Advance() {
 
 void OnlineSession::ShowStatus() {
     const long rerun = session_->figures().RerunFrames;
-    run_.window().SetOverlay(
-        Status(*link_, *session_, (rerun - lastRerun_) * 1000 / kOverlayEvery.count(), delay_, 1000.0 / run_.Fps()));
+    run_.window().SetOverlay(path_ + Status(*link_, *session_, (rerun - lastRerun_) * 1000 / kOverlayEvery.count(),
+                                            delay_, 1000.0 / run_.Fps()));
     lastRerun_ = rerun;
     nextStatus_ = Clock::now() + kOverlayEvery;
 }

@@ -87,6 +87,7 @@ private:
     int routerAnswers_ = 0;
     Offer offer_;
     int delay_ = 0;
+    std::string path_;  // through a lobby: the way the two found, as the status line begins
     std::unique_ptr<RollbackSession> session_;
     State state_ = State::Handshaking;
     std::string endWhy_;  // why the session ends where it does, once that is known

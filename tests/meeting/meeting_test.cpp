@@ -158,7 +158,8 @@ TEST_F(Meeting, TwoHomesBehindTwoRoutersMeetThroughAPunchedHoleAndPlayTheSameRou
 
 TEST_F(Meeting, PlayersBehindOneRouterMeetOnTheirOwnNetwork) {
     Game host = Host("cat", "a1", {"--exit-after", "400"});
-    Game join = Player("dan", "a2", {"--join", "cat", "--exit-after", "400"});
+    // Without a port: DNS has no XMPP service record here, and the game falls back to 5222.
+    Game join = Player("dan", "a2", {"--join", "cat", "--exit-after", "400"}, "lobby.test");
     ASSERT_EQ(join.Exit(90s), std::optional<int>(0)) << join.Err();
     ASSERT_EQ(host.Exit(60s), std::optional<int>(0)) << host.Err();
     EXPECT_EQ(PathTo(host.Out(), "dan"), "lan") << host.Out();
