@@ -48,40 +48,20 @@ router() {
   ip -n "$p-$r" link set wan up
   ip netns exec "$p-$r" sysctl -qw net.ipv4.ip_forward=1
   [ -e /proc/sys/net/bridge ] && ip netns exec "$p-$r" sysctl -qw net.bridge.bridge-nf-call-iptables=0
-  ip netns exec "$p-$r" nft -f - << 'RULES'
-table inet kravolt {
+  ip netns exec "$p-$r" nft -f "$(dirname "$0")/../support/home_router.nft"
   # As every home router: nothing from outside reaches the router itself unless it
   # asked. A datagram dropped here leaves no connection behind in the router,
   # whereas one the router took in would hold the outside port a player inside
-  # is about to punch through, and the router would pick another.
-  # The STUN server's answers are let in from every address it answers from: its
-  # change requests tell the router's miniupnpd that nothing stands between it
-  # and the internet.
+  # is about to punch through, and the router would pick another. The STUN
+  # server's answers are let in from every address it answers from: its change
+  # requests tell the router's miniupnpd that nothing stands between it and the
+  # internet.
+  ip netns exec "$p-$r" nft -f - << 'RULES'
+table inet kravolt {
   chain input {
     type filter hook input priority 0; policy accept;
     iifname "wan" udp sport { 3478, 3479 } accept
     iifname "wan" ct state new drop
-  }
-  chain forward {
-    type filter hook forward priority 0; policy drop;
-    ct state established,related accept
-    iifname "lan" oifname "wan" accept
-    jump miniupnpd
-  }
-  chain miniupnpd {
-  }
-  chain prerouting {
-    type nat hook prerouting priority -100; policy accept;
-    jump prerouting_miniupnpd
-  }
-  chain postrouting {
-    type nat hook postrouting priority 100; policy accept;
-    jump postrouting_miniupnpd
-    oifname "wan" masquerade
-  }
-  chain prerouting_miniupnpd {
-  }
-  chain postrouting_miniupnpd {
   }
 }
 RULES

@@ -63,32 +63,7 @@ up)
   # meet the router's forward chain; a home switch does not filter it.
   [ -e /proc/sys/net/bridge ] && ip netns exec "$r" sysctl -qw net.bridge.bridge-nf-call-iptables=0
 
-  # miniupnpd adds its rules to the chains named in its settings below.
-  ip netns exec "$r" nft -f - << 'EOF'
-table inet kravolt {
-  chain forward {
-    type filter hook forward priority 0; policy drop;
-    ct state established,related accept
-    iifname "lan" oifname "wan" accept
-    jump miniupnpd
-  }
-  chain miniupnpd {
-  }
-  chain prerouting {
-    type nat hook prerouting priority -100; policy accept;
-    jump prerouting_miniupnpd
-  }
-  chain postrouting {
-    type nat hook postrouting priority 100; policy accept;
-    jump postrouting_miniupnpd
-    oifname "wan" masquerade
-  }
-  chain prerouting_miniupnpd {
-  }
-  chain postrouting_miniupnpd {
-  }
-}
-EOF
+  ip netns exec "$r" nft -f "$(dirname "$0")/../support/home_router.nft"
 
   # The outside address is a documentation one, which miniupnpd takes for a private
   # address and refuses to map behind, unless a STUN server tells it that it is the
