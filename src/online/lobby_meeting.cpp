@@ -62,7 +62,7 @@ LobbyMeeting::LobbyMeeting(const OnlineOptions& online, EnetLink& link, const Po
     deadline_ = start_ + kLobbyLimit;
 }
 
-LobbyMeeting::~LobbyMeeting() { link_.SetDivert({}); }
+LobbyMeeting::~LobbyMeeting() = default;
 
 std::chrono::milliseconds LobbyMeeting::Now() const {
     return std::chrono::duration_cast<milliseconds>(Clock::now() - start_);

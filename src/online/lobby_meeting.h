@@ -30,6 +30,7 @@ public:
     enum class State { Lobby, Gathering, Asking, Listed, Checking, Met, Failed };
 
     // `router`: the host's port mapping, whose outside address is one of its candidates.
+    // The link hands its checks to the meeting from then on: it is to go before the meeting does.
     LobbyMeeting(const OnlineOptions& online, EnetLink& link, const PortMapping* router);
     ~LobbyMeeting();
 
