@@ -223,7 +223,14 @@ void LobbyMeeting::StepJoiner() {
 }
 
 void LobbyMeeting::StepHost() {
-    if (state_ == State::Listed && !Gathered()) return;  // requests wait in the lobby until the answer can be whole
+    // A joiner the checks found who never connected leaves the game open to the next.
+    if (state_ == State::Met && !playing_ && Clock::now() - asked_ > kAnswerLimit) {
+        checks_.reset();
+        state_ = State::Listed;
+    }
+    // Requests wait in the lobby until the answer can be whole: what the STUN
+    // servers see, and the router's mapping once it has answered (in a few seconds).
+    if (state_ == State::Listed && (!Gathered() || (router_ && router_->Answers() == 0))) return;
     std::string from;
     MeetMessage m;
     while (lobby_.Receive(from, m)) {
@@ -262,6 +269,7 @@ void LobbyMeeting::Playing() {
     if (!online_.hosting) return;
     // Whatever the host's checks still say, the session is the one that plays.
     state_ = State::Met;
+    playing_ = true;
     lobby_.Host(GameState::Playing);
 }
 

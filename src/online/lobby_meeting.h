@@ -72,6 +72,7 @@ private:
     std::string error_;
     std::string peer_;
     bool lobbyLost_ = false;
+    bool playing_ = false;  // the host's session runs
     std::optional<StunProbe> probe_;
     bool probed_ = false;  // the probe was started, or there was no server to ask
     Credentials mine_;
