@@ -164,7 +164,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
 
     const std::string window = "Window";
     m.windowOnly = {
-        app.add_option("--scale", options.window.display.scale, "enlarge the window N times")
+        app.add_option("--scale", options.window.display.scale,
+                       "enlarge the window N times, for this run (default: as last left, at first the "
+                       "largest that fits the display)")
             ->check(positive)
             ->type_name("N")
             ->group(window),

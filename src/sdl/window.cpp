@@ -1,12 +1,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/overlay_line.h"
 #include "platform/paused_view.h"
 #include "sdl/joysticks.h"
 #include "sdl/window.h"
+#include "sdl/window_scale.h"
 
 namespace platform {
 namespace {
@@ -38,19 +40,27 @@ public:
     }
 
     bool create(const TForm& form, std::string& error) {
-        const int scale = std::max(options_.scale, 1);
-        // Hidden until the renderer is made: making it may replace the system's window
-        // with a new one, which a desktop would show as a window that opens twice.
-        const Uint32 flags = (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_HIDDEN;
-        window_ = SDL_CreateWindow(form.Caption.c_str(), form.Left, form.Top, width_ * scale, height_ * scale, flags);
+        // Hidden until the renderer is made and the size chosen: making the renderer may
+        // replace the system's window with a new one, which a desktop would show as a
+        // window that opens twice. High-density displays give the renderer their real
+        // pixels, so the desktop never enlarges (and blurs) the picture.
+        const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        window_ = SDL_CreateWindow(form.Caption.c_str(), form.Left, form.Top, width_, height_, flags);
         if (!window_) return fail("cannot open the window: ", error);
         renderer_ = SDL_CreateRenderer(window_, -1, waitForRefresh() ? SDL_RENDERER_PRESENTVSYNC : 0);
         if (!renderer_) return fail("cannot draw to the window: ", error);
-        // Whole-pixel enlargement, letterboxed in black in full screen.
+        // Whole-pixel enlargement, centred and letterboxed in black when the window is larger.
         SDL_RenderSetLogicalSize(renderer_, width_, height_);
         SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
         if (!texture_) return fail("cannot draw to the window: ", error);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+
+        density_ = pixelsPerPoint();
+        scale_ = options_.scale > 0 ? std::min(options_.scale, kLargestScale) : fittingScale();
+        SDL_SetWindowMinimumSize(window_, points(width_, 1), points(height_, 1));
+        SDL_SetWindowSize(window_, points(width_, scale_), points(height_, scale_));
+        if (options_.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_ShowWindow(window_);
         SDL_ShowCursor(SDL_ENABLE);
         return true;
@@ -69,6 +79,7 @@ public:
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = hadFocus_ = true;
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED) pausedShown_ = false;
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) snap();
                 // Moved to another monitor: its refresh rate may differ.
                 if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                     SDL_RenderSetVSync(renderer_, waitForRefresh() ? 1 : 0);
@@ -135,6 +146,8 @@ public:
 
     std::string PadGuid(int id) const override { return input_.joysticks.padGuid(id); }
 
+    WindowChoice Chosen() const override { return {scale_, fullscreen()}; }
+
 private:
     // The surface goes to the client's top-left corner; what of the client it
     // does not cover shows the form's colour, and what lies past the client is cut.
@@ -172,15 +185,48 @@ private:
         return false;
     }
 
-    void toggleFullscreen() {
-        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    bool fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+    void toggleFullscreen() { SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
+
+    // Real pixels to a point of the window's size: 1 but on a high-density display.
+    double pixelsPerPoint() const {
+        int points = 0, pixels = 0, h = 0;
+        SDL_GetWindowSize(window_, &points, &h);
+        SDL_GetRendererOutputSize(renderer_, &pixels, &h);
+        return points > 0 && pixels > 0 ? double(pixels) / points : 1.0;
+    }
+
+    // The window's size in points for `scale` real pixels to a game pixel.
+    int points(int gamePixels, int scale) const { return int(std::ceil(gamePixels * scale / density_)); }
+
+    int fittingScale() const {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) != 0) return 1;
+        return FittingScale({width_, height_}, {int(usable.w * density_), int(usable.h * density_)});
+    }
+
+    // A window the player resized takes the nearest whole scale. Full screen and a
+    // maximised window have the size the desktop gives them, shown whole-scaled
+    // and centred; they keep the scale the window goes back to.
+    void snap() {
+        if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        scale_ = SnappedScale({width_, height_}, {w, h});
+        int shownW = 0, shownH = 0;
+        SDL_GetWindowSize(window_, &shownW, &shownH);
+        // The size set here comes back as one more change, which then matches.
+        if (shownW != points(width_, scale_) || shownH != points(height_, scale_))
+            SDL_SetWindowSize(window_, points(width_, scale_), points(height_, scale_));
     }
 
     int width_;
     int height_;
     TColor face_;
     WindowOptions options_;
+    double density_ = 1.0;
+    int scale_ = 1;  // out of full screen
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

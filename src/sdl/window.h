@@ -25,10 +25,18 @@ struct TForm {
 namespace platform {
 
 struct WindowOptions {
-    int scale = 1;
+    int scale = 0;  // 0: the largest that fits the display the window opens on
     bool fullscreen = false;
     int fps = 60;           // the game's pace
     bool uncapped = false;  // no pace: frames as fast as the machine allows
+};
+
+// What the player last chose of the window: its scale out of full screen, and
+// whether it is in full screen.
+struct WindowChoice {
+    int scale = 1;
+    bool fullscreen = false;
+    bool operator==(const WindowChoice&) const = default;
 };
 
 // The game's window on a real display, with the live keyboard and joysticks.
@@ -65,6 +73,8 @@ public:
     virtual std::uint32_t Milliseconds() const = 0;
     // The SDL GUID of the gamepad on joystick id `id`; empty when there is none.
     virtual std::string PadGuid(int id) const = 0;
+    // The scale and full screen as they are now; a resized window has snapped to a whole scale.
+    virtual WindowChoice Chosen() const = 0;
 };
 
 }  // namespace platform

@@ -107,6 +107,7 @@ public:
     const std::vector<Press>& Presses() const override { return presses_; }
     std::uint32_t Milliseconds() const override { return SDL_GetTicks(); }
     std::string PadGuid(int id) const override { return slots.padGuid(id); }
+    platform::WindowChoice Chosen() const override { return {}; }
 
     platform::JoystickSlots slots;
     platform::Bindings bindings = platform::DefaultBindings();
