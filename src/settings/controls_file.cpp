@@ -238,14 +238,16 @@ std::string Listed(const Inputs& inputs, std::string (*name)(int)) {
 
 }  // namespace
 
-std::string ControlsPath() {
+std::string SettingsFilePath(const std::string& name) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
     // A relative value is to be ignored, as if it were unset.
-    if (config && config[0] == '/') return (fs::path(config) / "kravolt" / "controls.toml").string();
-    if (home && home[0]) return (fs::path(home) / ".config" / "kravolt" / "controls.toml").string();
+    if (config && config[0] == '/') return (fs::path(config) / "kravolt" / name).string();
+    if (home && home[0]) return (fs::path(home) / ".config" / "kravolt" / name).string();
     return "";
 }
+
+std::string ControlsPath() { return SettingsFilePath("controls.toml"); }
 
 ControlsFile LoadControls(const std::string& path) {
     ControlsFile file;

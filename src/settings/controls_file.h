@@ -19,8 +19,11 @@ struct ControlsFile {
     std::vector<std::string> faults;
 };
 
-// $XDG_CONFIG_HOME/kravolt/controls.toml, or ~/.config/kravolt/controls.toml when
-// the variable is unset; empty when neither folder is known.
+// The player's file `name` in the game's settings folder: $XDG_CONFIG_HOME/kravolt,
+// or ~/.config/kravolt when the variable is unset; empty when neither folder is known.
+std::string SettingsFilePath(const std::string& name);
+
+// controls.toml in the game's settings folder.
 std::string ControlsPath();
 
 // Reads the file at `path`. A missing file is no fault: the defaults hold.

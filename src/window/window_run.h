@@ -7,6 +7,7 @@
 #include "records/script.h"
 #include "sdl/audio_mixer.h"
 #include "sdl/window.h"
+#include "settings/window_settings.h"
 #include "window/frame_clock.h"
 #include "window/game_window.h"
 #include "window/windowed_run.h"
@@ -20,6 +21,8 @@ public:
     // `time` is what the frame clock reads and waits on: the online run services
     // its link while it waits.
     WindowRun(const WindowRunOptions& options, TimeSource& time) : options_(options), time_(time) {}
+    // Remembers what the player chose in frames that never ended, as in a pause.
+    ~WindowRun();
     WindowRun(const WindowRun&) = delete;
     WindowRun& operator=(const WindowRun&) = delete;
 
@@ -54,7 +57,8 @@ public:
     // Shows the game's picture.
     void Present() { window_->Present(view_->Surface, game_->Cursor); }
     // Ends the frame: a frame that `ran` counts towards --exit-after. True when
-    // the run is to end here; otherwise waits until the next frame is due.
+    // the run is to end here; otherwise waits until the next frame is due. A
+    // scale or full screen the player has just chosen is remembered.
     bool EndFrame(bool ran);
 
     // The game stopped and started again on a new view, as after an online session.
@@ -66,11 +70,16 @@ public:
     bool SaveScreenshot() const { return SaveScreenshot(view_->BackBuffer); }
 
 private:
+    // The window as the command line asks, else as the player last left it.
+    platform::WindowOptions Display();
     bool Start(std::unique_ptr<platform::Window> window);
+    void RememberWindow();
 
     const WindowRunOptions& options_;
     TimeSource& time_;
     WindowInput replay_;
+    WindowSettings settings_;
+    platform::WindowChoice shown_;  // what the window was when last looked at
     std::unique_ptr<platform::Window> window_;
     std::unique_ptr<platform::MixerDevice> audio_;
     FrameInputDevice input_;

@@ -14,10 +14,12 @@ Display* X(void* display) { return static_cast<Display*>(display); }
 // instead of ending the test program.
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
-Window FindTopLevel(Display* display, const std::string& title) {
+// A window manager puts each top-level window in a frame of its own, a child of
+// the root window: the window is looked for among the frames' children too.
+Window FindTopLevel(Display* display, Window under, const std::string& title, int depth) {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+    if (!XQueryTree(display, under, &root, &parent, &children, &count)) return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i) {
         char* name = nullptr;
@@ -28,6 +30,7 @@ Window FindTopLevel(Display* display, const std::string& title) {
                 found = children[i];
             XFree(name);
         }
+        if (!found && depth > 0) found = FindTopLevel(display, children[i], title, depth - 1);
     }
     if (children) XFree(children);
     return found;
@@ -46,7 +49,7 @@ DisplayClient::~DisplayClient() {
 unsigned long DisplayClient::WaitForWindow(const std::string& title, double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
-        if (Window window = FindTopLevel(X(display_), title)) return window;
+        if (Window window = FindTopLevel(X(display_), DefaultRootWindow(X(display_)), title, 2)) return window;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return 0;
@@ -110,4 +113,31 @@ std::vector<std::uint32_t> DisplayClient::Grab(unsigned long window, int& width,
         for (int x = 0; x < width; ++x) pixels.push_back(std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
     XDestroyImage(image);
     return pixels;
+}
+
+bool DisplayClient::Size(unsigned long window, int& width, int& height) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(X(display_), window, &attributes)) return false;
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
+void DisplayClient::Resize(unsigned long window, int width, int height) {
+    XResizeWindow(X(display_), window, unsigned(width), unsigned(height));
+    XSync(X(display_), False);
+}
+
+bool DisplayClient::WindowManagerRunning() {
+    Display* display = X(display_);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* value = nullptr;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                                          &type, &format, &items, &after, &value) == Success &&
+                       items == 1;
+    if (value) XFree(value);
+    return found;
 }

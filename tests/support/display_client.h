@@ -26,6 +26,12 @@ public:
     void SendKey(unsigned long window, const std::string& key, bool press);
     // Asks the window to close, as its close button in a window manager's frame does.
     void Close(unsigned long window);
+    // The window's inside size; false when the window is gone.
+    bool Size(unsigned long window, int& width, int& height);
+    // Resizes the window, as a player dragging its corner does.
+    void Resize(unsigned long window, int width, int height);
+    // A window manager has announced itself on the display.
+    bool WindowManagerRunning();
     // What the window shows, 0x00RRGGBB row by row; empty when it cannot be read.
     std::vector<std::uint32_t> Grab(unsigned long window, int& width, int& height);
 

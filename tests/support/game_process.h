@@ -55,15 +55,16 @@ inline std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds limit) {
 // A virtual display of our own, so window tests run side by side without sharing one.
 class VirtualDisplay {
 public:
-    VirtualDisplay() {
+    // `size`: the screen's width x height in pixels.
+    explicit VirtualDisplay(const std::string& size = "1024x768") {
         // Xvfb picks a free display number itself and reports it on a pipe. By
         // default it resets whenever its last client leaves, and refuses new ones
         // meanwhile: a test that polls the display with xwininfo while the game
         // starts would then see the game find no display.
         int report[2];
         if (pipe(report) != 0) return;
-        pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(report[1]), "-screen", "0", "1024x768x24", "-nolisten",
-                      "tcp", "-noreset"},
+        pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(report[1]), "-screen", "0", size + "x24", "-nolisten", "tcp",
+                      "-noreset"},
                      {}, {});
         close(report[1]);
         std::string number;
