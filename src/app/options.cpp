@@ -1,4 +1,5 @@
 #include "app/options.h"
+#include "sdl/window_scale.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -167,7 +168,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
         app.add_option("--scale", options.window.display.scale,
                        "enlarge the window N times, for this run (default: as last left, at first the "
                        "largest that fits the display)")
-            ->check(positive)
+            ->check(CLI::Range(1, kLargestScale))
             ->type_name("N")
             ->group(window),
         app.add_flag("--fullscreen", options.window.display.fullscreen, "start in full screen (F11 toggles)")

@@ -62,6 +62,7 @@ TEST_F(CommandLine, BadInputGivesOneMessageAndExitCode2) {
         {"--frames 3", "--frames"},
         {"--script s.txt", "--script"},
         {"--scale 0", "--scale"},
+        {"--scale 17", "--scale"},
         {"--fps 0", "--fps"},
         {"--fps 1001", "--fps"},
         {"--fps 30 --uncapped", "--uncapped"},
