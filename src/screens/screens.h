@@ -5,6 +5,8 @@
 // The screens the frame runs, one for each stage: each takes the game, draws
 // into the back buffer of the frame's devices and plays through their audio.
 void RunTitle(Game& game, const Devices& devices);
+// The frame just run confirmed the title's online row: the window opens its lobby screen.
+bool ChoseOnline(const Game& game);
 void RunSelect(Game& game, const Devices& devices);
 // The entrance, the fight and its result banner, then what follows the fight.
 void RunFight(Game& game, const Devices& devices);

@@ -18,10 +18,11 @@ constexpr const char* kTitleGlyphs[2] = {"\x8B\x40", "\x90\xED"};
 
 constexpr const char* kCredits[2] = {"made by Tessik in ODRAN", "made with C++20, SDL2 and FreeType"};
 
-// The underline under each menu row (mode, music, speed).
-constexpr int kRowUnderlineY[3] = {250, 350, 450};
+// The underline under each menu row (mode, music, speed, online). The online
+// row sits closer under speed: the credits take the space a full step would.
+constexpr int kRowUnderlineY[4] = {250, 350, 450, 510};
 
-constexpr std::int32_t kLastRow = 2;
+constexpr std::int32_t kLastRow = kTitleOnlineRow;
 constexpr std::int32_t kSlowestDelay = 999;  // shown as speed 1
 
 }  // namespace
@@ -49,6 +50,11 @@ void StepTitleMenu(const InputState& input, std::int32_t& cursor, GameSettings& 
     }
     if (input.DirY == 1 && cursor != 0) --cursor;
     if (input.DirY == 2 && cursor != kLastRow) ++cursor;
+}
+
+bool ChoseOnline(const Game& game) {
+    return game.Screen.Stage == kStageTitle && game.Screen.TitleCursor == kTitleOnlineRow &&
+           ConfirmsChoice(game.Seats[0].Input.Button);
 }
 
 void RunTitle(Game& game, const Devices& devices) {
@@ -87,6 +93,7 @@ void RunTitle(Game& game, const Devices& devices) {
     c.TextOut(20, 300, "Music");
     c.TextOut(200, 300, settings.MusicOn == 1 ? "On" : "Off");
     TextOutNumber(c, 20, 400, "Speed =", 1000 - settings.FrameDelay);
+    c.TextOut(20, 460, "Online");
 
     c.Font.Height = 20;
     c.TextOut(300, 530, kCredits[0]);
@@ -104,7 +111,9 @@ void RunTitle(Game& game, const Devices& devices) {
     const InputState& input = game.Seats[0].Input;
     StepTitleMenu(input, screen.TitleCursor, game.Settings);
 
-    if (ConfirmsChoice(input.Button)) {
+    // The online row opens the lobby, which lives outside the game: the window
+    // sees the choice in the game value; the game itself stays on the title.
+    if (ConfirmsChoice(input.Button) && screen.TitleCursor != kTitleOnlineRow) {
         c.Brush.Color = clBlack;
         c.Font.Color = clBlack;
         c.FillRect(kScreenRect);

@@ -21,10 +21,10 @@ TEST(TitleRun, MenuStaysWithinItsBoundsAndInputRepeatsEveryFrame) {
         "1 A\n"       // off stays off
         "1 D\n"       // on again
         "1 S\n"       // speed row
-        "4 S\n"       // down on the last row: nothing
         "1005 D\n"    // slower, one step a frame, down to speed 1
-        "1003 A\n");  // faster, up to speed 1000
-    ASSERT_EQ(run.frames.size(), 3u + 1 + 4 + 1 + 1 + 1 + 1 + 1 + 4 + 1005 + 1003);
+        "1003 A\n"    // faster, up to speed 1000
+        "4 S\n");     // the online row, the last: no further
+    ASSERT_EQ(run.frames.size(), 3u + 1 + 4 + 1 + 1 + 1 + 1 + 1 + 1005 + 1003 + 4);
     int minCursor = 9, maxCursor = -9, minDelay = 9999, maxDelay = -9999;
     for (const auto& f : run.frames) {
         ASSERT_EQ(f.at("Stage"), int(kStageTitle));
@@ -34,7 +34,7 @@ TEST(TitleRun, MenuStaysWithinItsBoundsAndInputRepeatsEveryFrame) {
         maxDelay = std::max(maxDelay, f.at("FrameDelay").get<int>());
     }
     EXPECT_EQ(minCursor, 0);
-    EXPECT_EQ(maxCursor, 2);
+    EXPECT_EQ(maxCursor, 3);
     EXPECT_EQ(minDelay, 0);
     EXPECT_EQ(maxDelay, 999);
 
@@ -46,13 +46,16 @@ TEST(TitleRun, MenuStaysWithinItsBoundsAndInputRepeatsEveryFrame) {
     EXPECT_EQ(at(10, "MusicOn"), 0);
     EXPECT_EQ(at(11, "MusicOn"), 0);
     EXPECT_EQ(at(12, "MusicOn"), 1);
-    EXPECT_EQ(at(17, "TitleCursor"), 2);
+    EXPECT_EQ(at(13, "TitleCursor"), 2);
     // Each frame with D held adds one millisecond until 999 (speed 1).
-    EXPECT_EQ(at(18, "FrameDelay"), 1);
-    EXPECT_EQ(at(18 + 998, "FrameDelay"), 999);
-    EXPECT_EQ(at(18 + 1004, "FrameDelay"), 999);
-    EXPECT_EQ(at(18 + 1005, "FrameDelay"), 998);
-    EXPECT_EQ(run.last().at("FrameDelay"), 0);
+    EXPECT_EQ(at(14, "FrameDelay"), 1);
+    EXPECT_EQ(at(14 + 998, "FrameDelay"), 999);
+    EXPECT_EQ(at(14 + 1004, "FrameDelay"), 999);
+    EXPECT_EQ(at(14 + 1005, "FrameDelay"), 998);
+    EXPECT_EQ(at(14 + 1005 + 1002, "FrameDelay"), 0);
+    EXPECT_EQ(at(14 + 1005 + 1003, "TitleCursor"), 3);
+    EXPECT_EQ(run.last().at("TitleCursor"), 3);
+    EXPECT_EQ(run.last().at("Stage"), int(kStageTitle));
     // Switching the music on and off on the title leaves the opening piece alone.
     EXPECT_EQ(run.audio, (std::vector<std::string>{"0 music-open Opening1.mid", "0 music-play"}));
 }

@@ -1,5 +1,6 @@
 // The title screen's drawing and its confirm step, frame by frame on the game value.
 #include "screen_fixture.h"
+#include "screens/screen_rules.h"
 #include "screens/screens.h"
 
 namespace {
@@ -18,6 +19,7 @@ TEST_F(TitleScreen, StartUpMenuWithTheModeAndTheGlyphsBlinkingTogether) {
     EXPECT_TRUE(Shows("Music", 20, 300, white));
     EXPECT_TRUE(Shows("On", 200, 300, white));
     EXPECT_TRUE(Shows("Speed =1000", 20, 400, white));
+    EXPECT_TRUE(Shows("Online", 20, 460, white));
     EXPECT_TRUE(Shows("made by Tessik in ODRAN", 300, 530, Font(20, clWhite)));
     EXPECT_TRUE(Shows("made with C++20, SDL2 and FreeType", 300, 550, Font(20, clWhite)));
     EXPECT_EQ(ColoursIn({21, 250, 301, 251}), std::vector<TColor>{clWhite}) << "the mode row is underlined";
@@ -69,6 +71,28 @@ TEST_F(TitleScreen, ConfirmClearsTheScreenAndStartsTheSelectMusic) {
     EXPECT_EQ(game->Screen.StageTimer, 0);
     EXPECT_TRUE(ColoursIn({0, 0, 795, 580}).empty());
     EXPECT_EQ(Audio(), (std::vector<std::string>{"music-open Select1.mid", "music-play", "effect Close1.wav"}));
+}
+
+TEST_F(TitleScreen, TheOnlineRowIsLastAndItsConfirmIsLeftToTheWindow) {
+    game->Screen.TitleCursor = 2;
+    game->Seats[0].Input = {0, 0, 2};  // down: to the online row, and no further
+    RunTitle(*game, devices());
+    EXPECT_EQ(game->Screen.TitleCursor, kTitleOnlineRow);
+    EXPECT_FALSE(ChoseOnline(*game));
+    RunTitle(*game, devices());
+    EXPECT_EQ(game->Screen.TitleCursor, kTitleOnlineRow);
+    EXPECT_EQ(ColoursIn({21, 510, 301, 511}), std::vector<TColor>{clWhite}) << "the online row is underlined";
+
+    game->Seats[0].Input = {1, 0, 0};
+    RunTitle(*game, devices());
+    EXPECT_EQ(game->Screen.Stage, kStageTitle) << "the game stays on its title";
+    EXPECT_TRUE(ChoseOnline(*game));
+    EXPECT_TRUE(Audio().empty());
+
+    game->Seats[0].Input = {1, 0, 1};  // up with the confirm: the speed row starts the game
+    RunTitle(*game, devices());
+    EXPECT_FALSE(ChoseOnline(*game));
+    EXPECT_EQ(game->Screen.Stage, kStageSelect);
 }
 
 }  // namespace
