@@ -13,17 +13,17 @@ std::string Joy(unsigned buttons) { return "joy 0 32768 32768 " + std::to_string
 
 TEST(TitleRun, MenuStaysWithinItsBoundsAndInputRepeatsEveryFrame) {
     const GameRun run = RunGame(
-        "3 W\n"       // up on the top row: nothing
-        "1 D\n"       // mode row: right picks VS_Mode
-        "4 A\n"       // left picks War_Field, however long it is held
-        "1 S\n"       // music row
-        "1 A\n"       // music off
-        "1 A\n"       // off stays off
-        "1 D\n"       // on again
-        "1 S\n"       // speed row
-        "1005 D\n"    // slower, one step a frame, down to speed 1
-        "1003 A\n"    // faster, up to speed 1000
-        "4 S\n");     // the online row, the last: no further
+        "3 W\n"     // up on the top row: nothing
+        "1 D\n"     // mode row: right picks VS_Mode
+        "4 A\n"     // left picks War_Field, however long it is held
+        "1 S\n"     // music row
+        "1 A\n"     // music off
+        "1 A\n"     // off stays off
+        "1 D\n"     // on again
+        "1 S\n"     // speed row
+        "1005 D\n"  // slower, one step a frame, down to speed 1
+        "1003 A\n"  // faster, up to speed 1000
+        "4 S\n");   // the online row, the last: no further
     ASSERT_EQ(run.frames.size(), 3u + 1 + 4 + 1 + 1 + 1 + 1 + 1 + 1005 + 1003 + 4);
     int minCursor = 9, maxCursor = -9, minDelay = 9999, maxDelay = -9999;
     for (const auto& f : run.frames) {
