@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "sdl/input_names.h"
+#include "sdl/menu_moves.h"
 
 using platform::Press;
 
@@ -64,60 +65,15 @@ bool ControlsScreen::Usable(int row, int column) const {
     return true;
 }
 
-ControlsScreen::Move ControlsScreen::MoveOf(const Press& press) const {
-    if (press.kind == Press::Key) {
-        switch (press.code) {
-        case SDL_SCANCODE_UP:
-            return kUp;
-        case SDL_SCANCODE_DOWN:
-            return kDown;
-        case SDL_SCANCODE_LEFT:
-            return kLeftward;
-        case SDL_SCANCODE_RIGHT:
-            return kRightward;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER:
-            return kChoose;
-        case SDL_SCANCODE_ESCAPE:
-            return kCancel;
-        case SDL_SCANCODE_F1:
-            return kLeave;
-        default:
-            return kNone;
-        }
-    }
-    if (press.kind != Press::PadDown) return kNone;
-    switch (press.code) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return kUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return kDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return kLeftward;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return kRightward;
-    case SDL_CONTROLLER_BUTTON_A:
-        return kChoose;
-    case SDL_CONTROLLER_BUTTON_BACK:
-    case SDL_CONTROLLER_BUTTON_START:
-        return kLeave;
-    default:
-        break;
-    }
-    if (press.code == platform::PadAxisInput(SDL_CONTROLLER_AXIS_LEFTY, false)) return kUp;
-    if (press.code == platform::PadAxisInput(SDL_CONTROLLER_AXIS_LEFTY, true)) return kDown;
-    if (press.code == platform::PadAxisInput(SDL_CONTROLLER_AXIS_LEFTX, false)) return kLeftward;
-    if (press.code == platform::PadAxisInput(SDL_CONTROLLER_AXIS_LEFTX, true)) return kRightward;
-    return kNone;
-}
-
 void ControlsScreen::Handle(const Press& press) {
     if (left_) return;
     if (waiting_) {
         Bind(press);
         return;
     }
-    Go(MoveOf(press));
+    // A pad's B is kept for cancelling a binding: elsewhere on this screen it does nothing.
+    const MenuMove move = MenuMoveOf(press);
+    if (move != MenuMove::Back) Go(move);
 }
 
 void ControlsScreen::Tick(std::uint32_t ms) {
@@ -163,30 +119,31 @@ void ControlsScreen::Bind(const Press& press) {
     bHeld_ = false;
 }
 
-void ControlsScreen::Go(Move move) {
+void ControlsScreen::Go(MenuMove move) {
     switch (move) {
-    case kUp:
-    case kDown: {
-        row_ = (row_ + (move == kUp ? kRows - 1 : 1)) % kRows;
+    case MenuMove::Up:
+    case MenuMove::Down: {
+        row_ = (row_ + (move == MenuMove::Up ? kRows - 1 : 1)) % kRows;
         // A cell the keys do not have moves to the seat's pad.
         if (!Usable(row_, column_)) column_ |= 1;
         break;
     }
-    case kLeftward:
-    case kRightward:
+    case MenuMove::Left:
+    case MenuMove::Right:
         for (int step = 0; step < 4; ++step) {
-            column_ = (column_ + (move == kLeftward ? 3 : 1)) % 4;
+            column_ = (column_ + (move == MenuMove::Left ? 3 : 1)) % 4;
             if (Usable(row_, column_)) break;
         }
         break;
-    case kChoose:
+    case MenuMove::Choose:
         Choose();
         break;
-    case kCancel:
-    case kLeave:
+    case MenuMove::Cancel:
+    case MenuMove::Leave:
         left_ = true;
         break;
-    case kNone:
+    case MenuMove::Back:
+    case MenuMove::None:
         break;
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/press.h"
 #include "sdl/bindings.h"
+#include "sdl/menu_moves.h"
 
 // The controls screen of the window: both seats' actions with their keys and
 // pad inputs, to be bound anew with the keyboard alone or a pad alone. It lives
@@ -45,9 +46,7 @@ public:
     bool Waiting() const { return waiting_; }
 
 private:
-    enum Move { kNone, kUp, kDown, kLeftward, kRightward, kChoose, kCancel, kLeave };
-    Move MoveOf(const platform::Press& press) const;
-    void Go(Move move);
+    void Go(MenuMove move);
     void Choose();
     void Bind(const platform::Press& press);
     bool Usable(int row, int column) const;
