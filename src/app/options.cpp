@@ -58,7 +58,6 @@ std::string SettleLobby(const Modes& m, const Given& given, OnlineOptions& onlin
     for (CLI::Option* option : m.lobbyOnly)
         if (*option && !*m.lobby) return option->get_name() + " needs --lobby";
     if (!*m.lobby) return "";
-    if (!*m.host && !*m.join) return "--lobby needs --host or --join NAME";
     if (online.name.empty()) return "--lobby needs --name NAME";
     if (online.name.size() > 32 ||
         std::any_of(online.name.begin(), online.name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
@@ -79,7 +78,7 @@ std::string SettleLobby(const Modes& m, const Given& given, OnlineOptions& onlin
 
 // Each kind of run refuses the options of the others.
 void KeepModesApart(const Modes& m) {
-    for (CLI::Option* option : {m.host, m.join}) option->excludes(m.headless);
+    for (CLI::Option* option : {m.host, m.join, m.lobby}) option->excludes(m.headless);
     for (CLI::Option* option : m.onlineOnly) option->excludes(m.headless);
     for (CLI::Option* option : m.windowOnly) option->excludes(m.headless);
     for (CLI::Option* option : m.headlessOnly) option->needs(m.headless);
@@ -89,15 +88,17 @@ void KeepModesApart(const Modes& m) {
         ->excludes(m.catalogue)
         ->excludes(m.host)
         ->excludes(m.join)
+        ->excludes(m.lobby)
         ->excludes(m.screenshot);
     for (CLI::Option* option : m.windowOnly) m.tournament->excludes(option);
     for (CLI::Option* option : m.windowOnly) m.catalogue->excludes(option);
     for (CLI::Option* option : m.headlessOnly) m.catalogue->excludes(option);
     m.catalogue->excludes(m.headless)->excludes(m.data)->excludes(m.screenshot)->excludes(m.host)->excludes(m.join);
+    m.catalogue->excludes(m.lobby);
     for (CLI::Option* option : m.windowOnly) m.controls->excludes(option);
     for (CLI::Option* option : m.headlessOnly) m.controls->excludes(option);
     m.controls->excludes(m.headless)->excludes(m.data)->excludes(m.screenshot)->excludes(m.host)->excludes(m.join);
-    m.controls->excludes(m.catalogue)->excludes(m.tournament);
+    m.controls->excludes(m.catalogue)->excludes(m.tournament)->excludes(m.lobby);
 }
 
 // What the parser cannot check alone, and what follows from the options given:
@@ -125,6 +126,7 @@ std::string Settle(const Modes& m, const Given& given, RunOptions& options) {
         options.online.port = *port;
     }
     options.online.hosting = bool(*m.host);
+    options.openLobby = *m.lobby && !*m.host && !*m.join;
     if (fault = SettleLobby(m, given, options.online); !fault.empty()) return fault;
 
     options.mode = *m.tournament          ? RunMode::Tournament
@@ -214,8 +216,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
         app.add_flag("--no-upnp", given.noUpnp, "host without asking the router to open the port (NAT-PMP, UPnP)")
             ->group(online);
     m.lobby = app.add_option("--lobby", given.lobby,
-                             "meet players in the lobby at SERVER (default port: from DNS, else 5222); with --host "
-                             "list a game there, with --join NAME join NAME's game")
+                             "meet players in the lobby at SERVER (default port: from DNS, else 5222): opens the "
+                             "lobby screen; with --host list a game there, with --join NAME join NAME's game")
                   ->type_name("SERVER[:PORT]")
                   ->group(online);
     m.lobbyOnly = {

@@ -16,6 +16,7 @@ struct RunOptions {
     RunMode mode = RunMode::Window;
     WindowRunOptions window;  // the window's, which an online run shares
     OnlineOptions online;
+    bool openLobby = false;  // the window opens on the lobby screen
     HeadlessOptions headless;
     TournamentOptions tournament;
 };

@@ -6,6 +6,8 @@
 
 #include "app/headless_run.h"
 #include "app/options.h"
+#include "online/link_time.h"
+#include "online/lobby_door.h"
 #include "online/online_run.h"
 #include "records/catalogue_json.h"
 #include "settings/controls_file.h"
@@ -38,8 +40,11 @@ int RunKravolt(int argc, char** argv) {
                                                      : RunComputerFight(options.headless);
         case RunMode::Tournament:
             return RunTournamentCommand(options.tournament);
-        case RunMode::Window:
-            return RunWindowed(options.window);
+        case RunMode::Window: {
+            LinkTime time;
+            LobbyDoor lobby(options.online, time);
+            return RunWindowed(options.window, time, lobby, options.openLobby);
+        }
         case RunMode::Online:
             return RunOnline(options.window, options.online);
         case RunMode::Catalogue:

@@ -102,6 +102,7 @@ void LobbyClient::Fail(Failure failure, std::string error) {
     failure_ = failure;
     error_ = std::move(error);
     players_.clear();
+    ++revision_;
     if (connection_ && !xmpp_conn_is_disconnected(connection_->conn)) xmpp_disconnect(connection_->conn);
 }
 
@@ -243,12 +244,17 @@ void LobbyClient::Presence(xmpp_stanza_t* s) {
     }
     auto at = std::find_if(players_.begin(), players_.end(), [&](const ListedPlayer& p) { return p.name == o->nick; });
     if (o->gone || !o->player) {
-        if (at != players_.end()) players_.erase(at);
+        if (at == players_.end()) return;
+        players_.erase(at);
     } else if (at != players_.end()) {
+        if (*at == o->listed) return;
         *at = o->listed;
     } else if (players_.size() < lobby::kMaxPlayers) {
         players_.push_back(o->listed);
+    } else {
+        return;
     }
+    ++revision_;
 }
 
 void LobbyClient::Message(xmpp_stanza_t* s) {
@@ -297,5 +303,6 @@ void LobbyClient::Leave() {
     }
     if (state_ != State::Failed) state_ = State::Closed;
     players_.clear();
+    ++revision_;
     if (!xmpp_conn_is_disconnected(connection_->conn)) xmpp_disconnect(connection_->conn);
 }

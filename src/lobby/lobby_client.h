@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <utility>
@@ -38,6 +39,8 @@ public:
     // One line naming the server, name or host it is about.
     const std::string& error() const { return error_; }
     const std::vector<ListedPlayer>& players() const { return players_; }
+    // Changes whenever players() does.
+    std::uint64_t revision() const { return revision_; }
     const std::vector<IceServer>& iceServers() const { return iceServers_; }
 
     // Our presence in the room carries the game we host; Withdraw() takes it away.
@@ -71,6 +74,7 @@ private:
     Failure failure_ = Failure::None;
     std::string error_;
     std::vector<ListedPlayer> players_;
+    std::uint64_t revision_ = 0;
     std::vector<IceServer> iceServers_;
     std::deque<std::pair<std::string, MeetMessage>> received_;
 

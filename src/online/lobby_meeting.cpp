@@ -49,12 +49,18 @@ std::string LobbyName(const OnlineOptions& online) {
 
 }  // namespace
 
-LobbyMeeting::LobbyMeeting(const OnlineOptions& online, EnetLink& link, const PortMapping* router)
+std::unique_ptr<LobbyClient> NewLobbyClient(const OnlineOptions& online) {
+    return std::make_unique<LobbyClient>(
+        LobbyLogin{online.lobbyServer, online.lobbyPort, online.name, online.lobbyCa, "", ""}, kNetProtocol,
+        kProgramVersion);
+}
+
+LobbyMeeting::LobbyMeeting(const OnlineOptions& online, EnetLink& link, const PortMapping* router,
+                           std::unique_ptr<LobbyClient> lobby)
     : online_(online),
       link_(link),
       router_(router),
-      lobby_(LobbyLogin{online.lobbyServer, online.lobbyPort, online.name, online.lobbyCa, "", ""}, kNetProtocol,
-             kProgramVersion),
+      lobby_(lobby ? std::move(lobby) : NewLobbyClient(online)),
       mine_(NewCredentials()) {
     link_.SetDivert([this](std::uint32_t ip, std::uint16_t port, const std::uint8_t* data, std::size_t size) {
         return Divert(ip, port, data, size);
@@ -73,19 +79,19 @@ double LobbyMeeting::SecondsSinceAsked() const { return std::chrono::duration<do
 void LobbyMeeting::Fail(std::string why) {
     // A host that was asked, or is being checked with, stops waiting for this player.
     if (!online_.hosting && (checks_ || state_ == State::Asking))
-        lobby_.Send(peer_, MeetMessage{MeetMessage::Kind::Cancel, {}, {}, {}, {}});
+        lobby_->Send(peer_, MeetMessage{MeetMessage::Kind::Cancel, {}, {}, {}, {}});
     error_ = std::move(why);
     state_ = State::Failed;
-    lobby_.Leave();
+    lobby_->Leave();
 }
 
 LobbyMeeting::State LobbyMeeting::Step() {
     if (state_ == State::Failed) return state_;
     StepLobby();
     if (state_ == State::Failed) return state_;
-    if (state_ == State::Lobby && lobby_.state() == LobbyClient::State::InRoom) {
+    if (state_ == State::Lobby && lobby_->state() == LobbyClient::State::InRoom) {
         if (online_.hosting) {
-            lobby_.Host(GameState::Waiting);
+            lobby_->Host(GameState::Waiting);
             state_ = State::Listed;
         } else {
             peer_ = online_.joinHost;
@@ -105,20 +111,20 @@ LobbyMeeting::State LobbyMeeting::Step() {
 }
 
 void LobbyMeeting::StepLobby() {
-    lobby_.Step(0);
-    if (lobby_.state() != LobbyClient::State::Failed || lobbyLost_) return;
+    lobby_->Step(0);
+    if (lobby_->state() != LobbyClient::State::Failed || lobbyLost_) return;
     lobbyLost_ = true;
     // Once the two have each other's addresses the lobby has done its part.
     if (state_ == State::Checking || state_ == State::Met)
-        std::cerr << "kravolt: " << lobby_.error() << "; the game goes on\n";
+        std::cerr << "kravolt: " << lobby_->error() << "; the game goes on\n";
     else
-        Fail(lobby_.error());
+        Fail(lobby_->error());
 }
 
 bool LobbyMeeting::Gathered() {
     if (!probed_) {
         probed_ = true;
-        const std::vector<Endpoint> servers = StunServers(lobby_.iceServers());
+        const std::vector<Endpoint> servers = StunServers(lobby_->iceServers());
         if (!servers.empty()) probe_.emplace(servers, Now());
     }
     if (!probe_) return true;
@@ -184,7 +190,7 @@ void LobbyMeeting::StepJoiner() {
     MeetMessage m;
     switch (state_) {
     case State::Gathering: {
-        const auto& players = lobby_.players();
+        const auto& players = lobby_->players();
         const auto host = std::find_if(players.begin(), players.end(),
                                        [&](const ListedPlayer& p) { return p.name == peer_ && p.hosting; });
         if (host == players.end()) {
@@ -196,14 +202,14 @@ void LobbyMeeting::StepJoiner() {
             return;
         }
         if (!Gathered()) return;
-        lobby_.Send(peer_, MeetMessage{MeetMessage::Kind::Join, mine_.ufrag, mine_.password, CandidateLines(), {}});
+        lobby_->Send(peer_, MeetMessage{MeetMessage::Kind::Join, mine_.ufrag, mine_.password, CandidateLines(), {}});
         asked_ = Clock::now();
         deadline_ = asked_ + kAnswerLimit;
         state_ = State::Asking;
         return;
     }
     case State::Asking:
-        while (state_ == State::Asking && lobby_.Receive(from, m)) {
+        while (state_ == State::Asking && lobby_->Receive(from, m)) {
             if (from != peer_) continue;
             if (m.kind == MeetMessage::Kind::Answer)
                 StartChecks(true, m);
@@ -217,7 +223,7 @@ void LobbyMeeting::StepJoiner() {
         StepChecks();
         return;
     default:
-        while (lobby_.Receive(from, m)) {}
+        while (lobby_->Receive(from, m)) {}
         return;
     }
 }
@@ -233,7 +239,7 @@ void LobbyMeeting::StepHost() {
     if (state_ == State::Listed && (!Gathered() || (router_ && router_->Answers() == 0))) return;
     std::string from;
     MeetMessage m;
-    while (lobby_.Receive(from, m)) {
+    while (lobby_->Receive(from, m)) {
         if (m.kind == MeetMessage::Kind::Cancel && from == peer_ && state_ == State::Checking) {
             checks_.reset();
             state_ = State::Listed;
@@ -242,13 +248,13 @@ void LobbyMeeting::StepHost() {
         if (m.kind != MeetMessage::Kind::Join) continue;
         if (state_ != State::Listed) {
             const std::string why = state_ == State::Met ? "the game is under way" : "another player is joining";
-            lobby_.Send(from, MeetMessage{MeetMessage::Kind::Refuse, {}, {}, {}, why});
+            lobby_->Send(from, MeetMessage{MeetMessage::Kind::Refuse, {}, {}, {}, why});
             continue;
         }
         peer_ = from;
         asked_ = Clock::now();
         StartChecks(false, m);
-        lobby_.Send(peer_, MeetMessage{MeetMessage::Kind::Answer, mine_.ufrag, mine_.password, CandidateLines(), {}});
+        lobby_->Send(peer_, MeetMessage{MeetMessage::Kind::Answer, mine_.ufrag, mine_.password, CandidateLines(), {}});
     }
     if (state_ == State::Checking) StepChecks();
 }
@@ -270,7 +276,7 @@ void LobbyMeeting::Playing() {
     // Whatever the host's checks still say, the session is the one that plays.
     state_ = State::Met;
     playing_ = true;
-    lobby_.Host(GameState::Playing);
+    lobby_->Host(GameState::Playing);
 }
 
-void LobbyMeeting::Leave() { lobby_.Leave(); }
+void LobbyMeeting::Leave() { lobby_->Leave(); }

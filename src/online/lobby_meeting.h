@@ -14,6 +14,9 @@
 #include "net/port_mapping.h"
 #include "online/online_run.h"
 
+// The player's client of the lobby named on the command line, not yet connected.
+std::unique_ptr<LobbyClient> NewLobbyClient(const OnlineOptions& online);
+
 // How two players who found each other in the lobby reach each other. Each side
 // gathers the addresses it may be reached at (its own, the router's mapping,
 // what a STUN server sees of its socket), they trade them privately through the
@@ -30,8 +33,10 @@ public:
     enum class State { Lobby, Gathering, Asking, Listed, Checking, Met, Failed };
 
     // `router`: the host's port mapping, whose outside address is one of its candidates.
+    // `lobby`: a client already in the room (the lobby screen's), or null to log in anew.
     // The link hands its checks to the meeting from then on: it is to go before the meeting does.
-    LobbyMeeting(const OnlineOptions& online, EnetLink& link, const PortMapping* router);
+    LobbyMeeting(const OnlineOptions& online, EnetLink& link, const PortMapping* router,
+                 std::unique_ptr<LobbyClient> lobby);
     ~LobbyMeeting();
 
     State Step();
@@ -66,7 +71,7 @@ private:
     const OnlineOptions& online_;
     EnetLink& link_;
     const PortMapping* router_;
-    LobbyClient lobby_;
+    std::unique_ptr<LobbyClient> lobby_;
     const Clock::time_point start_ = Clock::now();
     State state_ = State::Lobby;
     std::string error_;

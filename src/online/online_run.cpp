@@ -1,31 +1,8 @@
 #include "online/online_run.h"
 
-#include <chrono>
-
+#include "online/link_time.h"
 #include "online/online_session.h"
-#include "window/frame_clock.h"
 #include "window/window_run.h"
-
-namespace {
-
-// The wait between frames goes to the link: what the other side sends is read
-// as it arrives, not once a frame, which keeps both the inputs and the ping prompt.
-class LinkTime final : public TimeSource {
-public:
-    OnlineSession* session = nullptr;
-
-    std::chrono::nanoseconds Now() override { return steady_.Now(); }
-    void SleepUntil(std::chrono::nanoseconds when) override {
-        for (auto now = Now(); now < when && session && session->Linked(); now = Now())
-            session->Wait(int(std::chrono::ceil<std::chrono::milliseconds>(when - now).count()));
-        steady_.SleepUntil(when);
-    }
-
-private:
-    SteadyTime steady_;
-};
-
-}  // namespace
 
 int RunOnline(const WindowRunOptions& options, const OnlineOptions& online) {
     LinkTime time;

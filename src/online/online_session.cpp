@@ -79,11 +79,13 @@ void Refused(const std::string& why) { std::cerr << "kravolt: refused the player
 
 }  // namespace
 
-OnlineSession::OnlineSession(WindowRun& run, const OnlineOptions& online, const std::string& recordFile)
+OnlineSession::OnlineSession(WindowRun& run, const OnlineOptions& online, const std::string& recordFile,
+                             std::unique_ptr<LobbyClient> lobby)
     : run_(run),
       online_(online),
       recordFile_(recordFile),
-      receive_([this](const InputPacket& packet) { Receive(packet); }) {}
+      receive_([this](const InputPacket& packet) { Receive(packet); }),
+      lobby_(std::move(lobby)) {}
 
 OnlineSession::~OnlineSession() = default;
 
@@ -95,7 +97,7 @@ bool OnlineSession::Open() {
             : lobby         ? EnetLink::Open(sim, error)
                             : EnetLink::Connect(online_.joinHost, online_.port, sim, error);
     if (!link_) {
-        std::cerr << "kravolt: " << error << "\n";
+        Fail(error);
         return false;
     }
     const std::string version = kProgramVersion;
@@ -108,7 +110,7 @@ bool OnlineSession::Open() {
     // The router is asked beside the window; what it answered joins the line once it has.
     if (online_.hosting) router_.emplace(link_->Port(), online_.askRouter);
     if (lobby) {
-        meeting_ = std::make_unique<LobbyMeeting>(online_, *link_, router_ ? &*router_ : nullptr);
+        meeting_ = std::make_unique<LobbyMeeting>(online_, *link_, router_ ? &*router_ : nullptr, std::move(lobby_));
         if (!online_.hosting) state_ = State::Meeting;
     }
     return true;
@@ -141,8 +143,7 @@ bool OnlineSession::Step() {
 void OnlineSession::Meet() {
     switch (meeting_->Step()) {
     case LobbyMeeting::State::Failed:
-        std::cerr << "kravolt: " << meeting_->Error() << "\n";
-        state_ = State::Failed;
+        Fail(meeting_->Error());
         return;
     case LobbyMeeting::State::Met:
         break;
@@ -152,8 +153,7 @@ void OnlineSession::Meet() {
     // The host learns the way from the connection itself: both sides name the same one.
     const Endpoint host = meeting_->Remote();
     if (!link_->ConnectTo(host.ip, host.port, std::uint32_t(meeting_->ChosenPath()) + 1)) {
-        std::cerr << "kravolt: cannot connect to " << EndpointText(host) << "\n";
-        state_ = State::Failed;
+        Fail("cannot connect to " + EndpointText(host));
         return;
     }
     run_.window().SetOverlay("joining " + online_.joinHost + " through " + PathName(meeting_->ChosenPath()));
@@ -178,8 +178,7 @@ void OnlineSession::Handshake() {
         const LobbyMeeting::State was = meeting_->state();
         const LobbyMeeting::State now = meeting_->Step();
         if (now == LobbyMeeting::State::Failed) {
-            std::cerr << "kravolt: " << meeting_->Error() << "\n";
-            state_ = State::Failed;
+            Fail(meeting_->Error());
             return;
         }
         if (was == LobbyMeeting::State::Lobby && now != was) {
@@ -197,8 +196,7 @@ void OnlineSession::Handshake() {
     case EnetLink::Handshaking::Going:
         return;
     case EnetLink::Handshaking::Failed:
-        std::cerr << "kravolt: cannot play online: " << message << "\n";
-        state_ = State::Failed;
+        Fail("cannot play online: " + message);
         return;
     case EnetLink::Handshaking::Playing:
         break;
@@ -284,9 +282,16 @@ void OnlineSession::StopOutOfStep() {
     GoOffline(why.str());
 }
 
+void OnlineSession::Fail(const std::string& why) {
+    std::cerr << "kravolt: " << why << "\n";
+    why_ = why;
+    state_ = State::Failed;
+}
+
 // Ends the session with one message; the window goes back to the title and plays on at one keyboard.
 void OnlineSession::GoOffline(const std::string& why) {
     std::cerr << "kravolt: " << why << "\n";
+    why_ = why;
     if (!recordFile_.empty() && !WriteLog(*session_, recordFile_)) exitCode_ = 1;
     state_ = State::Offline;
     session_.reset();

@@ -36,7 +36,9 @@ public:
     };
 
     // `recordFile`: where the session's log goes once it ends; empty for none.
-    OnlineSession(WindowRun& run, const OnlineOptions& online, const std::string& recordFile);
+    // `lobby`: through a lobby, a client already in its room, or null to log in anew.
+    OnlineSession(WindowRun& run, const OnlineOptions& online, const std::string& recordFile,
+                  std::unique_ptr<LobbyClient> lobby = nullptr);
     ~OnlineSession();
     OnlineSession(const OnlineSession&) = delete;
     OnlineSession& operator=(const OnlineSession&) = delete;
@@ -55,6 +57,8 @@ public:
 
     State state() const { return state_; }
     bool Linked() const { return state_ == State::Playing || state_ == State::Ending; }
+    // Why the two could not play (Failed), or why the session ended (Offline).
+    const std::string& Why() const { return why_; }
     // 1 when a log of the session could not be written.
     int ExitCode() const { return exitCode_; }
 
@@ -72,6 +76,7 @@ private:
     void EndAtConfirmed(const std::string& why);
     void StopOutOfStep();
     void GoOffline(const std::string& why);
+    void Fail(const std::string& why);
     void ShowStatus();
 
     using Clock = std::chrono::steady_clock;
@@ -81,6 +86,7 @@ private:
     const std::string recordFile_;
     const std::function<void(const InputPacket&)> receive_;
     // Before the link, which uses it while it lives.
+    std::unique_ptr<LobbyClient> lobby_;  // handed to the meeting once the link is open
     std::unique_ptr<LobbyMeeting> meeting_;
     std::unique_ptr<EnetLink> link_;
     std::optional<PortMapping> router_;  // after the link: given back before it closes
@@ -95,5 +101,6 @@ private:
     Clock::time_point nextStatus_;
     long lastRerun_ = 0;
     std::optional<Clock::time_point> noticeUntil_;
+    std::string why_;
     int exitCode_ = 0;
 };

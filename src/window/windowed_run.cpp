@@ -6,9 +6,11 @@
 #include "game/frame_step.h"
 #include "records/output_file.h"
 #include "records/script_recorder.h"
+#include "screens/screens.h"
 #include "settings/controls_window.h"
 #include "window/attract.h"
 #include "window/guarded_frame.h"
+#include "window/online_door.h"
 #include "window/window_run.h"
 
 namespace {
@@ -31,8 +33,7 @@ bool Paused(WindowRun& run, bool& paused, const View& shown, bool pauseUnfocused
 
 }  // namespace
 
-int RunWindowed(const WindowRunOptions& options) {
-    SteadyTime time;
+int RunWindowed(const WindowRunOptions& options, TimeSource& time, OnlineDoor& online, bool openOnline) {
     WindowRun run(options, time);
     if (!run.LoadReplay()) return 2;
     OutputFile record;
@@ -41,8 +42,8 @@ int RunWindowed(const WindowRunOptions& options) {
     if (!run.OpenWindow(controlsFile.bindings)) return 1;
     std::optional<WindowControls> controls;
     controls.emplace(run.window(), std::move(controlsFile));
+    // The lobby's sessions start the game again on a new view: the devices are asked for each frame.
     Game& game = run.game();
-    const Devices devices = run.devices();
 
     std::optional<ScriptRecorder> recorder;
     if (record.stream()) recorder.emplace(*record.stream());
@@ -52,15 +53,17 @@ int RunWindowed(const WindowRunOptions& options) {
     const View* shown = &run.view();
 
     bool paused = false;
-    // Back from the controls screen, the game waits until the keys and buttons
-    // that left it are let go, so that they do not act on the title.
-    bool settling = false;
-    while (run.window().PumpEvents()) {
+    // Back from the controls or lobby screen, the game waits until the keys and
+    // buttons that left it are let go, so that they do not act on the title.
+    bool settling = openOnline;
+    // The run ended in the lobby, on a picture of its own.
+    bool endedOnline = openOnline && !online.Enter(run);
+    while (!endedOnline && run.window().PumpEvents()) {
         if (Paused(run, paused, *shown, options.pauseUnfocused)) continue;
         // The controls screen, like a pause, holds the game where it was.
         const bool onTitle = run.Live() && game.Screen.Stage == kStageTitle && !(attract && attract->Showing());
         if (controls->Step(onTitle)) {
-            LoopMusic(game, devices);  // the held game's title music loops all the same
+            LoopMusic(game, run.devices());  // the held game's title music loops all the same
             settling = true;
             run.EndFrame(false);
             continue;
@@ -72,24 +75,30 @@ int RunWindowed(const WindowRunOptions& options) {
                                             : AttractFrame::Game;
         if (next == AttractFrame::Demo) {
             attract->StepDemo(run.clock());
-            LoopMusic(game, devices);  // the held game's title music loops all the same
+            LoopMusic(game, run.devices());  // the held game's title music loops all the same
             shown = &attract->DemoView();
             run.window().Present(shown->Surface, attract->DemoGame().Cursor);
         } else {
             // Like a pause, a frame the game does not run leaves nothing to record.
             if (next == AttractFrame::Game) {
                 if (recorder) recorder->Frame(input);
-                RunFrame(game, devices, run.Frame());
+                RunFrame(game, run.devices(), run.Frame());
             } else {
-                LoopMusic(game, devices);
+                LoopMusic(game, run.devices());
             }
             if (!settling) shown = &run.view();
             run.Present();
         }
         if (run.EndFrame(!settling)) break;
+        if (next == AttractFrame::Game && ChoseOnline(game)) {
+            endedOnline = !online.Enter(run);
+            settling = true;
+            shown = &run.view();
+        }
     }
 
-    const bool saved = run.SaveScreenshot(controls->Shown() ? *controls->Shown() : shown->BackBuffer);
+    const TCanvas* screen = controls->Shown() ? controls->Shown() : endedOnline ? online.Shown() : nullptr;
+    const bool saved = run.SaveScreenshot(screen ? *screen : shown->BackBuffer);
     controls.reset();  // a window closed on the controls screen keeps what was changed there
     run.StopGame();
     if (recorder) recorder->Finish();

@@ -15,6 +15,11 @@ struct WindowRunOptions {
     bool attract = true;  // computer fights on a title left alone
 };
 
+class OnlineDoor;
+class TimeSource;
+
 // Plays the game in a window with sound until the window is closed (or for
-// --exit-after frames). Returns the exit code.
-int RunWindowed(const WindowRunOptions& options);
+// --exit-after frames). Returns the exit code. `time` is what the frames wait
+// on; `online` is what the title's online row opens, and with `openOnline` it
+// opens before the first frame.
+int RunWindowed(const WindowRunOptions& options, TimeSource& time, OnlineDoor& online, bool openOnline);

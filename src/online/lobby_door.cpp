@@ -1,0 +1,158 @@
+#include "online/lobby_door.h"
+
+#include "game/frame_step.h"
+#include "sdl/menu_moves.h"
+
+namespace {
+
+// A lobby that went away, or did not answer, is tried again after this long.
+constexpr auto kRetryAfter = std::chrono::seconds(10);
+
+std::string Where(const OnlineOptions& lobby) {
+    return lobby.lobbyServer + (lobby.lobbyPort ? ":" + std::to_string(lobby.lobbyPort) : "");
+}
+
+}  // namespace
+
+LobbyDoor::LobbyDoor(const OnlineOptions& lobby, LinkTime& time) : lobby_(lobby), time_(time) {}
+
+LobbyDoor::~LobbyDoor() { Close(); }
+
+bool LobbyDoor::Enter(WindowRun& run) {
+    screen_.emplace(Where(lobby_), lobby_.name);
+    shown_ = nullptr;
+    run.window().SetOverlay("");
+    Connect();
+    bool back = false;
+    while (!back && run.window().PumpEvents()) {
+        // The screen's frames count towards --exit-after, as the game's do.
+        // A session that ends this frame leaves its presses behind: they were its own.
+        const bool inSession = session_ != nullptr;
+        const bool ran = inSession ? Play(run) : true;
+        back = !inSession && !Browse(run);
+        if (!back && run.EndFrame(ran)) break;
+    }
+    Close();
+    if (back) shown_ = nullptr;
+    return back;
+}
+
+void LobbyDoor::Connect() {
+    retryAt_.reset();
+    if (lobby_.lobbyServer.empty() || lobby_.name.empty()) {
+        screen_->SetStatus("no lobby named: start kravolt with --lobby SERVER --name NAME", true);
+        return;
+    }
+    client_ = NewLobbyClient(lobby_);
+    seen_ = LobbyClient::State::Closed;
+}
+
+void LobbyDoor::StepLobby() {
+    if (!client_) {
+        if (retryAt_ && Clock::now() >= *retryAt_) Connect();
+        return;
+    }
+    client_->Step(0);
+    const LobbyClient::State now = client_->state();
+    if (now == seen_) return;
+    seen_ = now;
+    switch (now) {
+    case LobbyClient::State::Connecting:
+        screen_->SetStatus("connecting to the lobby " + Where(lobby_));
+        break;
+    case LobbyClient::State::InRoom:
+        screen_->SetStatus("in the room: join a waiting game, or host one");
+        break;
+    case LobbyClient::State::Failed: {
+        const LobbyClient::Failure failure = client_->failure();
+        // A name in use or a refused certificate stays so until the player changes something.
+        const bool retry = failure == LobbyClient::Failure::Lost || failure == LobbyClient::Failure::NoServer;
+        screen_->SetStatus(client_->error() + (retry ? "; trying again in 10 s" : ""), true);
+        if (retry) retryAt_ = Clock::now() + kRetryAfter;
+        client_.reset();
+        break;
+    }
+    case LobbyClient::State::Closed:
+        client_.reset();
+        break;
+    }
+}
+
+bool LobbyDoor::Browse(WindowRun& run) {
+    StepLobby();
+    static const std::vector<ListedPlayer> kNobody;
+    screen_->Show(client_ ? client_->players() : kNobody, client_ ? client_->revision() : 0,
+                  client_ && client_->state() == LobbyClient::State::InRoom);
+    for (const platform::Press& press : run.window().Presses()) {
+        switch (screen_->Handle(press)) {
+        case LobbyScreen::Choice::Back:
+            return false;
+        case LobbyScreen::Choice::Host:
+            Begin(run, true, "");
+            return true;
+        case LobbyScreen::Choice::Join:
+            Begin(run, false, screen_->Chosen());
+            return true;
+        case LobbyScreen::Choice::None:
+            break;
+        }
+    }
+    LoopMusic(run.game(), run.devices());  // the title's music plays on under the screen
+    run.window().Present(screen_->Draw(), crArrow);
+    shown_ = &screen_->Canvas();
+    return true;
+}
+
+void LobbyDoor::Begin(WindowRun& run, bool hosting, const std::string& hostName) {
+    sessionOptions_ = lobby_;
+    sessionOptions_.hosting = hosting;
+    sessionOptions_.joinHost = hostName;
+    // The client already in the room goes with the session: no second login.
+    session_ = std::make_unique<OnlineSession>(run, sessionOptions_, "", std::move(client_));
+    if (!session_->Open()) {
+        EndSession(session_->Why(), true);
+        return;
+    }
+    time_.session = session_.get();
+}
+
+bool LobbyDoor::Play(WindowRun& run) {
+    using State = OnlineSession::State;
+    // Until the two play, Escape or B calls the meeting off.
+    if (!session_->Linked() && session_->state() != State::Offline) {
+        for (const platform::Press& press : run.window().Presses()) {
+            const MenuMove move = MenuMoveOf(press);
+            if (move == MenuMove::Cancel || move == MenuMove::Back) {
+                EndSession(
+                    sessionOptions_.hosting ? "no longer hosting" : "stopped joining " + sessionOptions_.joinHost,
+                    false);
+                return false;
+            }
+        }
+    }
+    const bool ran = session_->Step();
+    if (session_->state() == State::Failed || session_->state() == State::Offline) {
+        EndSession(session_->Why(), session_->state() == State::Failed);
+        return false;
+    }
+    run.Present();
+    shown_ = nullptr;
+    return ran;
+}
+
+void LobbyDoor::EndSession(std::string why, bool trouble) {
+    time_.session = nullptr;
+    session_.reset();
+    screen_->SetStatus(std::move(why), trouble);
+    Connect();
+}
+
+void LobbyDoor::Close() {
+    if (session_) {
+        session_->Leave();
+        time_.session = nullptr;
+        session_.reset();
+    }
+    if (client_) client_->Leave();
+    client_.reset();
+}
