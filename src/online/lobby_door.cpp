@@ -1,5 +1,7 @@
 #include "online/lobby_door.h"
 
+#include <iostream>
+
 #include "game/frame_step.h"
 #include "sdl/menu_moves.h"
 
@@ -62,6 +64,7 @@ void LobbyDoor::StepLobby() {
         break;
     case LobbyClient::State::InRoom:
         screen_->SetStatus("in the room: join a waiting game, or host one");
+        std::cerr << "kravolt: in the lobby " << Where(lobby_) << " as " << lobby_.name << "\n";
         break;
     case LobbyClient::State::Failed: {
         const LobbyClient::Failure failure = client_->failure();

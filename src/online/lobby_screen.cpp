@@ -61,8 +61,10 @@ void LobbyScreen::MoveTo(int row) {
     row_ = std::clamp(row, 0, BackRow());
     const ListedPlayer* p = PlayerAt(row_);
     selectedName_ = p ? p->name : "";
-    // The list scrolls to keep the row in sight.
+    // The list scrolls to keep the row in sight; the rows above and below it show its ends.
     const int listRow = row_ - 1;
+    if (row_ == kHostRow) top_ = 0;
+    if (row_ == BackRow()) top_ = int(order_.size());
     if (p && listRow < top_) top_ = listRow;
     if (p && listRow >= top_ + kVisibleRows) top_ = listRow - kVisibleRows + 1;
     top_ = std::clamp(top_, 0, std::max(0, int(order_.size()) - kVisibleRows));

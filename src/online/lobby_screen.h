@@ -38,6 +38,8 @@ public:
     static constexpr int kHostRow = 0;
     static constexpr int kVisibleRows = 14;
     int Row() const { return row_; }
+    int Top() const { return top_; }  // the first list row in sight
+    const std::string& Status() const { return status_; }
     int Rows() const { return int(order_.size()) + 2; }
     int BackRow() const { return Rows() - 1; }
     // The listed player on a row of the list.

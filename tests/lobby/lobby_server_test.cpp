@@ -1,7 +1,4 @@
-// The lobby client against a real ejabberd on loopback, configured from the
-// configuration the game ships: started once for the suite in a temporary
-// folder (its own certificates, spool and log), killed with its Erlang VM at
-// the end. Erlang runs without a node name, so no epmd is started.
+// The lobby client against a real ejabberd on loopback, started once for the suite.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -16,11 +13,13 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "lobby/lobby_client.h"
+#include "support/private_lobby.h"
 
 namespace {
 
@@ -28,41 +27,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kProtocol = 7;
-const char* const kSecret = "test-secret-0123456789";
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Replace(std::string& text, const std::string& name, const std::string& value) {
-    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
-        text.replace(at, name.size(), value);
-}
-
-// A port nothing listens on right now.
-int FreePort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
-}
-
-fs::path EjabberdLibs() {
-    const fs::path libs = "/usr/lib/x86_64-linux-gnu";
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(libs, ec))
-        if (entry.path().filename().string().starts_with("ejabberd-") && fs::exists(entry.path() / "ebin/ejabberd.app"))
-            return libs;
-    return {};
-}
 
 // Steps the clients until `done` holds, for at most `limit`.
 bool Pump(std::initializer_list<LobbyClient*> clients, const std::function<bool()>& done,
@@ -84,82 +48,20 @@ const ListedPlayer* Find(const LobbyClient& c, const std::string& name) {
 class LobbyServer : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (EjabberdLibs().empty() || std::system("command -v erl >/dev/null && command -v openssl >/dev/null") != 0) {
-            skip_ = "ejabberd is not installed (package ejabberd)";
-            return;
-        }
-        char folder[] = "/tmp/kravolt-lobby-XXXXXX";
-        dir_ = mkdtemp(folder);
-        fs::create_directories(dir_ / "spool");
-        fs::create_directories(dir_ / "home");
-        // The lobby's authority and certificate, and an authority that signed nothing of it.
-        const std::string d = dir_.string();
-        const std::string make =
-            "cd " + d +
-            " && openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 -subj '/CN=Lobby test CA'"
-            " && openssl req -x509 -newkey rsa:2048 -nodes -keyout other.key -out other.pem -days 2 -subj '/CN=Other "
-            "CA'"
-            " && openssl req -newkey rsa:2048 -nodes -keyout server.key -out server.csr -subj '/CN=localhost'"
-            " && printf 'subjectAltName=DNS:localhost\\n' > san"
-            " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile san"
-            "    -out server.crt && cat server.key server.crt > server.pem";
-        ASSERT_EQ(std::system(("(" + make + ") >" + d + "/openssl.log 2>&1").c_str()), 0) << Read(dir_ / "openssl.log");
-
-        port_ = FreePort();
-        std::string config = Read(fs::path(KRAVOLT_SOURCE_DIR) / "packaging/lobby/ejabberd.yml");
-        ASSERT_FALSE(config.empty());
-        Replace(config, "@DOMAIN@", "localhost");
-        Replace(config, "@PORT@", std::to_string(port_));
-        Replace(config, "@CERTFILE@", d + "/server.pem");
-        Replace(config, "@CAFILE@", d + "/ca.pem");
-        Replace(config, "@TURN_HOST@", "127.0.0.1");
-        Replace(config, "@STUN_HOST_2@", "127.0.0.2");
-        Replace(config, "@TURN_PORT@", "3478");
-        Replace(config, "@SECRET@", kSecret);
-        std::ofstream(dir_ / "ejabberd.yml") << config;
-        std::ofstream(dir_ / "hosts") << "127.0.0.1 localhost\n";
-        std::ofstream(dir_ / "inetrc") << "{lookup,[\"file\"]}.\n{file, hosts, \"" << d << "/hosts\"}.\n";
-
-        pid_ = fork();
-        if (pid_ == 0) {
-            setsid();  // its own group: the VM and whatever it starts go together
-            setenv("EJABBERD_CONFIG_PATH", (d + "/ejabberd.yml").c_str(), 1);
-            setenv("EJABBERD_LOG_PATH", (d + "/ejabberd.log").c_str(), 1);
-            setenv("EJABBERD_PID_PATH", (d + "/ejabberd.pid").c_str(), 1);
-            setenv("CONTRIB_MODULES_PATH", (d + "/contrib").c_str(), 1);
-            setenv("HOME", (d + "/home").c_str(), 1);
-            setenv("ERL_LIBS", EjabberdLibs().c_str(), 1);
-            setenv("ERL_INETRC", (d + "/inetrc").c_str(), 1);
-            setenv("ERL_CRASH_DUMP_BYTES", "0", 1);
-            if (chdir(d.c_str()) != 0) _exit(127);
-            const std::string out = d + "/erl.out";
-            if (!freopen(out.c_str(), "w", stdout) || !freopen(out.c_str(), "a", stderr)) _exit(127);
-            const std::string mnesia = "\"" + d + "/spool\"";
-            execlp("erl", "erl", "-noinput", "-noshell", "+K", "true", "-mnesia", "dir", mnesia.c_str(), "-s",
-                   "ejabberd", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        const std::string ready = "Start accepting TCP connections at [::]:" + std::to_string(port_);
-        for (int i = 0; i < 300 && Read(dir_ / "ejabberd.log").find(ready) == std::string::npos; ++i) {
-            ASSERT_EQ(waitpid(pid_, nullptr, WNOHANG), 0) << "ejabberd ended:\n" << Read(dir_ / "erl.out");
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        ASSERT_NE(Read(dir_ / "ejabberd.log").find(ready), std::string::npos) << "ejabberd did not start in 30 s:\n"
-                                                                              << Read(dir_ / "ejabberd.log");
+        skip_ = PrivateLobby::Missing();
+        if (!skip_.empty()) return;
+        lobby_.emplace();
+        const std::string failed = lobby_->Start();
+        ASSERT_EQ(failed, "");
+        dir_ = lobby_->dir();
+        port_ = lobby_->port();
     }
 
-    static void TearDownTestSuite() {
-        if (pid_ > 0) {
-            kill(-pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-            pid_ = 0;
-        }
-        if (!dir_.empty()) fs::remove_all(dir_);
-    }
+    static void TearDownTestSuite() { lobby_.reset(); }
 
     void SetUp() override {
         if (!skip_.empty()) GTEST_SKIP() << skip_;
-        ASSERT_GT(pid_, 0);
+        ASSERT_TRUE(lobby_ && lobby_->Running());
     }
 
     static LobbyLogin Login(const std::string& name) {
@@ -182,9 +84,9 @@ protected:
     }
 
     static inline std::string skip_;
+    static inline std::optional<PrivateLobby> lobby_;
     static inline fs::path dir_;
     static inline int port_ = 0;
-    static inline pid_t pid_ = 0;
 };
 
 TEST_F(LobbyServer, TwoPlayersListEachOtherMeetAndPart) {
@@ -283,7 +185,7 @@ TEST_F(LobbyServer, FailuresNameWhatWentWrong) {
     LobbyLogin systemCa = Login("gus");
     systemCa.caFile.clear();
     LobbyLogin nobody = Login("gus");
-    nobody.port = FreePort();
+    nobody.port = PrivateLobby::FreeTcpPort();
     LobbyLogin account = Login("gus");
     account.account = "gus";
     account.password = "wrong";
