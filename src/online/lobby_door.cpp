@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "game/frame_step.h"
-#include "sdl/menu_moves.h"
+#include "sdl/menu_screen.h"
 
 namespace {
 

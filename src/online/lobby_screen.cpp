@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "sdl/menu_moves.h"
+#include "sdl/menu_screen.h"
 
 namespace {
 
@@ -123,15 +123,7 @@ LobbyScreen::Choice LobbyScreen::Choose() {
 
 const TCanvas& LobbyScreen::Draw() {
     TCanvas& c = canvas_;
-    c.Brush.Color = clBlack;
-    c.FillRect({0, 0, c.Width(), c.Height()});
-    c.Font.Charset = ANSI_CHARSET;
-    c.Font.Style = fsBold | fsItalic;
-    c.Font.Height = 40;
-    c.Font.Color = clWhite;
-    c.TextOut(20, 10, "Online");
-
-    c.Font.Style = fsBold;
+    DrawMenuHeading(c, "Online");
     c.Font.Height = kTextHeight;
     c.Font.Color = clSilver;
     c.TextOut(20, 62, (Cut(name_, kNameChars) + " in the lobby " + where_).c_str());

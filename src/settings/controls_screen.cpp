@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "sdl/input_names.h"
-#include "sdl/menu_moves.h"
+#include "sdl/menu_screen.h"
 
 using platform::Press;
 
@@ -203,15 +203,7 @@ std::string ControlsScreen::CellText(int row, int column) const {
 const TCanvas& ControlsScreen::Draw() {
     ++frames_;
     TCanvas& c = canvas_;
-    c.Brush.Color = clBlack;
-    c.FillRect({0, 0, c.Width(), c.Height()});
-    c.Font.Charset = ANSI_CHARSET;
-    c.Font.Style = fsBold | fsItalic;
-    c.Font.Height = 40;
-    c.Font.Color = clWhite;
-    c.TextOut(20, 10, "Controls");
-
-    c.Font.Style = fsBold;
+    DrawMenuHeading(c, "Controls");
     c.Font.Height = kTextHeight;
     // A seat without a pad of its own edits the bindings of any pad.
     const char* heads[4] = {"Player 1 keys", "pad 1", "Player 2 keys", "pad 2"};

@@ -6,7 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/press.h"
 #include "sdl/bindings.h"
-#include "sdl/menu_moves.h"
+#include "sdl/menu_screen.h"
 
 // The controls screen of the window: both seats' actions with their keys and
 // pad inputs, to be bound anew with the keyboard alone or a pad alone. It lives

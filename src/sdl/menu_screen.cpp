@@ -1,4 +1,4 @@
-#include "sdl/menu_moves.h"
+#include "sdl/menu_screen.h"
 
 #include <SDL.h>
 
@@ -53,4 +53,15 @@ MenuMove MenuMoveOf(const Press& press) {
     if (press.code == platform::PadAxisInput(SDL_CONTROLLER_AXIS_LEFTX, false)) return MenuMove::Left;
     if (press.code == platform::PadAxisInput(SDL_CONTROLLER_AXIS_LEFTX, true)) return MenuMove::Right;
     return MenuMove::None;
+}
+
+void DrawMenuHeading(TCanvas& c, const char* heading) {
+    c.Brush.Color = clBlack;
+    c.FillRect({0, 0, c.Width(), c.Height()});
+    c.Font.Charset = ANSI_CHARSET;
+    c.Font.Style = fsBold | fsItalic;
+    c.Font.Height = 40;
+    c.Font.Color = clWhite;
+    c.TextOut(20, 10, heading);
+    c.Font.Style = fsBold;
 }
