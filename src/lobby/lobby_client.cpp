@@ -55,14 +55,17 @@ struct LobbyClient::Connection {
             c->Disconnected(error, stream && stream->type == XMPP_SE_NOT_AUTHORIZED);
     }
     static int OnAnswer(xmpp_conn_t*, xmpp_stanza_t* s, void* client) {
+        static_cast<LobbyClient*>(client)->stanzas_++;
         static_cast<LobbyClient*>(client)->Answer(s);
         return 0;
     }
     static int OnPresence(xmpp_conn_t*, xmpp_stanza_t* s, void* client) {
+        static_cast<LobbyClient*>(client)->stanzas_++;
         static_cast<LobbyClient*>(client)->Presence(s);
         return 1;
     }
     static int OnMessage(xmpp_conn_t*, xmpp_stanza_t* s, void* client) {
+        static_cast<LobbyClient*>(client)->stanzas_++;
         static_cast<LobbyClient*>(client)->Message(s);
         return 1;
     }
@@ -143,7 +146,15 @@ void LobbyClient::Step(int waitMs) {
     }
     if (!connection_ || xmpp_conn_is_disconnected(connection_->conn)) return;
     refusal = &tlsRefusal_;
+    // One run reads one TLS record, often a single stanza: a room of hundreds
+    // would take as many steps to arrive. Runs go on while stanzas come, to a bound.
+    std::size_t before = stanzas_;
     xmpp_run_once(connection_->ctx, static_cast<unsigned long>(std::max(waitMs, 0)));
+    for (int run = 1; run < kRunsPerStep && stanzas_ != before && !xmpp_conn_is_disconnected(connection_->conn);
+         ++run) {
+        before = stanzas_;
+        xmpp_run_once(connection_->ctx, 0);
+    }
     refusal = nullptr;
     // libstrophe reports every failure before login as a bare disconnection:
     // how far the connection got tells which it was. Each stage waits for the

@@ -25,6 +25,8 @@ public:
     enum class State { Connecting, InRoom, Failed, Closed };
     enum class Failure { None, NoServer, Tls, Login, NameInUse, NoRooms, Lost };
     static constexpr std::size_t kMaxReceived = 64;
+    // The most runs of the connection one step makes while stanzas keep coming.
+    static constexpr int kRunsPerStep = 64;
 
     // `protocol`: the network protocol version; the room is one per version so different versions never meet.
     LobbyClient(LobbyLogin login, int protocol, std::string gameVersion);
@@ -79,6 +81,7 @@ private:
     std::deque<std::pair<std::string, MeetMessage>> received_;
 
     Connection* connection_ = nullptr;
+    std::size_t stanzas_ = 0;  // stanzas handled so far: a step runs on while they come
     bool started_ = false;
     bool reached_ = false;  // the server took the connection
     bool secured_ = false;  // and TLS went through
