@@ -260,8 +260,15 @@ void LobbyMeeting::StepHost() {
 }
 
 bool LobbyMeeting::Divert(std::uint32_t ip, std::uint16_t port, const std::uint8_t* data, std::size_t size) {
-    if (!LooksLikeStun(data, size)) return false;
     const Endpoint from{ip, port};
+    // A host listed in the lobby plays only with the player its checks chose:
+    // anyone else's datagrams never reach ENet, wherever they learnt the port.
+    if (!LooksLikeStun(data, size)) {
+        if (!online_.hosting) return false;
+        const bool met = checks_ && checks_->State() == CheckList::Outcome::Chosen && checks_->Remote() == from;
+        if (!met) ++strangers_;
+        return !met;
+    }
     if (probe_ && probe_->Receive(from, data, size)) return true;
     if (checks_ && checks_->Receive(from, data, size, Now(), out_)) {
         for (const Datagram& d : out_) link_.SendDatagram(d.to.ip, d.to.port, d.bytes.data(), d.size);

@@ -53,6 +53,8 @@ public:
     Path ChosenPath() const { return checks_->ChosenPath(); }
     // Seconds from the join request (on the host: from receiving it) to now.
     double SecondsSinceAsked() const;
+    // On the host: datagrams for ENet thrown away because they came from anyone but the player met.
+    long Strangers() const { return strangers_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -85,4 +87,5 @@ private:
     std::vector<Datagram> out_;
     Clock::time_point asked_{};
     Clock::time_point deadline_{};
+    long strangers_ = 0;
 };

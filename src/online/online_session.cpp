@@ -25,8 +25,9 @@ constexpr int kStretchMs = 8;
 constexpr auto kOverlayEvery = std::chrono::milliseconds(500);
 constexpr auto kNoticeFor = std::chrono::seconds(6);
 
-std::string Status(const EnetLink& link, const RollbackSession& session, long rerunPerSecond, int delay,
-                   double frameMs) {
+// `strangers`: datagrams thrown away before the link saw them, from anyone but the player met.
+std::string Status(const EnetLink& link, const RollbackSession& session, long rerunPerSecond, int delay, double frameMs,
+                   long strangers) {
     std::ostringstream line;
     line << "ping " << (link.PingMs() < 0 ? std::string("-") : std::to_string(link.PingMs())) << " ms (jitter "
          << link.JitterMs() << ")   ";
@@ -36,7 +37,7 @@ std::string Status(const EnetLink& link, const RollbackSession& session, long re
          << ")   delay " << delay;
     const std::string advice = DelayAdvice(delay, SuggestedDelay(delay, link.PingMs(), link.JitterMs(), frameMs));
     if (!advice.empty()) line << " (" << advice << ")";
-    const long dropped = link.Dropped() + session.figures().Refused;
+    const long dropped = link.Dropped() + session.figures().Refused + strangers;
     if (dropped > 0) line << "   dropped " << dropped;
     if (link.OverLimits() > 0) line << " (" << link.OverLimits() << " over the limits)";
     return line.str();
@@ -318,7 +319,7 @@ bool OnlineSession::Advance() {
 void OnlineSession::ShowStatus() {
     const long rerun = session_->figures().RerunFrames;
     run_.window().SetOverlay(path_ + Status(*link_, *session_, (rerun - lastRerun_) * 1000 / kOverlayEvery.count(),
-                                            delay_, 1000.0 / run_.Fps()));
+                                            delay_, 1000.0 / run_.Fps(), meeting_ ? meeting_->Strangers() : 0));
     lastRerun_ = rerun;
     nextStatus_ = Clock::now() + kOverlayEvery;
 }

@@ -158,6 +158,11 @@ TEST_F(Meeting, TwoHomesBehindTwoRoutersMeetThroughAPunchedHoleAndPlayTheSameRou
 
 TEST_F(Meeting, PlayersBehindOneRouterMeetOnTheirOwnNetwork) {
     Game host = Host("cat", "a1", {"--exit-after", "400"});
+    // A neighbour who knows the host's address and port, and joins without the
+    // lobby, is never heard: a game listed in the lobby plays the player it met.
+    Game stranger(dir_, "eve", prefix_ + "-a2", display_->name(), {"--join", "10.1.0.2:7447", "--exit-after", "100"});
+    ASSERT_EQ(stranger.Exit(30s), std::optional<int>(1)) << stranger.Err();
+    EXPECT_NE(stranger.Err().find("no game answered"), std::string::npos) << stranger.Err();
     // Without a port: DNS has no XMPP service record here, and the game falls back to 5222.
     Game join = Player("dan", "a2", {"--join", "cat", "--exit-after", "400"}, "lobby.test");
     ASSERT_EQ(join.Exit(90s), std::optional<int>(0)) << join.Err();
