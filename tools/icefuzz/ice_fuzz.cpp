@@ -13,42 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_script.h"
 #include "ice/candidate.h"
 #include "ice/check_list.h"
 #include "ice/stun_probe.h"
 
 namespace {
 
-#define CHECK(condition)                                                                 \
-    do {                                                                                 \
-        if (!(condition)) {                                                              \
-            std::fprintf(stderr, "%s:%d: broken: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                \
-        }                                                                                \
-    } while (0)
-
 using ms = std::chrono::milliseconds;
-
-// Reads the script; past its end every value is zero, so each script is finite.
-class Script {
-public:
-    Script(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool More() const { return at_ < size_; }
-    std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-    std::uint16_t Word() { return std::uint16_t(Byte() << 8 | Byte()); }
-    // A chunk of up to 255 bytes, as a datagram.
-    std::vector<std::uint8_t> Chunk() {
-        const std::size_t n = std::min<std::size_t>(Byte(), size_ - at_);
-        std::vector<std::uint8_t> out(data_ + at_, data_ + at_ + n);
-        at_ += n;
-        return out;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
 
 void CheckSent(const std::vector<Datagram>& out, std::size_t most) {
     CHECK(out.size() <= most);
@@ -67,7 +39,7 @@ void FuzzLine(const std::uint8_t* data, std::size_t size) {
 }
 
 // Forged answers to a probe of two servers: nothing but an answer from a server to its request is taken.
-void FuzzProbe(Script& s) {
+void FuzzProbe(FuzzScript& s) {
     const Endpoint servers[] = {{0x7f000001, 3478}, {0x7f000002, 3478}};
     StunProbe probe(servers, ms(0));
     std::vector<Datagram> sent;
@@ -94,7 +66,7 @@ void FuzzProbe(Script& s) {
 
 // An honest pairing with a liar on the wire: forged datagrams from anyone, the
 // honest ones delivered, dropped or bent. Whatever happens, both stay bounded.
-void FuzzPairing(Script& s) {
+void FuzzPairing(FuzzScript& s) {
     const Credentials host{"hOsT", "host-password-0123456789"}, joiner{"j01n", "joiner-password-012345678"};
     const Endpoint hostAt{0xcb007105, 7000}, joinerAt{0xc6336414, 7001};
     const std::vector<Candidate> hosts{{CandidateKind::Host, hostAt, 24, 100},
@@ -114,7 +86,7 @@ void FuzzPairing(Script& s) {
         switch ((what >> 1) % 5) {
         case 0: {  // a forged datagram from anyone
             const std::vector<std::uint8_t> bytes = s.Chunk();
-            const Endpoint from{(std::uint32_t(s.Word()) << 16) | s.Word(), s.Word()};
+            const Endpoint from{s.Value<std::uint32_t>(), s.Value<std::uint16_t>()};
             lists[side].Receive(from, bytes.data(), bytes.size(), now, out);
             break;
         }
@@ -150,7 +122,7 @@ void FuzzPairing(Script& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    Script s(data + 1, size - 1);
+    FuzzScript s(data + 1, size - 1);
     switch (data[0] % 3) {
     case 0:
         FuzzLine(data + 1, size - 1);

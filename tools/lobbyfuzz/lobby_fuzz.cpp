@@ -9,17 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_script.h"
 #include "lobby/lobby_stanzas.h"
 
 namespace {
-
-#define CHECK(condition)                                                                 \
-    do {                                                                                 \
-        if (!(condition)) {                                                              \
-            std::fprintf(stderr, "%s:%d: broken: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                \
-        }                                                                                \
-    } while (0)
 
 const std::string kRoom = "kravolt-3@conference.localhost";
 

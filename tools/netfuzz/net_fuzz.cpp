@@ -12,48 +12,13 @@
 #include <new>
 #include <vector>
 
+#include "fuzz_script.h"
 #include "net/host_handshake.h"
 #include "net/packet_format.h"
 #include "net/rollback_session.h"
 #include "platform/system.h"
 
 namespace {
-
-#define CHECK(condition)                                                                 \
-    do {                                                                                 \
-        if (!(condition)) {                                                              \
-            std::fprintf(stderr, "%s:%d: broken: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                \
-        }                                                                                \
-    } while (0)
-
-// Reads the script; past its end every value is zero, so each script is finite.
-class Script {
-public:
-    Script(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool More() const { return at_ < size_; }
-    std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-    template <class T>
-    T Value() {
-        T v{};
-        std::uint8_t bytes[sizeof(T)]{};
-        for (std::uint8_t& b : bytes) b = Byte();
-        std::memcpy(&v, bytes, sizeof v);
-        return v;
-    }
-    // A chunk of up to 255 bytes, as a datagram.
-    std::vector<std::uint8_t> Chunk() {
-        const std::size_t n = std::min<std::size_t>(Byte(), size_ - at_);
-        std::vector<std::uint8_t> out(data_ + at_, data_ + at_ + n);
-        at_ += n;
-        return out;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
 
 // A sound message reads back byte for byte; anything else is refused, never half-read.
 void FuzzDecoder(const std::uint8_t* data, std::size_t size) {
@@ -70,7 +35,7 @@ constexpr std::uint64_t kProgram = 0x1111, kCatalogue = 0x2222;
 // Any order of connections, hang-ups, messages and ticks from up to ten slots
 // (two past the host's eight). The handshake's answers are checked against
 // what each joiner was told and said.
-void FuzzHandshake(Script& s) {
+void FuzzHandshake(FuzzScript& s) {
     Offer mine;
     mine.ProgramHash = kProgram;
     mine.CatalogueHash = kCatalogue;
@@ -278,7 +243,7 @@ void CheckBounds(const RollbackSession& s, std::int64_t& confirmed) {
 }
 
 // A liar's version of an honest packet: any field may say anything.
-InputPacket Twist(InputPacket p, Script& s) {
+InputPacket Twist(InputPacket p, FuzzScript& s) {
     const std::uint8_t what = s.Byte();
     if (what & 1) p.First += s.Value<std::int8_t>();
     if (what & 2) p.First = s.Value<std::int64_t>();
@@ -295,7 +260,7 @@ InputPacket Twist(InputPacket p, Script& s) {
 // packets and goodbyes in between. Whatever the liar says, the host's inputs
 // once taken stay, nothing runs past the rings, and when the two games come
 // apart the checksums say so before either side plays on far.
-void FuzzSession(Script& s) {
+void FuzzSession(FuzzScript& s) {
     const int delay = s.Byte() % (kMaxDelay + 1);
     Side host(0, delay), joiner(1, delay);
     RollbackSession& a = host.session();
@@ -392,7 +357,7 @@ bool PartRuns(int part) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0 || !PartRuns(data[0] % 3)) return 0;
-    Script script(data + 1, size - 1);
+    FuzzScript script(data + 1, size - 1);
     ++tally.runs[data[0] % 3];
     switch (data[0] % 3) {
     case 0:
