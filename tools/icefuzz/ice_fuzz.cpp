@@ -1,6 +1,7 @@
 // What a stranger can make the meeting read, driven by libFuzzer: a lobby's
 // line of a candidate, a STUN server's answer, and datagrams on the game's
-// socket between an honest host and joiner, some forged, some bent on the way.
+// socket between an honest host and joiner, some forged, some bent on the way,
+// and a relay's answers and channel data.
 // The first byte picks which; the rest is a script of events for it.
 #include <algorithm>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "ice/candidate.h"
 #include "ice/check_list.h"
 #include "ice/stun_probe.h"
+#include "ice/turn_client.h"
 
 namespace {
 
@@ -118,12 +121,56 @@ void FuzzPairing(FuzzScript& s) {
         CHECK(lists[0].ChosenPath() == lists[1].ChosenPath());
 }
 
+// A relay's forged answers, channel data and indications, from it or from anyone:
+// the client sends to the relay alone, hands over only bytes that arrived, and
+// frames within the buffer it is given.
+void FuzzRelay(FuzzScript& s) {
+    const Endpoint relay{0x7f000001, 3478}, peer{0x7f000001, 5000};
+    TurnClient client(relay, "user", "password", ms(0));
+    ms now(0);
+    std::vector<Datagram> out;
+    while (s.More()) {
+        out.clear();
+        switch (s.Byte() % 4) {
+        case 0:
+            now += ms(s.Byte() * 20);
+            client.Step(now, out);
+            break;
+        case 1: {
+            const std::vector<std::uint8_t> bytes = s.Chunk();
+            const Endpoint from = s.Byte() & 1 ? relay : Endpoint{s.Value<std::uint32_t>(), s.Value<std::uint16_t>()};
+            std::span<const std::uint8_t> payload;
+            client.Receive(from, bytes.data(), bytes.size(), now, payload);
+            CHECK(payload.empty() ||
+                  (payload.data() >= bytes.data() && payload.data() + payload.size() <= bytes.data() + bytes.size()));
+            break;
+        }
+        case 2:
+            client.Permit(peer, now);
+            break;
+        case 3: {
+            const std::vector<std::uint8_t> bytes = s.Chunk();
+            std::uint8_t framed[128];
+            const std::size_t n = client.Wrap(bytes.data(), bytes.size(), framed);
+            CHECK(n == 0 || (n >= bytes.size() + 4 && n <= sizeof framed));
+            break;
+        }
+        }
+        CHECK(out.size() <= 3);
+        for (const Datagram& d : out)
+            CHECK(d.to == relay && d.size > 0 && d.size <= d.bytes.size() && LooksLikeStun(d.bytes.data(), d.size));
+    }
+    out.clear();
+    client.Release(now, out);
+    CHECK(out.size() <= 1);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     FuzzScript s(data + 1, size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0:
         FuzzLine(data + 1, size - 1);
         break;
@@ -132,6 +179,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 2:
         FuzzPairing(s);
+        break;
+    case 3:
+        FuzzRelay(s);
         break;
     }
     return 0;
