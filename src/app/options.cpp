@@ -59,18 +59,7 @@ std::string SettleLobby(const Modes& m, const Given& given, OnlineOptions& onlin
         if (*option && !*m.lobby) return option->get_name() + " needs --lobby";
     if (!*m.lobby) return "";
     if (online.name.empty()) return "--lobby needs --name NAME";
-    if (online.name.size() > 32 ||
-        std::any_of(online.name.begin(), online.name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
-        return "the name must be 1 to 32 characters, none of them a control character: " + online.name;
-    const std::size_t colon = given.lobby.rfind(':');
-    online.lobbyServer = given.lobby.substr(0, colon);
-    if (online.lobbyServer.empty()) return "--lobby needs a server's name or address";
-    std::string fault;
-    if (colon != std::string::npos) {
-        const std::optional<int> port = PortOf(given.lobby.substr(colon + 1), fault);
-        if (!port) return fault;
-        online.lobbyPort = *port;
-    }
+    if (std::string fault = SetLobby(given.lobby, online.name, online); !fault.empty()) return fault;
     // Through the lobby a game is joined by its host's name in the room.
     if (*m.join) online.joinHost = given.joinAddress;
     return "";
@@ -144,6 +133,26 @@ std::string Settle(const Modes& m, const Given& given, RunOptions& options) {
 }
 
 }  // namespace
+
+std::string SetLobby(const std::string& address, const std::string& name, OnlineOptions& online) {
+    if (name.empty() || name.size() > 32 ||
+        std::any_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
+        return "the name must be 1 to 32 characters, none of them a control character: " + name;
+    const std::size_t colon = address.rfind(':');
+    const std::string server = address.substr(0, colon);
+    if (server.empty()) return "--lobby needs a server's name or address";
+    int port = 0;
+    if (colon != std::string::npos) {
+        std::string fault;
+        const std::optional<int> given = PortOf(address.substr(colon + 1), fault);
+        if (!given) return fault;
+        port = *given;
+    }
+    online.lobbyServer = server;
+    online.lobbyPort = port;
+    online.name = name;
+    return "";
+}
 
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) {
     CLI::App app{"Kravolt: a two-player robot battle game."};

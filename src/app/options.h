@@ -21,6 +21,9 @@ struct RunOptions {
     TournamentOptions tournament;
 };
 
+// The lobby at SERVER[:PORT] under `name`, into `online`: a fault to report, or empty.
+std::string SetLobby(const std::string& address, const std::string& name, OnlineOptions& online);
+
 // Reads the command line into `options`. Returns the exit code when the program
 // ends here: 0 after --help, 2 after a message on standard error.
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options);

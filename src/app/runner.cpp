@@ -11,6 +11,7 @@
 #include "online/online_run.h"
 #include "records/catalogue_json.h"
 #include "settings/controls_file.h"
+#include "settings/lobby_settings.h"
 #include "tournament/tournament_run.h"
 #include "window/windowed_run.h"
 
@@ -28,6 +29,15 @@ int PrintControls() {
     return 0;
 }
 
+// The lobby the title's Online row goes to when the command line names none.
+void RememberedLobby(OnlineOptions& online) {
+    const LobbySettings remembered = LoadLobbySettingsForWindow();
+    if (remembered.server.empty()) return;
+    if (const std::string fault = SetLobby(remembered.server, remembered.name, online); !fault.empty())
+        std::cerr << "kravolt: " << remembered.path << ": [lobby]: " << fault
+                  << "; the Online row has no lobby to go to\n";
+}
+
 }  // namespace
 
 int RunKravolt(int argc, char** argv) {
@@ -41,8 +51,11 @@ int RunKravolt(int argc, char** argv) {
         case RunMode::Tournament:
             return RunTournamentCommand(options.tournament);
         case RunMode::Window: {
+            // A lobby named on the command line is remembered once reached; without one, the remembered one is used.
+            const bool named = !options.online.lobbyServer.empty();
+            if (!named) RememberedLobby(options.online);
             LinkTime time;
-            LobbyDoor lobby(options.online, time);
+            LobbyDoor lobby(options.online, time, named);
             return RunWindowed(options.window, time, lobby, options.openLobby);
         }
         case RunMode::Online:

@@ -4,6 +4,8 @@
 
 #include "game/frame_step.h"
 #include "sdl/menu_screen.h"
+#include "settings/lobby_settings.h"
+#include "settings/window_settings.h"
 
 namespace {
 
@@ -16,7 +18,8 @@ std::string Where(const OnlineOptions& lobby) {
 
 }  // namespace
 
-LobbyDoor::LobbyDoor(const OnlineOptions& lobby, LinkTime& time) : lobby_(lobby), time_(time) {}
+LobbyDoor::LobbyDoor(const OnlineOptions& lobby, LinkTime& time, bool remember)
+    : lobby_(lobby), time_(time), remember_(remember) {}
 
 LobbyDoor::~LobbyDoor() { Close(); }
 
@@ -42,7 +45,7 @@ bool LobbyDoor::Enter(WindowRun& run) {
 void LobbyDoor::Connect() {
     retryAt_.reset();
     if (lobby_.lobbyServer.empty() || lobby_.name.empty()) {
-        screen_->SetStatus("no lobby named: start kravolt with --lobby SERVER --name NAME", true);
+        screen_->SetStatus("no lobby yet: start kravolt once with --lobby SERVER --name NAME", true);
         return;
     }
     client_ = NewLobbyClient(lobby_);
@@ -65,6 +68,12 @@ void LobbyDoor::StepLobby() {
     case LobbyClient::State::InRoom:
         screen_->SetStatus("in the room: join a waiting game, or host one");
         std::cerr << "kravolt: in the lobby " << Where(lobby_) << " as " << lobby_.name << "\n";
+        if (remember_) {
+            remember_ = false;
+            std::string error;
+            if (!SaveLobbySettings({WindowSettingsPath(), Where(lobby_), lobby_.name, {}}, error))
+                std::cerr << "kravolt: " << error << "\n";
+        }
         break;
     case LobbyClient::State::Failed: {
         const LobbyClient::Failure failure = client_->failure();

@@ -19,9 +19,10 @@
 //   Browsing --back--> the title       anywhere --the window closes--> the run ends
 class LobbyDoor final : public OnlineDoor {
 public:
-    // `lobby`: the lobby named on the command line (server, port, name,
-    // authority); with no server the screen says how to name one.
-    LobbyDoor(const OnlineOptions& lobby, LinkTime& time);
+    // `lobby`: the lobby to go to (server, port, name, authority); with no
+    // server the screen says how to name one. `remember`: once reached, it is
+    // the one the Online row goes to in later runs.
+    LobbyDoor(const OnlineOptions& lobby, LinkTime& time, bool remember);
     ~LobbyDoor() override;
 
     bool Enter(WindowRun& run) override;
@@ -42,6 +43,7 @@ private:
 
     const OnlineOptions lobby_;
     LinkTime& time_;
+    bool remember_;
     std::optional<LobbyScreen> screen_;
     std::unique_ptr<LobbyClient> client_;
     LobbyClient::State seen_ = LobbyClient::State::Closed;

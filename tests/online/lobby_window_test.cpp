@@ -40,9 +40,11 @@ protected:
                                     " --lobby localhost:" + std::to_string(lobby_.port()) + " --lobby-ca " +
                                     (lobby_.dir() / "ca.pem").string() + " --name " + name + " --fps 30 --no-attract " +
                                     options + " >" + name + ".out 2>" + name + ".err";
-        const pid_t pid =
-            Spawn({"sh", "-c", command},
-                  {"DISPLAY=" + display, "ASAN_OPTIONS=" + WithoutLeakCheck(), "SDL_AUDIODRIVER=dummy"}, dir_);
+        // Its settings in a folder of its own: a lobby reached is remembered there.
+        const pid_t pid = Spawn({"sh", "-c", command},
+                                {"DISPLAY=" + display, "ASAN_OPTIONS=" + WithoutLeakCheck(), "SDL_AUDIODRIVER=dummy",
+                                 "XDG_CONFIG_HOME=" + (dir_ / ("config-" + name)).string()},
+                                dir_);
         games_.push_back(pid);
         return pid;
     }
@@ -108,6 +110,12 @@ TEST_F(LobbyWindow, TheTitlesOnlineRowOpensTheLobbyAndJoinsAListedGame) {
     kill(ann, SIGTERM);
     EXPECT_EQ(WaitExit(ann, 20s), std::optional<int>(0)) << ReadFile(dir_ / "ann.err");
     EXPECT_EQ(PngSize(dir_ / "ann.png"), (std::pair<int, int>(795, 580))) << "the lobby screen, as it was closed";
+
+    // The lobby she reached is remembered for the Online row of her later runs.
+    const std::string settings = ReadFile(dir_ / "config-ann" / "kravolt" / "settings.toml");
+    EXPECT_NE(settings.find("server = 'localhost:" + std::to_string(lobby_.port()) + "'"), std::string::npos)
+        << settings;
+    EXPECT_NE(settings.find("name = 'ann'"), std::string::npos) << settings;
 }
 
 }  // namespace
