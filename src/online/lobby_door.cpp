@@ -12,10 +12,6 @@ namespace {
 // A lobby that went away, or did not answer, is tried again after this long.
 constexpr auto kRetryAfter = std::chrono::seconds(10);
 
-std::string Where(const OnlineOptions& lobby) {
-    return lobby.lobbyServer + (lobby.lobbyPort ? ":" + std::to_string(lobby.lobbyPort) : "");
-}
-
 }  // namespace
 
 LobbyDoor::LobbyDoor(const OnlineOptions& lobby, LinkTime& time, bool remember)
@@ -24,7 +20,7 @@ LobbyDoor::LobbyDoor(const OnlineOptions& lobby, LinkTime& time, bool remember)
 LobbyDoor::~LobbyDoor() { Close(); }
 
 bool LobbyDoor::Enter(WindowRun& run) {
-    screen_.emplace(Where(lobby_), lobby_.name);
+    screen_.emplace(LobbyAddress(lobby_), lobby_.name);
     shown_ = nullptr;
     run.window().SetOverlay("");
     Connect();
@@ -63,15 +59,15 @@ void LobbyDoor::StepLobby() {
     seen_ = now;
     switch (now) {
     case LobbyClient::State::Connecting:
-        screen_->SetStatus("connecting to the lobby " + Where(lobby_));
+        screen_->SetStatus("connecting to the lobby " + LobbyAddress(lobby_));
         break;
     case LobbyClient::State::InRoom:
         screen_->SetStatus("in the room: join a waiting game, or host one");
-        std::cerr << "kravolt: in the lobby " << Where(lobby_) << " as " << lobby_.name << "\n";
+        std::cerr << "kravolt: in the lobby " << LobbyAddress(lobby_) << " as " << lobby_.name << "\n";
         if (remember_) {
             remember_ = false;
             std::string error;
-            if (!SaveLobbySettings({WindowSettingsPath(), Where(lobby_), lobby_.name, {}}, error))
+            if (!SaveLobbySettings({WindowSettingsPath(), LobbyAddress(lobby_), lobby_.name, {}}, error))
                 std::cerr << "kravolt: " << error << "\n";
         }
         break;

@@ -43,11 +43,11 @@ std::vector<Endpoint> StunServers(const std::vector<IceServer>& servers) {
     return found;
 }
 
-std::string LobbyName(const OnlineOptions& online) {
+}  // namespace
+
+std::string LobbyAddress(const OnlineOptions& online) {
     return online.lobbyServer + (online.lobbyPort ? ":" + std::to_string(online.lobbyPort) : "");
 }
-
-}  // namespace
 
 std::unique_ptr<LobbyClient> NewLobbyClient(const OnlineOptions& online) {
     return std::make_unique<LobbyClient>(
@@ -98,7 +98,7 @@ LobbyMeeting::State LobbyMeeting::Step() {
             state_ = State::Gathering;
         }
     } else if (state_ == State::Lobby && Clock::now() >= deadline_) {
-        Fail("the lobby " + LobbyName(online_) + " did not let " + online_.name + " in within " +
+        Fail("the lobby " + LobbyAddress(online_) + " did not let " + online_.name + " in within " +
              std::to_string(kLobbyLimit.count()) + " s");
         return state_;
     }
@@ -194,11 +194,11 @@ void LobbyMeeting::StepJoiner() {
         const auto host = std::find_if(players.begin(), players.end(),
                                        [&](const ListedPlayer& p) { return p.name == peer_ && p.hosting; });
         if (host == players.end()) {
-            Fail(peer_ + " is not hosting a game in the lobby " + LobbyName(online_));
+            Fail(peer_ + " is not hosting a game in the lobby " + LobbyAddress(online_));
             return;
         }
         if (host->game == GameState::Playing) {
-            Fail(peer_ + "'s game in the lobby " + LobbyName(online_) + " is under way");
+            Fail(peer_ + "'s game in the lobby " + LobbyAddress(online_) + " is under way");
             return;
         }
         if (!Gathered()) return;
@@ -217,7 +217,7 @@ void LobbyMeeting::StepJoiner() {
                 Fail(peer_ + " cannot play: " + m.reason);
         }
         if (state_ == State::Asking && Clock::now() >= deadline_)
-            Fail(peer_ + " did not answer in the lobby " + LobbyName(online_));
+            Fail(peer_ + " did not answer in the lobby " + LobbyAddress(online_));
         return;
     case State::Checking:
         StepChecks();

@@ -14,6 +14,8 @@
 #include "net/port_mapping.h"
 #include "online/online_run.h"
 
+// The lobby as the player named it: SERVER, or SERVER:PORT.
+std::string LobbyAddress(const OnlineOptions& online);
 // The player's client of the lobby named on the command line, not yet connected.
 std::unique_ptr<LobbyClient> NewLobbyClient(const OnlineOptions& online);
 

@@ -106,17 +106,22 @@ TEST(LobbyScreen, AFullRoomScrollsAPageAtATimeAndLongNamesAreCut) {
     std::vector<ListedPlayer> crowd;
     for (int i = 0; i < 500; ++i) crowd.push_back(Waiting("player" + std::to_string(i)));
     crowd.push_back(Waiting(std::string(64, 'W')));
+    // Others' names are theirs to choose: every byte the lobby lets through is drawn, or skipped, safely.
+    std::string bytes;
+    for (int b = 0x20; b < 0x100; ++b) bytes += char(b);
+    for (std::size_t at = 0; at < bytes.size(); at += 32) crowd.push_back(Idle(bytes.substr(at, 32)));
     LobbyScreen screen("lobby.test", std::string(32, 'e'));
     screen.Show(crowd, 1, true);
-    ASSERT_EQ(screen.Rows(), 503);
+    ASSERT_EQ(screen.Rows(), 510);
 
     PressAll(screen, {Key(SDL_SCANCODE_RIGHT), Key(SDL_SCANCODE_RIGHT)});
     EXPECT_EQ(screen.Row(), 2 * LobbyScreen::kVisibleRows);
     EXPECT_EQ(screen.Top(), 2 * LobbyScreen::kVisibleRows - LobbyScreen::kVisibleRows);
     PressAll(screen, std::vector<Press>(40, Key(SDL_SCANCODE_RIGHT)));
     EXPECT_EQ(screen.Row(), screen.BackRow());
-    EXPECT_EQ(screen.Top(), 501 - LobbyScreen::kVisibleRows) << "the last page is full";
-    PressAll(screen, {Key(SDL_SCANCODE_UP)});
+    EXPECT_EQ(screen.Top(), 508 - LobbyScreen::kVisibleRows) << "the last page is full";
+    screen.Draw();
+    PressAll(screen, std::vector<Press>(8, Key(SDL_SCANCODE_UP)));
     EXPECT_EQ(screen.PlayerAt(screen.Row())->name, std::string(64, 'W'));
     PressAll(screen, std::vector<Press>(40, Key(SDL_SCANCODE_LEFT)));
     EXPECT_EQ(screen.Row(), LobbyScreen::kHostRow);
