@@ -58,6 +58,7 @@ int RunWindowed(const WindowRunOptions& options, TimeSource& time, OnlineDoor& o
     bool settling = openOnline;
     // The run ended in the lobby, on a picture of its own.
     bool endedOnline = openOnline && !online.Enter(run);
+    shown = &run.view();  // a session in there starts the game again on a new view
     while (!endedOnline && run.window().PumpEvents()) {
         if (Paused(run, paused, *shown, options.pauseUnfocused)) continue;
         // The controls screen, like a pause, holds the game where it was.
@@ -93,7 +94,7 @@ int RunWindowed(const WindowRunOptions& options, TimeSource& time, OnlineDoor& o
         if (next == AttractFrame::Game && ChoseOnline(game)) {
             endedOnline = !online.Enter(run);
             settling = true;
-            shown = &run.view();
+            shown = &run.view();  // as above
         }
     }
 

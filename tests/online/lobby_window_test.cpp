@@ -118,4 +118,32 @@ TEST_F(LobbyWindow, TheTitlesOnlineRowOpensTheLobbyAndJoinsAListedGame) {
     EXPECT_NE(settings.find("name = 'ann'"), std::string::npos) << settings;
 }
 
+// A window closed while a session from the lobby screen plays says goodbye
+// to the other player, and its screenshot is the game's picture.
+TEST_F(LobbyWindow, AWindowClosedInASessionFromTheScreenLeavesCleanly) {
+    VirtualDisplay elsewhere;
+    ASSERT_FALSE(elsewhere.name().empty());
+    const pid_t bob =
+        Play("bob", elsewhere.name(), "--host " + std::to_string(FreePort()) + " --no-upnp --exit-after 900");
+    ASSERT_TRUE(Says("bob.err", "listed in the lobby localhost as bob")) << ReadFile(dir_ / "bob.err");
+
+    DisplayClient x(display_->name());
+    ASSERT_TRUE(x.Connected());
+    const pid_t ann = Play("ann", display_->name(), "--no-pause --screenshot ann.png");
+    ASSERT_TRUE(Says("ann.err", "in the lobby localhost")) << ReadFile(dir_ / "ann.err");
+    const unsigned long window = x.WaitForWindow("Kravolt_ProtoType2", 20);
+    ASSERT_NE(window, 0u);
+    x.PressKey(window, "Down");
+    x.PressKey(window, "Return");
+    ASSERT_TRUE(Says("ann.out", "connected to bob through ")) << ReadFile(dir_ / "ann.err");
+    std::this_thread::sleep_for(1s);
+
+    kill(ann, SIGTERM);
+    EXPECT_EQ(WaitExit(ann, 20s), std::optional<int>(0)) << ReadFile(dir_ / "ann.err");
+    EXPECT_EQ(PngSize(dir_ / "ann.png"), (std::pair<int, int>(795, 580)));
+    EXPECT_TRUE(Says("bob.err", "the other player left the game")) << ReadFile(dir_ / "bob.err");
+    kill(bob, SIGTERM);
+    EXPECT_EQ(WaitExit(bob, 20s), std::optional<int>(0)) << ReadFile(dir_ / "bob.err");
+}
+
 }  // namespace
