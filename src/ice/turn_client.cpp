@@ -68,7 +68,7 @@ TurnClient& TurnClient::operator=(TurnClient&&) noexcept = default;
 // The first allocation goes unsigned: the relay's refusal names the realm and
 // the nonce that every later request is signed with.
 bool TurnClient::Build(Kind kind, std::uint32_t lifetime, Datagram& out) {
-    static constexpr StunMethod kMethods[] = {STUN_ALLOCATE, STUN_REFRESH, STUN_CHANNELBIND};
+    static constexpr StunMethod kMethods[] = {STUN_ALLOCATE, STUN_REFRESH, STUN_CHANNELBIND, STUN_CREATEPERMISSION};
     StunMessage msg;
     if (!stun_agent_init_request(agent_.get(), &msg, out.bytes.data(), out.bytes.size(),
                                  kMethods[static_cast<int>(kind)]))
@@ -88,6 +88,13 @@ bool TurnClient::Build(Kind kind, std::uint32_t lifetime, Datagram& out) {
         fit(stun_message_append_xor_addr(&msg, STUN_ATTRIBUTE_XOR_PEER_ADDRESS, &peer, sizeof(sockaddr_in)));
         break;
     }
+    case Kind::CreatePermission:
+        // A permission is for an address: the port the relay ignores.
+        for (std::size_t i = 0; i < permittedCount_; ++i) {
+            const sockaddr_storage peer = stun_wire::ToSockaddr(Endpoint{permitted_[i], 0});
+            fit(stun_message_append_xor_addr(&msg, STUN_ATTRIBUTE_XOR_PEER_ADDRESS, &peer, sizeof(sockaddr_in)));
+        }
+        break;
     }
     const bool sign = !realm_.empty();
     if (sign) {
@@ -129,7 +136,11 @@ void TurnClient::Step(ms now, std::vector<Datagram>& out) {
         if (!refreshing && now - allocatedAt_ >= lifetime_ / 2) Ask(Kind::Refresh, now);
         const bool binding =
             std::any_of(pending_.begin(), pending_.end(), [](const Pending& p) { return p.kind == Kind::ChannelBind; });
-        if (peer_ && bound_ && !binding && now - boundAt_ >= kChannelRefresh) Ask(Kind::ChannelBind, now);
+        if (peer_ && bound_ && !binding && now - boundAt_ >= kPermissionRefresh) Ask(Kind::ChannelBind, now);
+        const bool permitting = std::any_of(pending_.begin(), pending_.end(),
+                                            [](const Pending& p) { return p.kind == Kind::CreatePermission; });
+        if (permittedCount_ > 0 && permissionAsked_ && !permitting && now - permittedAt_ >= kPermissionRefresh)
+            Ask(Kind::CreatePermission, now);
     }
     for (Pending& p : pending_) {
         if (p.sent && now - p.firstSent >= kLimit) {
@@ -148,14 +159,17 @@ void TurnClient::Step(ms now, std::vector<Datagram>& out) {
 }
 
 bool TurnClient::Receive(Endpoint from, const std::uint8_t* data, std::size_t size, ms now,
-                         std::span<const std::uint8_t>& payload) {
+                         std::span<const std::uint8_t>& payload, Endpoint& sender) {
     payload = {};
     if (from != server_ || !data || size < 4) return false;
     // Channel data: two bytes of channel number (0x4000 to 0x7FFF), two of length, then the payload.
     if ((data[0] & 0xc0) == 0x40) {
         const std::uint16_t channel = std::uint16_t(data[0] << 8 | data[1]);
         const std::size_t length = std::size_t(data[2]) << 8 | data[3];
-        if (channel == kChannel && bound_ && length <= size - 4) payload = {data + 4, length};
+        if (channel == kChannel && bound_ && length <= size - 4) {
+            payload = {data + 4, length};
+            sender = *peer_;
+        }
         return true;
     }
     if (!LooksLikeStun(data, size)) return false;
@@ -163,16 +177,19 @@ bool TurnClient::Receive(Endpoint from, const std::uint8_t* data, std::size_t si
     if (stun_agent_validate(agent_.get(), &msg, data, size, nullptr, nullptr) != STUN_VALIDATION_SUCCESS) return true;
     if (stun_message_get_class(&msg) == STUN_INDICATION) {
         // What the paired player sent before the channel was bound comes as a Data indication.
-        if (stun_message_get_method(&msg) != STUN_IND_DATA || !peer_) return true;
-        sockaddr_storage sender{};
-        socklen_t senderLength = sizeof sender;
-        if (stun_message_find_xor_addr(&msg, STUN_ATTRIBUTE_XOR_PEER_ADDRESS, &sender, &senderLength) !=
-                STUN_MESSAGE_RETURN_SUCCESS ||
-            stun_wire::FromSockaddr(sender, senderLength) != peer_)
+        if (stun_message_get_method(&msg) != STUN_IND_DATA) return true;
+        sockaddr_storage address{};
+        socklen_t addressLength = sizeof address;
+        if (stun_message_find_xor_addr(&msg, STUN_ATTRIBUTE_XOR_PEER_ADDRESS, &address, &addressLength) !=
+            STUN_MESSAGE_RETURN_SUCCESS)
             return true;
+        const auto peer = stun_wire::FromSockaddr(address, addressLength);
+        if (!peer || !Permitted(*peer)) return true;
         std::uint16_t length = 0;
-        if (const void* at = stun_message_find(&msg, STUN_ATTRIBUTE_DATA, &length))
+        if (const void* at = stun_message_find(&msg, STUN_ATTRIBUTE_DATA, &length)) {
             payload = {static_cast<const std::uint8_t*>(at), length};
+            sender = *peer;
+        }
         return true;
     }
     // The agent took the answer only if it names one of our requests; which one is its kind.
@@ -227,6 +244,10 @@ void TurnClient::Answer(Kind kind, const StunMessage& msg, ms now) {
             lifetime_ = ms(std::int64_t(seconds) * 1000);
         allocatedAt_ = now;
         state_ = State::Allocated;
+        if (permittedCount_ > 0) {
+            Ask(Kind::CreatePermission, now);
+            permissionAsked_ = true;
+        }
         if (peer_) Ask(Kind::ChannelBind, now);
         break;
     }
@@ -241,20 +262,54 @@ void TurnClient::Answer(Kind kind, const StunMessage& msg, ms now) {
         bound_ = true;
         boundAt_ = now;
         break;
+    case Kind::CreatePermission:
+        permittedAt_ = now;
+        break;
     }
 }
 
-void TurnClient::Permit(Endpoint peer, ms now) {
+bool TurnClient::Permitted(Endpoint e) const {
+    return (peer_ && *peer_ == e) || std::find(permitted_.begin(), permitted_.begin() + permittedCount_, e.ip) !=
+                                         permitted_.begin() + permittedCount_;
+}
+
+void TurnClient::Permit(std::span<const std::uint32_t> ips, ms now) {
+    if (state_ == State::Failed || state_ == State::Released) return;
+    permittedCount_ = 0;
+    for (const std::uint32_t ip : ips)
+        if (permittedCount_ < kMaxPermitted && ip != 0 &&
+            std::find(permitted_.begin(), permitted_.begin() + permittedCount_, ip) ==
+                permitted_.begin() + permittedCount_)
+            permitted_[permittedCount_++] = ip;
+    if (permittedCount_ == 0) return;
+    permittedAt_ = now;
+    permissionAsked_ = state_ == State::Allocated;
+    if (permissionAsked_) Ask(Kind::CreatePermission, now);
+}
+
+void TurnClient::Bind(Endpoint peer, ms now) {
     if (peer_ == peer || state_ == State::Failed || state_ == State::Released) return;
     peer_ = peer;
     bound_ = false;
     if (state_ == State::Allocated) Ask(Kind::ChannelBind, now);
 }
 
-std::size_t TurnClient::Wrap(const std::uint8_t* data, std::size_t size, std::span<std::uint8_t> out) const {
+std::size_t TurnClient::Wrap(Endpoint to, const std::uint8_t* data, std::size_t size, std::span<std::uint8_t> out) {
+    if (state_ != State::Allocated || size > 0xffff) return 0;
+    if (!bound_ || to != *peer_) {
+        if (!Permitted(to)) return 0;
+        StunMessage msg;
+        const sockaddr_storage peer = stun_wire::ToSockaddr(to);
+        if (!stun_agent_init_indication(agent_.get(), &msg, out.data(), out.size(), STUN_IND_SEND) ||
+            stun_message_append_xor_addr(&msg, STUN_ATTRIBUTE_XOR_PEER_ADDRESS, &peer, sizeof(sockaddr_in)) !=
+                STUN_MESSAGE_RETURN_SUCCESS ||
+            stun_message_append_bytes(&msg, STUN_ATTRIBUTE_DATA, data, size) != STUN_MESSAGE_RETURN_SUCCESS)
+            return 0;
+        return stun_agent_finish_message(agent_.get(), &msg, nullptr, 0);
+    }
     // Padded to four bytes, as a relay that reads channel data over TCP would want it.
     const std::size_t framed = 4 + ((size + 3) & ~std::size_t(3));
-    if (!bound_ || state_ != State::Allocated || size > 0xffff || framed > out.size()) return 0;
+    if (framed > out.size()) return 0;
     out[0] = std::uint8_t(kChannel >> 8);
     out[1] = std::uint8_t(kChannel & 0xff);
     out[2] = std::uint8_t(size >> 8);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,9 @@ struct stun_agent_t;
 typedef struct _StunMessage StunMessage;
 
 // An allocation on a TURN relay from the game's own socket: the relayed address
-// the other player reaches us at, one channel (and with it the permission) for
-// that player alone, each refreshed before it lapses, and released at the end.
+// the other player reaches us at, permissions for that player's addresses
+// alone, one channel once the player's exact address is known, each refreshed
+// before it lapses, and released at the end.
 // Decisions only: the caller sends what Step gives and hands back what arrives.
 //
 //   Asking --401, asked again signed--> Asking --success--> Allocated --Release--> Released
@@ -26,8 +28,9 @@ public:
     using ms = std::chrono::milliseconds;
     static constexpr ms kResend{250};
     static constexpr ms kLimit{5000};  // for any request to be answered
-    // The channel is bound again before the permission it holds lapses (5 minutes).
-    static constexpr ms kChannelRefresh{240000};
+    // Permissions, and the channel, are asked again before they lapse (5 minutes).
+    static constexpr ms kPermissionRefresh{240000};
+    static constexpr std::size_t kMaxPermitted = 4;
     static constexpr std::uint16_t kChannel = 0x4000;
 
     enum class State { Asking, Allocated, Failed, Released };
@@ -41,14 +44,19 @@ public:
     // The requests due now: first sends, resends, and refreshes at half their lifetimes.
     void Step(ms now, std::vector<Datagram>& out);
     // A datagram from `from`: true when it was the relay's. What the paired
-    // player sent through the relay is left in `payload` (a view into `data`).
+    // player sent through the relay is left in `payload` (a view into `data`),
+    // and where they sent it from in `sender`.
     bool Receive(Endpoint from, const std::uint8_t* data, std::size_t size, ms now,
-                 std::span<const std::uint8_t>& payload);
-    // The one player datagrams may come from and go to; binding its channel asks the relay for both.
-    void Permit(Endpoint peer, ms now);
-    // `size` bytes for the paired player, framed for the relay's channel into
-    // `out`: the framed size, or 0 while the channel is not bound or it does not fit.
-    std::size_t Wrap(const std::uint8_t* data, std::size_t size, std::span<std::uint8_t> out) const;
+                 std::span<const std::uint8_t>& payload, Endpoint& sender);
+    // The addresses (host byte order) the paired player may write from, whatever
+    // port their router picks: at most kMaxPermitted, the rest left out.
+    void Permit(std::span<const std::uint32_t> ips, ms now);
+    // The player's exact address once known: a channel to it frames datagrams in 4 bytes instead of 36.
+    void Bind(Endpoint peer, ms now);
+    // `size` bytes for `to`, framed for the relay into `out`: on the channel when
+    // it goes to the bound player, else as a Send indication to a permitted
+    // address. The framed size, or 0 when the relay would not pass it or it does not fit.
+    std::size_t Wrap(Endpoint to, const std::uint8_t* data, std::size_t size, std::span<std::uint8_t> out);
     // Asks the relay to let the allocation go (a refresh with no lifetime), once.
     void Release(ms now, std::vector<Datagram>& out);
 
@@ -63,7 +71,7 @@ public:
     int Refreshes() const { return refreshes_; }
 
 private:
-    enum class Kind { Allocate, Refresh, ChannelBind };
+    enum class Kind { Allocate, Refresh, ChannelBind, CreatePermission };
     struct Pending {
         Kind kind;
         Datagram request;
@@ -74,6 +82,7 @@ private:
     void Ask(Kind kind, ms now, std::uint32_t lifetime = 600);
     void Answer(Kind kind, const StunMessage& msg, ms now);
     void Fail(std::string why);
+    bool Permitted(Endpoint e) const;
 
     std::unique_ptr<stun_agent_t> agent_;
     Endpoint server_;
@@ -83,8 +92,11 @@ private:
     std::vector<Pending> pending_;
     Endpoint relayed_, mapped_;
     ms lifetime_{600000};
-    ms allocatedAt_{}, boundAt_{};
+    ms allocatedAt_{}, boundAt_{}, permittedAt_{};
     std::optional<Endpoint> peer_;
+    std::array<std::uint32_t, kMaxPermitted> permitted_{};
+    std::size_t permittedCount_ = 0;
+    bool permissionAsked_ = false;
     bool bound_ = false;
     bool signedOnce_ = false;  // the relay asked for credentials and got them
     int refreshes_ = 0;

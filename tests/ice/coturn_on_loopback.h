@@ -25,14 +25,14 @@ inline std::chrono::milliseconds Now() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch());
 }
 
-// A UDP socket on 127.0.0.1 with a port of the system's choosing.
+// A UDP socket on 127.0.0.1 (or another loopback address) with a port of the system's choosing.
 struct Socket {
     int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     Endpoint at;
-    Socket() {
+    explicit Socket(std::uint32_t ip = INADDR_LOOPBACK) {
         sockaddr_in a{};
         a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_addr.s_addr = htonl(ip);
         socklen_t length = sizeof a;
         if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
             getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) != 0)

@@ -56,8 +56,11 @@ protected:
             Endpoint from;
             const std::size_t n = s.Receive(buffer, sizeof buffer, from, 10);
             std::span<const std::uint8_t> payload;
-            if (n > 0 && client.Receive(from, buffer, n, Now(), payload) && !payload.empty() && heard)
+            Endpoint sender;
+            if (n > 0 && client.Receive(from, buffer, n, Now(), payload, sender) && !payload.empty() && heard) {
                 heard->emplace_back(payload.begin(), payload.end());
+                senders_.push_back(sender);
+            }
         }
     }
 
@@ -71,6 +74,7 @@ protected:
         }
         return false;
     }
+    std::vector<Endpoint> senders_;  // of what was heard, in order
 };
 
 TEST_F(Relay, CarriesBothWaysThroughOneChannelKeepsItAliveAndLetsItGo) {
@@ -81,7 +85,7 @@ TEST_F(Relay, CarriesBothWaysThroughOneChannelKeepsItAliveAndLetsItGo) {
     EXPECT_EQ(client.Relayed().ip, 0x7f000001u);
     EXPECT_NE(client.Relayed().port, 0);
 
-    client.Permit(theirs.at, Now());
+    client.Bind(theirs.at, Now());
     Pump(client, mine, 3s, [&] { return client.ChannelBound(); });
     ASSERT_TRUE(client.ChannelBound()) << client.Error();
 
@@ -93,7 +97,7 @@ TEST_F(Relay, CarriesBothWaysThroughOneChannelKeepsItAliveAndLetsItGo) {
     EXPECT_EQ(heard, std::vector<std::string>{"hello"});
     // And back: framed for the channel, it leaves the relay from the relayed address.
     std::uint8_t framed[64];
-    const std::size_t size = client.Wrap(reinterpret_cast<const std::uint8_t*>("world!"), 6, framed);
+    const std::size_t size = client.Wrap(theirs.at, reinterpret_cast<const std::uint8_t*>("world!"), 6, framed);
     ASSERT_EQ(size, 12u) << "4 bytes of header, 6 of payload padded to 8";
     mine.Send(client.Server(), framed, size);
     std::uint8_t got[64];
@@ -128,6 +132,38 @@ TEST_F(Relay, CarriesBothWaysThroughOneChannelKeepsItAliveAndLetsItGo) {
     }
 }
 
+// Before the player's exact address is known (their router picks a new port
+// for the relay), their address alone is let through, and they are answered
+// by Send indications; anyone else is kept out by the relay itself.
+TEST_F(Relay, APermittedAddressIsHeardFromAnyPortAndAnsweredBeforeAChannelIsBound) {
+    Socket mine, theirs, stranger(0x7f000002);
+    TurnClient client(Server(), "", "", Now());
+    ASSERT_TRUE(Allocate(client, mine, "ann")) << client.Error() << "\n" << Log();
+    const std::uint32_t theirAddresses[] = {theirs.at.ip};
+    client.Permit(theirAddresses, Now());
+    Pump(client, mine, 500ms, [] { return false; });
+
+    std::vector<std::string> heard;
+    stranger.Send(client.Relayed(), "let me in", 9);
+    theirs.Send(client.Relayed(), "knock", 5);
+    Pump(
+        client, mine, 2s, [&] { return !heard.empty(); }, &heard);
+    ASSERT_EQ(heard, std::vector<std::string>{"knock"}) << Log();
+    EXPECT_EQ(senders_, std::vector<Endpoint>{theirs.at});
+
+    std::uint8_t framed[128];
+    EXPECT_EQ(client.Wrap(stranger.at, reinterpret_cast<const std::uint8_t*>("no"), 2, framed), 0u);
+    const std::size_t size = client.Wrap(theirs.at, reinterpret_cast<const std::uint8_t*>("who's there"), 11, framed);
+    ASSERT_GT(size, 11u + 4);
+    EXPECT_TRUE(LooksLikeStun(framed, size)) << "a Send indication, before any channel";
+    mine.Send(client.Server(), framed, size);
+    std::uint8_t got[64];
+    Endpoint from;
+    ASSERT_EQ(theirs.Receive(got, sizeof got, from, 2000), 11u) << Log();
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(got), 11), "who's there");
+    EXPECT_EQ(from, client.Relayed());
+}
+
 TEST_F(Relay, WrongCredentialsAndASilentRelayAreNamed) {
     Socket mine, other, silent;
     TurnClient warmUp(Server(), "", "", Now());
@@ -159,17 +195,18 @@ TEST(TurnClient, OnlyTheRelaysDatagramsForThePairedPlayerAreTaken) {
 
     const std::uint8_t channelData[] = {0x40, 0x00, 0x00, 0x02, 'h', 'i', 0, 0};
     std::span<const std::uint8_t> payload;
-    EXPECT_FALSE(client.Receive(stranger, channelData, sizeof channelData, 1ms, payload));
-    EXPECT_TRUE(client.Receive(relay, channelData, sizeof channelData, 1ms, payload));
+    Endpoint sender;
+    EXPECT_FALSE(client.Receive(stranger, channelData, sizeof channelData, 1ms, payload, sender));
+    EXPECT_TRUE(client.Receive(relay, channelData, sizeof channelData, 1ms, payload, sender));
     EXPECT_TRUE(payload.empty()) << "no channel is bound yet";
     const std::uint8_t tooLong[] = {0x40, 0x00, 0x00, 0x09, 'h', 'i'};
-    EXPECT_TRUE(client.Receive(relay, tooLong, sizeof tooLong, 1ms, payload));
+    EXPECT_TRUE(client.Receive(relay, tooLong, sizeof tooLong, 1ms, payload, sender));
     EXPECT_TRUE(payload.empty());
     // Our own request echoed back answers nothing.
-    EXPECT_TRUE(client.Receive(relay, out[0].bytes.data(), out[0].size, 1ms, payload));
+    EXPECT_TRUE(client.Receive(relay, out[0].bytes.data(), out[0].size, 1ms, payload, sender));
     EXPECT_EQ(client.state(), TurnClient::State::Asking);
-    std::uint8_t framed[16];
-    EXPECT_EQ(client.Wrap(channelData, 2, framed), 0u) << "nothing is sent before the channel is bound";
+    std::uint8_t framed[64];
+    EXPECT_EQ(client.Wrap(stranger, channelData, 2, framed), 0u) << "nothing is sent before the relay allocated";
 }
 
 }  // namespace

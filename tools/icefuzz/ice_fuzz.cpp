@@ -126,6 +126,7 @@ void FuzzPairing(FuzzScript& s) {
 // frames within the buffer it is given.
 void FuzzRelay(FuzzScript& s) {
     const Endpoint relay{0x7f000001, 3478}, peer{0x7f000001, 5000};
+    const std::uint32_t other = 0xcb00710c;
     TurnClient client(relay, "user", "password", ms(0));
     ms now(0);
     std::vector<Datagram> out;
@@ -140,23 +141,32 @@ void FuzzRelay(FuzzScript& s) {
             const std::vector<std::uint8_t> bytes = s.Chunk();
             const Endpoint from = s.Byte() & 1 ? relay : Endpoint{s.Value<std::uint32_t>(), s.Value<std::uint16_t>()};
             std::span<const std::uint8_t> payload;
-            client.Receive(from, bytes.data(), bytes.size(), now, payload);
+            Endpoint sender;
+            client.Receive(from, bytes.data(), bytes.size(), now, payload, sender);
             CHECK(payload.empty() ||
                   (payload.data() >= bytes.data() && payload.data() + payload.size() <= bytes.data() + bytes.size()));
+            // Only the paired player's addresses get through.
+            CHECK(payload.empty() || sender.ip == peer.ip || sender.ip == other);
             break;
         }
         case 2:
-            client.Permit(peer, now);
+            if (s.Byte() & 1) {
+                client.Bind(peer, now);
+            } else {
+                const std::uint32_t ips[] = {peer.ip, other};
+                client.Permit(ips, now);
+            }
             break;
         case 3: {
             const std::vector<std::uint8_t> bytes = s.Chunk();
             std::uint8_t framed[128];
-            const std::size_t n = client.Wrap(bytes.data(), bytes.size(), framed);
+            const Endpoint to = s.Byte() & 1 ? peer : Endpoint{s.Value<std::uint32_t>(), s.Value<std::uint16_t>()};
+            const std::size_t n = client.Wrap(to, bytes.data(), bytes.size(), framed);
             CHECK(n == 0 || (n >= bytes.size() + 4 && n <= sizeof framed));
             break;
         }
         }
-        CHECK(out.size() <= 3);
+        CHECK(out.size() <= 4);
         for (const Datagram& d : out)
             CHECK(d.to == relay && d.size > 0 && d.size <= d.bytes.size() && LooksLikeStun(d.bytes.data(), d.size));
     }
