@@ -97,6 +97,15 @@ std::optional<Candidate> ParseCandidateLine(std::string_view line) {
     return c;
 }
 
+bool PrivateAddress(std::uint32_t ip) {
+    static constexpr struct {
+        std::uint32_t network;
+        int prefix;
+    } kPrivate[] = {{0x0a000000, 8}, {0xac100000, 12}, {0xc0a80000, 16}, {0x64400000, 10}, {0xa9fe0000, 16}};
+    return std::any_of(std::begin(kPrivate), std::end(kPrivate),
+                       [&](const auto& n) { return (ip >> (32 - n.prefix)) == (n.network >> (32 - n.prefix)); });
+}
+
 std::vector<Candidate> HostCandidates(std::uint16_t port) {
     std::vector<Candidate> found, loopback;
     ifaddrs* list = nullptr;

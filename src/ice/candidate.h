@@ -34,6 +34,10 @@ std::string CandidateLine(const Candidate& c);
 // A line from the other player, untrusted: anything but exactly what CandidateLine writes is refused.
 std::optional<Candidate> ParseCandidateLine(std::string_view line);
 
+// An address of a private network (RFC 1918, a carrier's NAT, link-local): a
+// relay lets nobody write from one, and a permission for it is refused.
+bool PrivateAddress(std::uint32_t ip);
+
 // The machine's own IPv4 addresses on interfaces that are up, each with `port`;
 // loopback only when there is nothing else.
 std::vector<Candidate> HostCandidates(std::uint16_t port);

@@ -74,6 +74,11 @@ bool StunProbe::Done() const {
 
 std::optional<Endpoint> StunProbe::Reflexive() const { return count_ > 0 ? servers_[0].saw : std::nullopt; }
 
+bool StunProbe::Heard(Endpoint server) const {
+    return std::any_of(servers_.begin(), servers_.begin() + count_,
+                       [&](const Server& s) { return s.address == server && s.saw.has_value(); });
+}
+
 bool StunProbe::PortVariesPerDestination() const {
     return count_ == 2 && servers_[0].saw && servers_[1].saw && servers_[0].saw->port != servers_[1].saw->port;
 }

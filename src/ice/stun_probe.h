@@ -44,6 +44,7 @@ public:
     bool Receive(Endpoint from, const std::uint8_t* data, std::size_t size);
     bool Done() const;
     std::optional<Endpoint> Reflexive() const;  // what the first server saw
+    bool Heard(Endpoint server) const;          // that server answered
     bool PortVariesPerDestination() const;      // the two servers saw different ports
 
 private:

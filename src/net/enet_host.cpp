@@ -129,7 +129,12 @@ void EnetHost::SendDue(bool all, const ENetPeer* gone) {
         }
         pending_.pop_front();
     }
-    if (sent) enet_host_flush(host_);
+    if (sent) Flush();
+}
+
+void EnetHost::Flush() {
+    enet_host_flush(host_);
+    if (afterSending_) afterSending_();
 }
 
 void EnetHost::SendNow(const Message& m, ENetPeer* to) {
@@ -167,5 +172,6 @@ int EnetHost::Service(ENetEvent& event, int waitMs) {
     screening = this;
     const int got = enet_host_service(host_, &event, enet_uint32(waitMs));
     screening = nullptr;
+    if (afterSending_) afterSending_();
     return got;
 }

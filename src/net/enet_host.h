@@ -57,6 +57,11 @@ public:
     void SetScreen(Screen screen) { screen_ = std::move(screen); }
     // Datagrams taken before the screen or ENet sees them.
     void SetDivert(Divert divert) { divert_ = std::move(divert); }
+    // Called after each time ENet may have sent: a relay that carries ENet's
+    // datagrams takes them on at once rather than a frame later.
+    void SetAfterSending(std::function<void()> after) { afterSending_ = std::move(after); }
+    // Sends what ENet has ready now.
+    void Flush();
     // A datagram of the caller's own, from the same socket ENet uses, so that the
     // router's mapping it opens is the one ENet's datagrams go through.
     void SendDatagram(std::uint32_t ip, std::uint16_t port, const std::uint8_t* data, std::size_t size);
@@ -95,6 +100,7 @@ private:
     LinkSimulation sim_;
     Screen screen_;
     Divert divert_;
+    std::function<void()> afterSending_;
     std::deque<Pending> pending_;
     unsigned lossState_ = 12345;
 };

@@ -320,7 +320,7 @@ EnetLink::Handshaking EnetLink::JoinStep(const Offer& mine, int& delay, std::str
     }
     if (m.Kind == MessageKind::Reject) {
         enet_peer_disconnect(peer_, 0);
-        enet_host_flush(host_->Raw());
+        host_->Flush();
         message = RejectText(m.Reason);
         return Handshaking::Failed;
     }

@@ -44,6 +44,8 @@ public:
     void SendDatagram(std::uint32_t ip, std::uint16_t port, const std::uint8_t* data, std::size_t size) {
         host_->SendDatagram(ip, port, data, size);
     }
+    // After each time ENet may have sent: a relay takes its datagrams on from there.
+    void SetAfterSending(std::function<void()> after) { host_->SetAfterSending(std::move(after)); }
     // Reads the socket for up to `waitMs` before a joiner connects: only diverted
     // datagrams are taken, anyone else's connection is reset.
     void Pump(int waitMs);

@@ -19,25 +19,42 @@ using std::chrono::seconds;
 constexpr seconds kLobbyLimit{20};
 // A host answers a join request as soon as its own addresses are known.
 constexpr seconds kAnswerLimit{10};
+// A joiner that cannot reach the relay stops checking when the pairs without it have had their time.
+constexpr milliseconds kNoRelayLimit = CheckList::kRelayAfter + seconds(3);
 
-// The addresses of the lobby's STUN servers, at most two: a second one tells a
-// router that picks a new outside port for every destination.
+std::optional<Endpoint> Resolve(const IceServer& server) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* list = nullptr;
+    if (getaddrinfo(server.host.c_str(), std::to_string(server.port).c_str(), &hints, &list) != 0) return std::nullopt;
+    std::optional<Endpoint> found;
+    if (list) {
+        const auto* in = reinterpret_cast<const sockaddr_in*>(list->ai_addr);
+        found = Endpoint{ntohl(in->sin_addr.s_addr), ntohs(in->sin_port)};
+    }
+    freeaddrinfo(list);
+    return found;
+}
+
+// The lobby's relay: the first TURN server over UDP it gave credentials for.
+const IceServer* RelayServer(const std::vector<IceServer>& servers) {
+    const auto relay = std::find_if(servers.begin(), servers.end(), [](const IceServer& s) {
+        return s.turn && !s.username.empty() && (s.transport.empty() || s.transport == "udp");
+    });
+    return relay == servers.end() ? nullptr : &*relay;
+}
+
+// The addresses of the lobby's STUN servers, at most two, the relay first: a
+// second one tells a router that picks a new outside port for every
+// destination, and the relay's answer tells whether UDP reaches it at all.
 std::vector<Endpoint> StunServers(const std::vector<IceServer>& servers) {
     std::vector<Endpoint> found;
-    for (bool turn : {false, true}) {
+    for (bool turn : {true, false}) {
         for (const IceServer& server : servers) {
             if (server.turn != turn || found.size() >= 2) continue;
-            addrinfo hints{};
-            hints.ai_family = AF_INET;
-            hints.ai_socktype = SOCK_DGRAM;
-            addrinfo* list = nullptr;
-            if (getaddrinfo(server.host.c_str(), std::to_string(server.port).c_str(), &hints, &list) != 0) continue;
-            for (const addrinfo* a = list; a && found.size() < 2; a = a->ai_next) {
-                const auto* in = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
-                const Endpoint e{ntohl(in->sin_addr.s_addr), ntohs(in->sin_port)};
-                if (std::find(found.begin(), found.end(), e) == found.end()) found.push_back(e);
-            }
-            freeaddrinfo(list);
+            const std::optional<Endpoint> e = Resolve(server);
+            if (e && std::find(found.begin(), found.end(), *e) == found.end()) found.push_back(*e);
         }
     }
     return found;
@@ -62,6 +79,7 @@ LobbyMeeting::LobbyMeeting(const OnlineOptions& online, EnetLink& link, const Po
       router_(router),
       lobby_(lobby ? std::move(lobby) : NewLobbyClient(online)),
       mine_(NewCredentials()) {
+    out_.reserve(16);
     link_.SetDivert([this](std::uint32_t ip, std::uint16_t port, const std::uint8_t* data, std::size_t size) {
         return Divert(ip, port, data, size);
     });
@@ -126,14 +144,18 @@ bool LobbyMeeting::Gathered() {
         probed_ = true;
         const std::vector<Endpoint> servers = StunServers(lobby_->iceServers());
         if (!servers.empty()) probe_.emplace(servers, Now());
+        const IceServer* relay = RelayServer(lobby_->iceServers());
+        if (relay) relayServer_ = Resolve(*relay);
+        // Only the host takes an address on the relay: the joiner reaches it from its own socket.
+        if (relay && relayServer_ && online_.hosting)
+            turn_.emplace(*relayServer_, relay->username, relay->password, Now());
     }
-    if (!probe_) return true;
-    if (!probe_->Done()) {
+    if (probe_ && !probe_->Done()) {
         probe_->Step(Now(), out_);
-        for (const Datagram& d : out_) link_.SendDatagram(d.to.ip, d.to.port, d.bytes.data(), d.size);
-        out_.clear();
+        SendOut();
     }
-    return probe_->Done();
+    const bool relaySettled = !turn_ || turn_->state() != TurnClient::State::Asking;
+    return (!probe_ || probe_->Done()) && relaySettled;
 }
 
 std::vector<std::string> LobbyMeeting::CandidateLines() const {
@@ -143,6 +165,8 @@ std::vector<std::string> LobbyMeeting::CandidateLines() const {
             all.push_back(Candidate{CandidateKind::Mapped, Endpoint{outside->ip, std::uint16_t(outside->port)}});
     }
     if (probe_ && probe_->Reflexive()) all.push_back(Candidate{CandidateKind::ServerReflexive, *probe_->Reflexive()});
+    if (turn_ && turn_->state() == TurnClient::State::Allocated)
+        all.push_back(Candidate{CandidateKind::Relay, turn_->Relayed()});
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < all.size() && lines.size() < kMaxCandidates; ++i) {
         // The machine's own addresses in the order it lists them, before all else.
@@ -161,20 +185,34 @@ void LobbyMeeting::StartChecks(bool controlling, const MeetMessage& other) {
     std::vector<Candidate> locals;
     for (const std::string& line : CandidateLines())
         if (const auto c = ParseCandidateLine(line)) locals.push_back(*c);
+    // The relay lets the joiner write to the host's relayed address from its
+    // public addresses alone, from whatever port its router picks.
+    heardThroughRelayCount_ = 0;
+    if (turn_ && !controlling) {
+        std::vector<std::uint32_t> ips;
+        for (const Candidate& c : remotes)
+            if (!PrivateAddress(c.address.ip)) ips.push_back(c.address.ip);
+        turn_->Permit(ips, Now());
+    }
     checks_ = std::make_unique<CheckList>(controlling, mine_, Credentials{other.ufrag, other.password},
                                           std::move(locals), std::move(remotes), Now());
+    checksFrom_ = Clock::now();
     state_ = State::Checking;
 }
 
 void LobbyMeeting::StepChecks() {
-    const CheckList::Outcome outcome = checks_->Step(Now(), out_);
-    for (const Datagram& d : out_) link_.SendDatagram(d.to.ip, d.to.port, d.bytes.data(), d.size);
-    out_.clear();
+    CheckList::Outcome outcome = checks_->Step(Now(), out_);
+    SendOut();
+    // The relay answers STUN too: silent, it is out of reach, and once the
+    // direct pairs have had their time there is nothing left to wait for.
+    const bool relayBlocked = !online_.hosting && relayServer_ && !(probe_ && probe_->Heard(*relayServer_));
+    if (relayBlocked && outcome == CheckList::Outcome::Going && Clock::now() - checksFrom_ >= kNoRelayLimit)
+        outcome = CheckList::Outcome::Failed;
     if (outcome == CheckList::Outcome::Chosen) {
         state_ = State::Met;
     } else if (outcome == CheckList::Outcome::Failed) {
         if (!online_.hosting) {
-            Fail("the lobby answered, no path to " + peer_);
+            Fail("the lobby answered, no path to " + peer_ + (relayBlocked ? ": UDP to the relay is blocked" : ""));
             return;
         }
         // The host waits on for a joiner it can reach.
@@ -229,6 +267,7 @@ void LobbyMeeting::StepJoiner() {
 }
 
 void LobbyMeeting::StepHost() {
+    StepRelay();
     // A joiner the checks found who never connected leaves the game open to the next.
     if (state_ == State::Met && !playing_ && Clock::now() - asked_ > kAnswerLimit) {
         checks_.reset();
@@ -261,21 +300,97 @@ void LobbyMeeting::StepHost() {
 
 bool LobbyMeeting::Divert(std::uint32_t ip, std::uint16_t port, const std::uint8_t* data, std::size_t size) {
     const Endpoint from{ip, port};
+    const bool stun = LooksLikeStun(data, size);
+    if (stun && probe_ && probe_->Receive(from, data, size)) return true;
+    if (turn_ && from == turn_->Server()) {
+        std::span<const std::uint8_t> payload;
+        Endpoint sender;
+        if (turn_->Receive(from, data, size, Now(), payload, sender)) {
+            if (!payload.empty()) FromRelay(sender, payload);
+            return true;
+        }
+    }
     // A host listed in the lobby plays only with the player its checks chose:
     // anyone else's datagrams never reach ENet, wherever they learnt the port.
-    if (!LooksLikeStun(data, size)) {
+    if (!stun) {
         if (!online_.hosting) return false;
-        const bool met = checks_ && checks_->State() == CheckList::Outcome::Chosen && checks_->Remote() == from;
-        if (!met) ++strangers_;
-        return !met;
+        // Through the relay, the player's datagrams reach ENet from the adapter.
+        const bool fromMet = checks_ && checks_->State() == CheckList::Outcome::Chosen &&
+                             from == (RelayChosen() ? Endpoint{0x7f000001, adapter_->Port()} : checks_->Remote());
+        if (!fromMet) ++strangers_;
+        return !fromMet;
     }
-    if (probe_ && probe_->Receive(from, data, size)) return true;
-    if (checks_ && checks_->Receive(from, data, size, Now(), out_)) {
-        for (const Datagram& d : out_) link_.SendDatagram(d.to.ip, d.to.port, d.bytes.data(), d.size);
-        out_.clear();
-    }
+    if (checks_ && checks_->Receive(from, data, size, Now(), out_)) SendOut();
     // Whatever else looks like STUN is nobody's ENet datagram either.
     return true;
+}
+
+void LobbyMeeting::SendOut() {
+    for (const Datagram& d : out_) {
+        if (!HeardThroughRelay(d.to)) {
+            link_.SendDatagram(d.to.ip, d.to.port, d.bytes.data(), d.size);
+            continue;
+        }
+        const std::size_t n = turn_->Wrap(d.to, d.bytes.data(), d.size, framed_);
+        if (n > 0) link_.SendDatagram(turn_->Server().ip, turn_->Server().port, framed_.data(), n);
+    }
+    out_.clear();
+}
+
+bool LobbyMeeting::HeardThroughRelay(Endpoint e) const {
+    return turn_ && std::find(heardThroughRelay_.begin(), heardThroughRelay_.begin() + heardThroughRelayCount_, e) !=
+                        heardThroughRelay_.begin() + heardThroughRelayCount_;
+}
+
+bool LobbyMeeting::RelayChosen() const {
+    return adapter_ && checks_ && checks_->State() == CheckList::Outcome::Chosen &&
+           checks_->ChosenPath() == Path::Relay;
+}
+
+void LobbyMeeting::StepRelay() {
+    if (!turn_) return;
+    turn_->Step(Now(), out_);
+    SendOut();
+    if (turn_->state() == TurnClient::State::Failed && !relayFailureSaid_) {
+        relayFailureSaid_ = true;
+        std::cerr << "kravolt: " << turn_->Error()
+                  << "; a player who cannot reach this computer directly cannot join\n";
+    }
+    if (turn_->state() == TurnClient::State::Allocated && !adapter_) {
+        std::string error;
+        adapter_ = RelayAdapter::Open(link_.Port(), error);
+        if (!adapter_) {
+            std::cerr << "kravolt: " << error << "\n";
+            turn_.reset();
+            return;
+        }
+        link_.SetAfterSending([this] { CarryToRelay(); });
+    }
+    // Where the player writes from is known once the pair is chosen: a channel frames in 4 bytes.
+    if (RelayChosen()) turn_->Bind(checks_->Remote(), Now());
+}
+
+void LobbyMeeting::FromRelay(Endpoint sender, std::span<const std::uint8_t> payload) {
+    if (LooksLikeStun(payload.data(), payload.size())) {
+        if (!checks_) return;
+        // Its answers go back the way it came: the player's router lets in only the relay.
+        if (!HeardThroughRelay(sender) && heardThroughRelayCount_ < heardThroughRelay_.size())
+            heardThroughRelay_[heardThroughRelayCount_++] = sender;
+        if (checks_->Receive(sender, payload.data(), payload.size(), Now(), out_)) SendOut();
+        return;
+    }
+    if (RelayChosen() && sender == checks_->Remote())
+        adapter_->Deliver(payload.data(), payload.size());
+    else
+        ++strangers_;
+}
+
+void LobbyMeeting::CarryToRelay() {
+    adapter_->Collect([this](const std::uint8_t* data, std::size_t size) {
+        if (!RelayChosen()) return;
+        const std::size_t n = turn_->Wrap(checks_->Remote(), data, size, framed_);
+        if (n > 0) link_.SendDatagram(turn_->Server().ip, turn_->Server().port, framed_.data(), n);
+    });
 }
 
 void LobbyMeeting::Playing() {
@@ -286,4 +401,10 @@ void LobbyMeeting::Playing() {
     lobby_->Host(GameState::Playing);
 }
 
-void LobbyMeeting::Leave() { lobby_->Leave(); }
+void LobbyMeeting::Leave() {
+    if (turn_) {
+        turn_->Release(Now(), out_);
+        SendOut();
+    }
+    lobby_->Leave();
+}

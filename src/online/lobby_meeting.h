@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -9,9 +10,11 @@
 #include "ice/check_list.h"
 #include "ice/endpoint.h"
 #include "ice/stun_probe.h"
+#include "ice/turn_client.h"
 #include "lobby/lobby_client.h"
 #include "net/enet_link.h"
 #include "net/port_mapping.h"
+#include "net/relay_adapter.h"
 #include "online/online_run.h"
 
 // The lobby as the player named it: SERVER, or SERVER:PORT.
@@ -24,6 +27,11 @@ std::unique_ptr<LobbyClient> NewLobbyClient(const OnlineOptions& online);
 // what a STUN server sees of its socket), they trade them privately through the
 // lobby, and both send signed checks over every pair from the link's own socket
 // until the best pair that answered is chosen. One step a frame; nothing waits.
+//
+// A listed host also takes an address on the lobby's relay (TURN). A joiner
+// whose checks reach nothing else, after about 5 s, reaches that address from
+// its own socket and never knows more of the relay; the host carries what
+// ENet sends and receives through it (RelayAdapter).
 //
 //   joiner: Lobby --in the room--> Gathering --asked the host--> Asking --answer--> Checking --> Met
 //   host:   Lobby --in the room--> Listed (a joiner's request answered) --> Checking --> Met
@@ -45,7 +53,8 @@ public:
     State state() const { return state_; }
     // The session runs: the host's listing says so and later joiners are refused.
     void Playing();
-    // The session is over: the lobby hears the host has left.
+    // The session is over: the lobby hears the host has left and the relay lets its address go.
+    // Before the link closes, since the relay is told from its socket.
     void Leave();
 
     const std::string& Error() const { return error_; }
@@ -71,6 +80,15 @@ private:
     // A datagram from the link's socket: true when it was a check or a STUN answer of ours.
     bool Divert(std::uint32_t ip, std::uint16_t port, const std::uint8_t* data, std::size_t size);
     void Fail(std::string why);
+    // Sends what is in out_ and empties it: through the relay to whoever was heard through it.
+    void SendOut();
+    void StepRelay();
+    bool RelayChosen() const;
+    // What the other player sent the relayed address: a check, or ENet's once they play through it.
+    void FromRelay(Endpoint sender, std::span<const std::uint8_t> payload);
+    bool HeardThroughRelay(Endpoint e) const;
+    // ENet's datagrams for the player, framed for the relay.
+    void CarryToRelay();
 
     const OnlineOptions& online_;
     EnetLink& link_;
@@ -86,8 +104,16 @@ private:
     bool probed_ = false;  // the probe was started, or there was no server to ask
     Credentials mine_;
     std::unique_ptr<CheckList> checks_;
+    std::optional<Endpoint> relayServer_;  // the lobby's TURN server, if it named one
+    std::optional<TurnClient> turn_;       // the host's allocation on it
+    bool relayFailureSaid_ = false;
+    std::unique_ptr<RelayAdapter> adapter_;
+    std::array<Endpoint, CheckList::kMaxLearned> heardThroughRelay_{};
+    std::size_t heardThroughRelayCount_ = 0;
+    std::array<std::uint8_t, 1600> framed_{};  // ENet's largest datagram with the relay's framing
     std::vector<Datagram> out_;
     Clock::time_point asked_{};
+    Clock::time_point checksFrom_{};
     Clock::time_point deadline_{};
     long strangers_ = 0;
 };

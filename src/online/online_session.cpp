@@ -1,5 +1,6 @@
 #include "online/online_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -167,8 +168,9 @@ void OnlineSession::SayConnected() {
         const std::uint32_t said = link_->PeerConnectData();
         if (said >= 1 && said <= std::uint32_t(Path::Relay) + 1) path = Path(said - 1);
     }
-    std::printf("connected to %s through %s in %.1f s\n", meeting_->PeerName().c_str(), PathName(path),
-                meeting_->SecondsSinceAsked());
+    // The handshake timed the round trip: what a relay adds is seen at once.
+    std::printf("connected to %s through %s in %.1f s, ping %d ms\n", meeting_->PeerName().c_str(), PathName(path),
+                meeting_->SecondsSinceAsked(), std::max(link_->PingMs(), 0));
     path_ = std::string(PathName(path)) + "   ";
     std::fflush(stdout);
     meeting_->Playing();
@@ -296,8 +298,8 @@ void OnlineSession::GoOffline(const std::string& why) {
     if (!recordFile_.empty() && !WriteLog(*session_, recordFile_)) exitCode_ = 1;
     state_ = State::Offline;
     session_.reset();
-    link_.reset();
     if (meeting_) meeting_->Leave();
+    link_.reset();
     meeting_.reset();
     run_.RestartGame();
     run_.window().SetOverlay(why);

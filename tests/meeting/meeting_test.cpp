@@ -33,11 +33,18 @@ void WriteRoundScripts(const fs::path& dir) {
     std::ofstream(dir / "join.txt") << join;
 }
 
-// The path and seconds of a "connected to NAME through PATH in T s" line, or empty.
+// The path of a "connected to NAME through PATH in T s, ping P ms" line, or empty.
 std::string PathTo(const std::string& out, const std::string& name) {
     std::smatch m;
-    const std::regex line("connected to " + name + " through ([a-z]+) in [0-9]+\\.[0-9] s\n");
+    const std::regex line("connected to " + name + " through ([a-z]+) in [0-9]+\\.[0-9] s, ping [0-9]+ ms\n");
     return std::regex_search(out, m, line) ? m[1].str() : "";
+}
+
+// The ping of that line, or -1.
+int PingTo(const std::string& out, const std::string& name) {
+    std::smatch m;
+    const std::regex line("connected to " + name + " through [a-z]+ in [0-9.]+ s, ping ([0-9]+) ms\n");
+    return std::regex_search(out, m, line) ? std::stoi(m[1].str()) : -1;
 }
 
 class Meeting : public DisplayTest {
@@ -51,17 +58,22 @@ protected:
         std::system((kNet + " sweep " + kStem).c_str());
         static int made = 0;
         prefix_ = std::string(kStem) + "-" + std::to_string(getpid()) + "-" + std::to_string(++made);
-        ASSERT_EQ(std::system((kNet + " up " + prefix_).c_str()), 0) << "the namespaces could not be made";
+        ASSERT_EQ(std::system((kNet + " up " + prefix_ + " " + Routers()).c_str()), 0)
+            << "the namespaces could not be made";
         up_ = true;
         StartLobby();
     }
+    // The kinds of router a and router b (meeting_net.sh), when not the usual ones.
+    virtual std::string Routers() const { return ""; }
+
     void TearDown() override {
         StopLobby();
         if (up_) std::system((kNet + " down " + prefix_).c_str());
         DisplayTest::TearDown();
     }
 
-    // ejabberd and coturn on the internet, as a community runs them.
+    // ejabberd and coturn on the internet, as a community runs them, but with
+    // relay allocations of 8 s: a host's is refreshed within every test.
     void StartLobby() {
         const fs::path folder = dir_ / "lobby";
         fs::create_directories(folder);
@@ -75,7 +87,8 @@ protected:
             // `ip netns exec` becomes the script, which stops both servers when told to.
             execlp("ip", "ip", "netns", "exec", (prefix_ + "-internet").c_str(), (kSource + "/scripts/lobby").c_str(),
                    "--domain", "lobby.test", "--address", "203.0.113.1", "--address2", "203.0.113.2", "--folder",
-                   folder.c_str(), "5222", "3478", static_cast<char*>(nullptr));
+                   folder.c_str(), "--verbose", "--allocation-lifetime", "8", "5222", "3478",
+                   static_cast<char*>(nullptr));
             _exit(127);
         }
         ASSERT_TRUE(
@@ -216,5 +229,84 @@ TEST_F(Meeting, ASessionPlaysOnWhenTheLobbyGoesAway) {
     EXPECT_NE(host.Err().find("the game goes on"), std::string::npos) << host.Err();
     EXPECT_NE(join.Err().find("the game goes on"), std::string::npos) << join.Err();
 }
+
+// One row a kind of network: the host at home behind router a, the joiner
+// behind router b. Only a row whose routers cannot be punched through may take
+// the relay, and only when nothing else answered; coturn's own log says which
+// sessions it carried.
+struct Networks {
+    const char* name;
+    const char* routers;             // meeting_net.sh's kinds for a and b
+    std::vector<std::string> paths;  // the ways that may be found; none: the joiner is told why not
+};
+
+class RouterKinds : public Meeting, public ::testing::WithParamInterface<Networks> {
+protected:
+    std::string Routers() const override { return GetParam().routers; }
+};
+
+TEST_P(RouterKinds, TwoPlayersMeetAndPlayTheSameRoundOrAreToldWhichStepFailed) {
+    const Networks& row = GetParam();
+    WriteRoundScripts(dir_);
+    Game host = Host("ann", "a1", {"--replay", "host.txt", "--record", "host.log", "--exit-after", "700"});
+    const auto asked = std::chrono::steady_clock::now();
+    Game join =
+        Player("bob", "b1", {"--join", "ann", "--replay", "join.txt", "--record", "join.log", "--exit-after", "700"});
+    const std::string turnLog = (dir_ / "lobby" / "turnserver.log").string();
+
+    if (row.paths.empty()) {
+        ASSERT_EQ(join.Exit(30s), std::optional<int>(1)) << join.Err();
+        const auto took = std::chrono::steady_clock::now() - asked;
+        EXPECT_LT(took, 20s);
+        EXPECT_EQ(join.Err(), "kravolt: the lobby answered, no path to ann: UDP to the relay is blocked\n");
+        std::printf("[ figures  ] %s: told why in %.1f s\n", row.name, std::chrono::duration<double>(took).count());
+        return;
+    }
+    ASSERT_TRUE(WaitFor([&] { return !PathTo(join.Out(), "ann").empty(); }, 60s)) << join.Err();
+    const auto connected = std::chrono::steady_clock::now() - asked;
+    ASSERT_EQ(join.Exit(120s), std::optional<int>(0)) << join.Err();
+    ASSERT_EQ(host.Exit(60s), std::optional<int>(0)) << host.Err();
+    const std::string path = PathTo(join.Out(), "ann");
+    EXPECT_NE(std::find(row.paths.begin(), row.paths.end(), path), row.paths.end()) << join.Out();
+    EXPECT_EQ(PathTo(host.Out(), "bob"), path) << host.Out();
+    EXPECT_EQ(Count(host.Err(), "out of step") + Count(join.Err(), "out of step"), 0u);
+    std::printf("[ figures  ] %s: %s, first frame %.1f s after --join, ping %d ms\n", row.name, path.c_str(),
+                std::chrono::duration<double>(connected).count(), PingTo(join.Out(), "ann"));
+
+    // The relay carried the game's datagrams only where that was the way, and
+    // kept the host's allocation through a session longer than its lifetime.
+    // coturn says how many datagrams it took from the joiner once the host let the allocation go.
+    std::smatch usage;
+    const std::regex peerUsage("peer usage: [^\n]*rp=([0-9]+)");
+    ASSERT_TRUE(WaitFor([&] { return std::regex_search(ReadFile(turnLog), peerUsage); }, 5s)) << ReadFile(turnLog);
+    const std::string log = ReadFile(turnLog);
+    std::regex_search(log, usage, peerUsage);
+    const long fromJoiner = std::stol(usage[1].str());
+    if (path == "relay") {
+        EXPECT_GT(fromJoiner, 600) << log;
+        EXPECT_NE(log.find("CHANNEL_BIND processed, success"), std::string::npos) << log;
+    } else {
+        EXPECT_EQ(fromJoiner, 0) << log;
+    }
+    const std::regex refreshed("refreshed, [^\n]*lifetime=[1-9]");
+    EXPECT_GE(std::distance(std::sregex_iterator(log.begin(), log.end(), refreshed), std::sregex_iterator()), 2) << log;
+    EXPECT_NE(log.find("lifetime=0"), std::string::npos) << "the host let its allocation go\n" << log;
+
+    constexpr int kFrames = 600;
+    ASSERT_EQ(Replay("host.log", kFrames, "host.trace").exitCode, 0);
+    ASSERT_EQ(Replay("join.log", kFrames, "join.trace").exitCode, 0);
+    const std::string trace = ReadFile(dir_ / "host.trace");
+    EXPECT_EQ(Count(trace, "\n"), std::size_t(kFrames));
+    EXPECT_EQ(trace, ReadFile(dir_ / "join.trace"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Networks, RouterKinds,
+    ::testing::Values(Networks{"RoutersThatKeepPorts", "keeps keeps", {"punched"}},
+                      Networks{"AHostRouterThatPicksNewPorts", "random keeps", {"punched", "relay"}},
+                      Networks{"BothRoutersPickNewPorts", "random random", {"relay"}},
+                      Networks{"AHostBehindACarrierNat", "carrier keeps", {"punched", "relay"}},
+                      Networks{"AJoinerWhoseRouterDropsUdp", "keeps noudp", {}}),
+    [](const ::testing::TestParamInfo<Networks>& networks) { return std::string(networks.param.name); });
 
 }  // namespace
