@@ -148,13 +148,13 @@ bool LobbyMeeting::Gathered() {
         if (relay) relayServer_ = Resolve(*relay);
         // Only the host takes an address on the relay: the joiner reaches it from its own socket.
         if (relay && relayServer_ && online_.hosting)
-            turn_.emplace(*relayServer_, relay->username, relay->password, Now());
+            relay_ = std::make_unique<RelayPath>(link_, *relayServer_, relay->username, relay->password, Now());
     }
     if (probe_ && !probe_->Done()) {
         probe_->Step(Now(), out_);
         SendOut();
     }
-    const bool relaySettled = !turn_ || turn_->state() != TurnClient::State::Asking;
+    const bool relaySettled = !relay_ || !relay_->Asking();
     return (!probe_ || probe_->Done()) && relaySettled;
 }
 
@@ -165,8 +165,8 @@ std::vector<std::string> LobbyMeeting::CandidateLines() const {
             all.push_back(Candidate{CandidateKind::Mapped, Endpoint{outside->ip, std::uint16_t(outside->port)}});
     }
     if (probe_ && probe_->Reflexive()) all.push_back(Candidate{CandidateKind::ServerReflexive, *probe_->Reflexive()});
-    if (turn_ && turn_->state() == TurnClient::State::Allocated)
-        all.push_back(Candidate{CandidateKind::Relay, turn_->Relayed()});
+    if (const auto relayed = relay_ ? relay_->Relayed() : std::nullopt)
+        all.push_back(Candidate{CandidateKind::Relay, *relayed});
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < all.size() && lines.size() < kMaxCandidates; ++i) {
         // The machine's own addresses in the order it lists them, before all else.
@@ -185,15 +185,8 @@ void LobbyMeeting::StartChecks(bool controlling, const MeetMessage& other) {
     std::vector<Candidate> locals;
     for (const std::string& line : CandidateLines())
         if (const auto c = ParseCandidateLine(line)) locals.push_back(*c);
-    // The relay lets the joiner write to the host's relayed address from its
-    // public addresses alone, from whatever port its router picks.
-    heardThroughRelayCount_ = 0;
-    if (turn_ && !controlling) {
-        std::vector<std::uint32_t> ips;
-        for (const Candidate& c : remotes)
-            if (!PrivateAddress(c.address.ip)) ips.push_back(c.address.ip);
-        turn_->Permit(ips, Now());
-    }
+    // The joiner may write to the relayed address from its public addresses, whatever port its router picks.
+    if (relay_ && !controlling) relay_->Expect(remotes, Now());
     checks_ = std::make_unique<CheckList>(controlling, mine_, Credentials{other.ufrag, other.password},
                                           std::move(locals), std::move(remotes), Now());
     checksFrom_ = Clock::now();
@@ -302,21 +295,18 @@ bool LobbyMeeting::Divert(std::uint32_t ip, std::uint16_t port, const std::uint8
     const Endpoint from{ip, port};
     const bool stun = LooksLikeStun(data, size);
     if (stun && probe_ && probe_->Receive(from, data, size)) return true;
-    if (turn_ && from == turn_->Server()) {
-        std::span<const std::uint8_t> payload;
-        Endpoint sender;
-        if (turn_->Receive(from, data, size, Now(), payload, sender)) {
-            if (!payload.empty()) FromRelay(sender, payload);
-            return true;
-        }
+    std::span<const std::uint8_t> check;
+    Endpoint sender;
+    if (relay_ && relay_->Receive(from, data, size, Now(), check, sender)) {
+        if (!check.empty() && checks_ && checks_->Receive(sender, check.data(), check.size(), Now(), out_)) SendOut();
+        return true;
     }
     // A host listed in the lobby plays only with the player its checks chose:
     // anyone else's datagrams never reach ENet, wherever they learnt the port.
     if (!stun) {
         if (!online_.hosting) return false;
-        // Through the relay, the player's datagrams reach ENet from the adapter.
         const bool fromMet = checks_ && checks_->State() == CheckList::Outcome::Chosen &&
-                             from == (RelayChosen() ? Endpoint{0x7f000001, adapter_->Port()} : checks_->Remote());
+                             from == (RelayChosen() ? relay_->EnetSees() : checks_->Remote());
         if (!fromMet) ++strangers_;
         return !fromMet;
     }
@@ -327,70 +317,27 @@ bool LobbyMeeting::Divert(std::uint32_t ip, std::uint16_t port, const std::uint8
 
 void LobbyMeeting::SendOut() {
     for (const Datagram& d : out_) {
-        if (!HeardThroughRelay(d.to)) {
+        if (relay_)
+            relay_->Send(d);
+        else
             link_.SendDatagram(d.to.ip, d.to.port, d.bytes.data(), d.size);
-            continue;
-        }
-        const std::size_t n = turn_->Wrap(d.to, d.bytes.data(), d.size, framed_);
-        if (n > 0) link_.SendDatagram(turn_->Server().ip, turn_->Server().port, framed_.data(), n);
     }
     out_.clear();
 }
 
-bool LobbyMeeting::HeardThroughRelay(Endpoint e) const {
-    return turn_ && std::find(heardThroughRelay_.begin(), heardThroughRelay_.begin() + heardThroughRelayCount_, e) !=
-                        heardThroughRelay_.begin() + heardThroughRelayCount_;
-}
-
 bool LobbyMeeting::RelayChosen() const {
-    return adapter_ && checks_ && checks_->State() == CheckList::Outcome::Chosen &&
-           checks_->ChosenPath() == Path::Relay;
+    return relay_ && checks_ && checks_->State() == CheckList::Outcome::Chosen && checks_->ChosenPath() == Path::Relay;
 }
 
 void LobbyMeeting::StepRelay() {
-    if (!turn_) return;
-    turn_->Step(Now(), out_);
-    SendOut();
-    if (turn_->state() == TurnClient::State::Failed && !relayFailureSaid_) {
+    if (!relay_) return;
+    relay_->Step(Now());
+    if (!relay_->Error().empty() && !relayFailureSaid_) {
         relayFailureSaid_ = true;
-        std::cerr << "kravolt: " << turn_->Error()
+        std::cerr << "kravolt: " << relay_->Error()
                   << "; a player who cannot reach this computer directly cannot join\n";
     }
-    if (turn_->state() == TurnClient::State::Allocated && !adapter_) {
-        std::string error;
-        adapter_ = RelayAdapter::Open(link_.Port(), error);
-        if (!adapter_) {
-            std::cerr << "kravolt: " << error << "\n";
-            turn_.reset();
-            return;
-        }
-        link_.SetAfterSending([this] { CarryToRelay(); });
-    }
-    // Where the player writes from is known once the pair is chosen: a channel frames in 4 bytes.
-    if (RelayChosen()) turn_->Bind(checks_->Remote(), Now());
-}
-
-void LobbyMeeting::FromRelay(Endpoint sender, std::span<const std::uint8_t> payload) {
-    if (LooksLikeStun(payload.data(), payload.size())) {
-        if (!checks_) return;
-        // Its answers go back the way it came: the player's router lets in only the relay.
-        if (!HeardThroughRelay(sender) && heardThroughRelayCount_ < heardThroughRelay_.size())
-            heardThroughRelay_[heardThroughRelayCount_++] = sender;
-        if (checks_->Receive(sender, payload.data(), payload.size(), Now(), out_)) SendOut();
-        return;
-    }
-    if (RelayChosen() && sender == checks_->Remote())
-        adapter_->Deliver(payload.data(), payload.size());
-    else
-        ++strangers_;
-}
-
-void LobbyMeeting::CarryToRelay() {
-    adapter_->Collect([this](const std::uint8_t* data, std::size_t size) {
-        if (!RelayChosen()) return;
-        const std::size_t n = turn_->Wrap(checks_->Remote(), data, size, framed_);
-        if (n > 0) link_.SendDatagram(turn_->Server().ip, turn_->Server().port, framed_.data(), n);
-    });
+    if (RelayChosen()) relay_->Choose(checks_->Remote(), Now());
 }
 
 void LobbyMeeting::Playing() {
@@ -402,9 +349,6 @@ void LobbyMeeting::Playing() {
 }
 
 void LobbyMeeting::Leave() {
-    if (turn_) {
-        turn_->Release(Now(), out_);
-        SendOut();
-    }
+    if (relay_) relay_->Release(Now());
     lobby_->Leave();
 }

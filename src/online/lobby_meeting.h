@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -10,12 +9,11 @@
 #include "ice/check_list.h"
 #include "ice/endpoint.h"
 #include "ice/stun_probe.h"
-#include "ice/turn_client.h"
 #include "lobby/lobby_client.h"
 #include "net/enet_link.h"
 #include "net/port_mapping.h"
-#include "net/relay_adapter.h"
 #include "online/online_run.h"
+#include "online/relay_path.h"
 
 // The lobby as the player named it: SERVER, or SERVER:PORT.
 std::string LobbyAddress(const OnlineOptions& online);
@@ -31,7 +29,7 @@ std::unique_ptr<LobbyClient> NewLobbyClient(const OnlineOptions& online);
 // A listed host also takes an address on the lobby's relay (TURN). A joiner
 // whose checks reach nothing else, after about 5 s, reaches that address from
 // its own socket and never knows more of the relay; the host carries what
-// ENet sends and receives through it (RelayAdapter).
+// ENet sends and receives through it (RelayPath).
 //
 //   joiner: Lobby --in the room--> Gathering --asked the host--> Asking --answer--> Checking --> Met
 //   host:   Lobby --in the room--> Listed (a joiner's request answered) --> Checking --> Met
@@ -65,7 +63,7 @@ public:
     // Seconds from the join request (on the host: from receiving it) to now.
     double SecondsSinceAsked() const;
     // On the host: datagrams for ENet thrown away because they came from anyone but the player met.
-    long Strangers() const { return strangers_; }
+    long Strangers() const { return strangers_ + (relay_ ? relay_->Strangers() : 0); }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -84,11 +82,6 @@ private:
     void SendOut();
     void StepRelay();
     bool RelayChosen() const;
-    // What the other player sent the relayed address: a check, or ENet's once they play through it.
-    void FromRelay(Endpoint sender, std::span<const std::uint8_t> payload);
-    bool HeardThroughRelay(Endpoint e) const;
-    // ENet's datagrams for the player, framed for the relay.
-    void CarryToRelay();
 
     const OnlineOptions& online_;
     EnetLink& link_;
@@ -105,12 +98,8 @@ private:
     Credentials mine_;
     std::unique_ptr<CheckList> checks_;
     std::optional<Endpoint> relayServer_;  // the lobby's TURN server, if it named one
-    std::optional<TurnClient> turn_;       // the host's allocation on it
+    std::unique_ptr<RelayPath> relay_;     // the host's way through it
     bool relayFailureSaid_ = false;
-    std::unique_ptr<RelayAdapter> adapter_;
-    std::array<Endpoint, CheckList::kMaxLearned> heardThroughRelay_{};
-    std::size_t heardThroughRelayCount_ = 0;
-    std::array<std::uint8_t, 1600> framed_{};  // ENet's largest datagram with the relay's framing
     std::vector<Datagram> out_;
     Clock::time_point asked_{};
     Clock::time_point checksFrom_{};

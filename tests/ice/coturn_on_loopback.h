@@ -11,11 +11,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "ice/endpoint.h"
 
@@ -64,6 +67,20 @@ struct Socket {
         return std::size_t(n);
     }
 };
+
+// A username that is valid for an hour, and the password a lobby that shares `secret` with the relay makes for it.
+inline std::pair<std::string, std::string> TurnCredentials(const std::string& name, const std::string& secret) {
+    const std::string user = std::to_string(std::time(nullptr) + 3600) + ":" + name;
+    const std::string command = "printf %s '" + user + "' | openssl dgst -sha1 -hmac '" + secret + "' -binary | base64";
+    std::string password;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char line[128];
+        if (fgets(line, sizeof line, p)) password = line;
+        pclose(p);
+    }
+    while (!password.empty() && password.back() == '\n') password.pop_back();
+    return {user, password};
+}
 
 class CoturnOnLoopback : public ::testing::Test {
 protected:

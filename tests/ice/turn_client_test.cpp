@@ -20,20 +20,6 @@ namespace {
 using namespace std::chrono_literals;
 constexpr const char* kSecret = "relay-test-secret";
 
-// A username that is valid for an hour, and the password the lobby makes for it.
-std::pair<std::string, std::string> Credentials(const std::string& name, const char* secret = kSecret) {
-    const std::string user = std::to_string(std::time(nullptr) + 3600) + ":" + name;
-    const std::string command = "printf %s '" + user + "' | openssl dgst -sha1 -hmac '" + secret + "' -binary | base64";
-    std::string password;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char line[128];
-        if (fgets(line, sizeof line, p)) password = line;
-        pclose(p);
-    }
-    while (!password.empty() && password.back() == '\n') password.pop_back();
-    return {user, password};
-}
-
 class Relay : public CoturnOnLoopback {
 protected:
     void SetUp() override {
@@ -67,7 +53,7 @@ protected:
     // The server opens its sockets a moment after it starts: a client asks until one is allocated.
     bool Allocate(TurnClient& client, Socket& s, const std::string& name) {
         for (int attempt = 0; attempt < 10; ++attempt) {
-            const auto [user, password] = Credentials(name);
+            const auto [user, password] = TurnCredentials(name, kSecret);
             client = TurnClient(Server(), user, password, Now());
             Pump(client, s, 1s, [&] { return client.state() != TurnClient::State::Asking; });
             if (client.state() == TurnClient::State::Allocated) return true;
@@ -169,7 +155,7 @@ TEST_F(Relay, WrongCredentialsAndASilentRelayAreNamed) {
     TurnClient warmUp(Server(), "", "", Now());
     ASSERT_TRUE(Allocate(warmUp, mine, "ann")) << Log();
 
-    const auto [user, password] = Credentials("bob", "another secret");
+    const auto [user, password] = TurnCredentials("bob", "another secret");
     TurnClient refused(Server(), user, password, Now());
     Pump(refused, other, 3s, [&] { return refused.state() != TurnClient::State::Asking; });
     EXPECT_EQ(refused.state(), TurnClient::State::Failed);
