@@ -119,16 +119,18 @@ void EnetHost::Queue(const Message& m, bool reliable, ENetPeer* to) {
 
 void EnetHost::SendDue(bool all, const ENetPeer* gone) {
     bool sent = false;
-    while (!pending_.empty() && (all || pending_.front().due <= LinkClock::now())) {
-        const Pending& p = pending_.front();
+    const LinkClock::time_point now = LinkClock::now();
+    std::size_t done = 0;
+    for (; done < pending_.size() && (all || pending_[done].due <= now); ++done) {
+        const Pending& p = pending_[done];
         if (p.to && p.to != gone) {
             ENetPacket* packet = enet_packet_create(p.bytes.data(), p.size, p.reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
             if (enet_peer_send(p.to, p.reliable ? kReliableChannel : kInputChannel, packet) != 0)
                 enet_packet_destroy(packet);
             sent = true;
         }
-        pending_.pop_front();
     }
+    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(done));
     if (sent) Flush();
 }
 

@@ -2,10 +2,10 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "net/packet_format.h"
 
@@ -93,7 +93,7 @@ private:
         bool reliable;
     };
 
-    EnetHost(_ENetHost* host, const LinkSimulation& sim) : host_(host), sim_(sim) {}
+    EnetHost(_ENetHost* host, const LinkSimulation& sim) : host_(host), sim_(sim) { pending_.reserve(64); }
     static int Intercept(_ENetHost* host, _ENetEvent* event);
 
     _ENetHost* host_;
@@ -101,6 +101,8 @@ private:
     Screen screen_;
     Divert divert_;
     std::function<void()> afterSending_;
-    std::deque<Pending> pending_;
+    // In the order they fall due. A vector whose room is kept: a deque of
+    // messages this size takes a block from the heap for every one.
+    std::vector<Pending> pending_;
     unsigned lossState_ = 12345;
 };
