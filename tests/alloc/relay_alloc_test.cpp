@@ -21,10 +21,7 @@ constexpr const char* kSecret = "alloc-test-secret";
 
 class RelayUnderLoad : public CoturnOnLoopback {
 protected:
-    void SetUp() override {
-        StartServer(std::string("use-auth-secret\nstatic-auth-secret=") + kSecret +
-                    "\nrealm=kravolt.test\nfingerprint\nallow-loopback-peers\n");
-    }
+    void SetUp() override { StartRelay(kSecret); }
 };
 
 TEST_F(RelayUnderLoad, ARoundAtSixtyFramesASecondThroughTheRelayAllocatesNothingOnceUnderWay) {

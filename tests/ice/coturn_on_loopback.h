@@ -86,6 +86,13 @@ class CoturnOnLoopback : public ::testing::Test {
 protected:
     static constexpr const char* kTurnServer = "/usr/bin/turnserver";
 
+    // coturn as a lobby's relay: credentials made from `secret`, as the lobby makes them; games on loopback are its
+    // peers.
+    void StartRelay(const std::string& secret, const std::string& extra = "") {
+        StartServer("use-auth-secret\nstatic-auth-secret=" + secret +
+                    "\nrealm=kravolt.test\nfingerprint\nallow-loopback-peers\n" + extra);
+    }
+
     // Starts coturn on 127.0.0.1 with `extra` lines of configuration.
     void StartServer(const std::string& extra) {
         if (access(kTurnServer, X_OK) != 0) GTEST_SKIP() << "coturn is not installed";

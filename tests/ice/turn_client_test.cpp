@@ -22,11 +22,7 @@ constexpr const char* kSecret = "relay-test-secret";
 
 class Relay : public CoturnOnLoopback {
 protected:
-    void SetUp() override {
-        StartServer(std::string("use-auth-secret\nstatic-auth-secret=") + kSecret +
-                    "\nrealm=kravolt.test\nfingerprint\nallow-loopback-peers\nverbose\n"
-                    "max-allocate-lifetime=4\n");
-    }
+    void SetUp() override { StartRelay(kSecret, "verbose\nmax-allocate-lifetime=4\n"); }
     Endpoint Server() const { return {0x7f000001, port_}; }
 
     // Steps the client on `s` for `howLong`, or until `done`; what came through the relay goes to `heard`.

@@ -143,6 +143,15 @@ protected:
                                     std::to_string(frames) + " --trace " + out);
     }
 
+    // Both players' recordings replay headless to the same `frames` frames.
+    void ExpectTheSameRound(int frames) {
+        ASSERT_EQ(Replay("host.log", frames, "host.trace").exitCode, 0);
+        ASSERT_EQ(Replay("join.log", frames, "join.trace").exitCode, 0);
+        const std::string trace = ReadFile(dir_ / "host.trace");
+        EXPECT_EQ(Count(trace, "\n"), std::size_t(frames));
+        EXPECT_EQ(trace, ReadFile(dir_ / "join.trace"));
+    }
+
     std::string prefix_;
     bool up_ = false;
     pid_t lobbyPid_ = 0;
@@ -160,13 +169,7 @@ TEST_F(Meeting, TwoHomesBehindTwoRoutersMeetThroughAPunchedHoleAndPlayTheSameRou
     EXPECT_EQ(PathTo(join.Out(), "ann"), "punched") << join.Out();
     EXPECT_EQ(Count(host.Err(), "out of step") + Count(join.Err(), "out of step"), 0u);
 
-    // Both recordings replay headless to the same frames.
-    constexpr int kFrames = 850;
-    ASSERT_EQ(Replay("host.log", kFrames, "host.trace").exitCode, 0);
-    ASSERT_EQ(Replay("join.log", kFrames, "join.trace").exitCode, 0);
-    const std::string trace = ReadFile(dir_ / "host.trace");
-    EXPECT_EQ(Count(trace, "\n"), std::size_t(kFrames));
-    EXPECT_EQ(trace, ReadFile(dir_ / "join.trace"));
+    ExpectTheSameRound(850);
 }
 
 TEST_F(Meeting, PlayersBehindOneRouterMeetOnTheirOwnNetwork) {
@@ -292,12 +295,7 @@ TEST_P(RouterKinds, TwoPlayersMeetAndPlayTheSameRoundOrAreToldWhichStepFailed) {
     EXPECT_GE(std::distance(std::sregex_iterator(log.begin(), log.end(), refreshed), std::sregex_iterator()), 2) << log;
     EXPECT_NE(log.find("lifetime=0"), std::string::npos) << "the host let its allocation go\n" << log;
 
-    constexpr int kFrames = 600;
-    ASSERT_EQ(Replay("host.log", kFrames, "host.trace").exitCode, 0);
-    ASSERT_EQ(Replay("join.log", kFrames, "join.trace").exitCode, 0);
-    const std::string trace = ReadFile(dir_ / "host.trace");
-    EXPECT_EQ(Count(trace, "\n"), std::size_t(kFrames));
-    EXPECT_EQ(trace, ReadFile(dir_ / "join.trace"));
+    ExpectTheSameRound(600);
 }
 
 INSTANTIATE_TEST_SUITE_P(
