@@ -2,15 +2,86 @@
 
 #include <algorithm>
 #include <climits>
+#include <ctime>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 
 #include "game/frame_step.h"
 #include "platform/audio_recorder.h"
 #include "records/output_file.h"
 #include "records/state_json.h"
+#include "replays/catalogue_digest.h"
+#include "replays/replay_player.h"
+#include "replays/replay_recorder.h"
 #include "tournament/tournament.h"
 #include "window/guarded_frame.h"
+
+namespace {
+
+// A replay file is a few megabytes at most: a longer one is not read.
+constexpr std::streamsize kMaxReplayFileBytes = 32 << 20;
+
+// The header of a fight this run plays from its introduction.
+ReplayHeader HeaderOf(const Game& game) {
+    ReplayHeader header;
+    header.gameVersion = GameVersion();
+    header.catalogue = CatalogueDigest();
+    const bool story = game.Settings.Mode == kWarField;
+    header.kind = story ? ReplayKind::Story : ReplayKind::Versus;
+    header.seats[0] = "player 1";
+    header.seats[1] = story ? "computer" : "player 2";
+    header.started = UtcStamp(std::time(nullptr));
+    header.start = DescribeStart(game);
+    return header;
+}
+
+bool SaveReplay(const std::string& path, const Replay& replay) {
+    OutputFile file;
+    if (!file.Open(path)) return false;
+    const std::string bytes = WriteReplay(replay);
+    file.stream()->write(bytes.data(), std::streamsize(bytes.size()));
+    return file.Close();
+}
+
+// The file's bytes, or false after the message a player reads.
+bool ReadReplayFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << "kravolt: cannot read " << path << "\n";
+        return false;
+    }
+    bytes.resize(std::size_t(kMaxReplayFileBytes) + 1);
+    in.read(bytes.data(), kMaxReplayFileBytes + 1);
+    bytes.resize(std::size_t(in.gcount()));
+    if (in.gcount() > kMaxReplayFileBytes) {
+        std::cerr << "kravolt: " << path << " is not a Kravolt replay (longer than any replay)\n";
+        return false;
+    }
+    return true;
+}
+
+// The replay in `path`, or empty after the message a player reads.
+std::optional<Replay> LoadReplay(const std::string& path) {
+    std::string bytes;
+    if (!ReadReplayFile(path, bytes)) return std::nullopt;
+    ReplayRead read = ReadReplay(bytes);
+    switch (read.fault) {
+    case ReplayFault::None:
+        break;
+    case ReplayFault::NotAReplay:
+        std::cerr << "kravolt: " << path << " is not a Kravolt replay\n";
+        return std::nullopt;
+    case ReplayFault::NewerFormat:
+    case ReplayFault::Damaged:
+        std::cerr << "kravolt: " << path << " is not a Kravolt replay: " << read.what << "\n";
+        return std::nullopt;
+    }
+    return std::move(read.replay);
+}
+
+}  // namespace
 
 int RunHeadless(const HeadlessOptions& options) {
     Script script;
@@ -29,6 +100,10 @@ int RunHeadless(const HeadlessOptions& options) {
     // Frames follow one another at once: the frame delay is not slept.
     const Devices devices(*view, input, audio, platform::NoClock());
     StartGame(*game, devices);
+    // The script's first fight, from the first frame of its introduction to its result.
+    const bool saving = !options.saveReplayFile.empty();
+    auto recorder = std::make_unique<ReplayRecorder>();
+    bool recorded = false;
     const long long frames = options.frames > 0 ? options.frames : std::min<long long>(script.frames, INT_MAX);
     for (long long n = 1; n <= frames; ++n) {
         frame = int(n);
@@ -37,8 +112,21 @@ int RunHeadless(const HeadlessOptions& options) {
             RunVersusFrame(*game, devices, frame);
         else
             RunFrame(*game, devices, frame);
+        if (recorder->Recording()) recorder->Frame(ReadHeldInputs(input), *game);
         if (trace.stream()) *trace.stream() << StateJson(*game, devices, frame).dump() << '\n';
+        if (recorder->Recording() && game->Screen.Stage == kStageResultBanner) {
+            recorded =
+                SaveReplay(options.saveReplayFile, recorder->Finish(*game, game->Screen.Winner, FightEnding::Result));
+            if (!recorded) return 1;
+        } else if (saving && !recorded && !recorder->Recording() && IsStartOfFight(*game)) {
+            recorder->Start(HeaderOf(*game));
+        }
     }
+    if (recorder->Recording()) {
+        recorded = SaveReplay(options.saveReplayFile, recorder->Finish(*game, 0, FightEnding::Closed));
+        if (!recorded) return 1;
+    }
+    if (saving && !recorded) std::cerr << "kravolt: the script reaches no fight: no replay saved\n";
 
     if (dump.stream()) *dump.stream() << StateJson(*game, devices, frame).dump(2) << '\n';
     const bool saved = SaveScreenshotIfAsked(view->BackBuffer, options.screenshotFile);
@@ -78,4 +166,59 @@ int RunComputerFight(const HeadlessOptions& options) {
     const bool saved = SaveScreenshotIfAsked(view->BackBuffer, options.screenshotFile);
     const bool written = dump.Close() & trace.Close() & audioLog.Close();  // each one, whatever the others did
     return saved && written ? 0 : 1;
+}
+
+int RunWatch(const HeadlessOptions& options) {
+    const std::optional<Replay> replay = LoadReplay(options.watchFile);
+    if (!replay) return 1;
+    if (const std::string mismatch = ReplayMismatch(replay->header, GameVersion(), CatalogueDigest());
+        !mismatch.empty()) {
+        std::cerr << "kravolt: " << options.watchFile << " " << mismatch << "\n";
+        return 1;
+    }
+    OutputFile dump, trace, audioLog;
+    if (!dump.Open(options.dumpFile) || !trace.Open(options.traceFile) || !audioLog.Open(options.audioLogFile))
+        return 2;
+    int frame = 0;
+    platform::AudioRecorder audio(frame, options.musicFrames, audioLog.stream());
+    auto player = std::make_unique<ReplayPlayer>(*replay);
+    auto view = std::make_unique<View>();
+    const Devices devices(*view, player->Input(), audio, platform::NoClock());
+    SetTheStage(devices);
+
+    // --frames N plays N frames; --seek visits each frame in turn, starting
+    // again from the fight's start to go back; neither plays the whole replay.
+    std::vector<std::uint32_t> targets;
+    for (int target : options.seek) targets.push_back(std::uint32_t(target));
+    if (targets.empty()) targets.push_back(options.frames > 0 ? std::uint32_t(options.frames) : replay->frames);
+    bool outOfStep = false;
+    for (std::uint32_t target : targets) {
+        if (target < player->Frame()) player->Restart();
+        while (player->Frame() < target && !outOfStep) {
+            const ReplayPlayer::Step step = player->PlayFrame(devices);
+            if (step == ReplayPlayer::Step::End) break;
+            frame = int(player->Frame());
+            outOfStep = step == ReplayPlayer::Step::OutOfStep;
+            if (trace.stream()) *trace.stream() << StateJson(player->State(), devices, frame).dump() << '\n';
+        }
+        if (outOfStep) break;
+    }
+    frame = int(player->Frame());
+    if (dump.stream()) *dump.stream() << StateJson(player->State(), devices, frame).dump(2) << '\n';
+    const bool saved = SaveScreenshotIfAsked(view->BackBuffer, options.screenshotFile);
+    const bool written = dump.Close() & trace.Close() & audioLog.Close();
+    if (outOfStep) {
+        std::cerr << "kravolt: " << options.watchFile << ": the replay went out of step at frame " << frame << "\n";
+        return 1;
+    }
+    if (replay->ending == FightEnding::Cut && player->Frame() == replay->frames)
+        std::cerr << "kravolt: " << options.watchFile << " is cut short: it ends at frame " << replay->frames << "\n";
+    return saved && written ? 0 : 1;
+}
+
+int PrintReplayInfo(const std::string& file) {
+    const std::optional<Replay> replay = LoadReplay(file);
+    if (!replay) return 1;
+    std::cout << ReplayInfoJson(*replay) << "\n";
+    return 0;
 }

@@ -16,6 +16,9 @@ struct HeadlessOptions {
     std::vector<int> cpuVsCpu;  // two catalogue ids: one computer fight instead of a script
     std::uint64_t seed = 1;     // the computer fight's
     int framesCap = 3600;
+    std::string saveReplayFile;  // the script's first fight, from its introduction to its result
+    std::string watchFile;       // a replay to play instead of a script
+    std::vector<int> seek;       // frames of the replay to visit in turn
 };
 
 // Runs the game from a script without window or audio device, as fast as the
@@ -25,3 +28,9 @@ int RunHeadless(const HeadlessOptions& options);
 // kravolt --headless --cpu-vs-cpu A B --seed S: one tournament fight, with the
 // headless run's outputs.
 int RunComputerFight(const HeadlessOptions& options);
+
+// kravolt --headless --watch FILE: plays a replay with the headless run's outputs.
+int RunWatch(const HeadlessOptions& options);
+
+// kravolt --replay-info FILE: the replay's header and footer as one JSON object.
+int PrintReplayInfo(const std::string& file);

@@ -29,6 +29,7 @@ std::string DefaultDataDir() {
 struct Modes {
     CLI::Option *headless, *catalogue, *controls, *tournament, *data, *screenshot;
     CLI::Option *host, *join, *noRouter, *lobby, *script, *cpuVsCpu, *seed, *framesCap;
+    CLI::Option *replayInfo, *watch, *seek, *frames, *saveReplay;
     std::vector<CLI::Option*> lobbyOnly;
     std::vector<CLI::Option*> windowOnly, onlineOnly, headlessOnly, tournamentOnly;
 };
@@ -72,6 +73,10 @@ void KeepModesApart(const Modes& m) {
     for (CLI::Option* option : m.windowOnly) option->excludes(m.headless);
     for (CLI::Option* option : m.headlessOnly) option->needs(m.headless);
     m.cpuVsCpu->excludes(m.script);
+    m.watch->excludes(m.script)->excludes(m.cpuVsCpu);
+    m.seek->excludes(m.frames);
+    m.replayInfo->excludes(m.headless)->excludes(m.catalogue)->excludes(m.controls)->excludes(m.tournament);
+    m.replayInfo->excludes(m.host)->excludes(m.join)->excludes(m.lobby);
     for (CLI::Option* option : m.tournamentOnly) option->needs(m.tournament);
     m.tournament->excludes(m.headless)
         ->excludes(m.catalogue)
@@ -93,7 +98,10 @@ void KeepModesApart(const Modes& m) {
 // What the parser cannot check alone, and what follows from the options given:
 // a fault to report, or empty.
 std::string Settle(const Modes& m, const Given& given, RunOptions& options) {
-    if (*m.headless && !*m.script && !*m.cpuVsCpu) return "--headless needs --script or --cpu-vs-cpu";
+    if (*m.headless && !*m.script && !*m.cpuVsCpu && !*m.watch)
+        return "--headless needs --script, --cpu-vs-cpu or --watch";
+    if (*m.seek && !*m.watch) return "--seek needs --watch";
+    if (*m.saveReplay && !*m.script) return "--save-replay needs --script";
     for (CLI::Option* option : {m.seed, m.framesCap})
         if (*option && !*m.tournament && !*m.cpuVsCpu)
             return option->get_name() + " needs --tournament or --cpu-vs-cpu";
@@ -121,6 +129,7 @@ std::string Settle(const Modes& m, const Given& given, RunOptions& options) {
     options.mode = *m.tournament          ? RunMode::Tournament
                    : *m.catalogue         ? RunMode::Catalogue
                    : *m.controls          ? RunMode::Controls
+                   : *m.replayInfo        ? RunMode::ReplayInfo
                    : *m.headless          ? RunMode::Headless
                    : (*m.host || *m.join) ? RunMode::Online
                                           : RunMode::Window;
@@ -260,10 +269,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
                    ->group(run);
     m.headlessOnly = {
         m.script,
-        app.add_option("--frames", options.headless.frames, "run N frames (default: until the script ends)")
-            ->check(positive)
-            ->type_name("N")
-            ->group(run),
+        m.frames = app.add_option("--frames", options.headless.frames, "run N frames (default: until the script ends)")
+                       ->check(positive)
+                       ->type_name("N")
+                       ->group(run),
         app.add_option("--dump", options.headless.dumpFile, "state after the last frame as JSON (- = standard output)")
             ->type_name("FILE")
             ->group(run),
@@ -287,6 +296,23 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
                      ->type_name("A B")
                      ->group(run);
     m.headlessOnly.push_back(m.cpuVsCpu);
+    m.saveReplay = app.add_option("--save-replay", options.headless.saveReplayFile,
+                                  "save the script's first fight, from its introduction to its result, as a replay")
+                       ->type_name("FILE")
+                       ->group(run);
+    m.watch = app.add_option("--watch", options.headless.watchFile, "play a replay instead of a script")
+                  ->type_name("FILE")
+                  ->group(run);
+    m.seek = app.add_option("--seek", options.headless.seek,
+                            "with --watch: visit these frames of the replay in turn; the outputs are taken at the last")
+                 ->delimiter(',')
+                 ->check(CLI::Range(0, INT_MAX))
+                 ->type_name("N[,N...]")
+                 ->group(run);
+    for (CLI::Option* option : {m.saveReplay, m.watch, m.seek}) m.headlessOnly.push_back(option);
+    m.replayInfo = app.add_option("--replay-info", options.replayInfoFile,
+                                  "print a replay's header and footer as one JSON object and exit")
+                       ->type_name("FILE");
 
     const std::string fights = "Computer fights";
     m.seed =

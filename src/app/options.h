@@ -9,7 +9,7 @@
 #include "tournament/tournament_run.h"
 #include "window/windowed_run.h"
 
-enum class RunMode { Window, Online, Headless, Catalogue, Tournament, Controls };
+enum class RunMode { Window, Online, Headless, Catalogue, Tournament, Controls, ReplayInfo };
 
 // The command line, each run's part of it in that run's own options.
 struct RunOptions {
@@ -19,6 +19,7 @@ struct RunOptions {
     bool openLobby = false;  // the window opens on the lobby screen
     HeadlessOptions headless;
     TournamentOptions tournament;
+    std::string replayInfoFile;
 };
 
 // The lobby at SERVER[:PORT] under `name`, into `online`: a fault to report, or empty.

@@ -46,6 +46,7 @@ int RunKravolt(int argc, char** argv) {
     try {
         switch (options.mode) {
         case RunMode::Headless:
+            if (!options.headless.watchFile.empty()) return RunWatch(options.headless);
             return options.headless.cpuVsCpu.empty() ? RunHeadless(options.headless)
                                                      : RunComputerFight(options.headless);
         case RunMode::Tournament:
@@ -64,6 +65,8 @@ int RunKravolt(int argc, char** argv) {
             return PrintCatalogue();
         case RunMode::Controls:
             return PrintControls();
+        case RunMode::ReplayInfo:
+            return PrintReplayInfo(options.replayInfoFile);
         }
     } catch (const std::exception& e) {
         std::cerr << "kravolt: " << e.what() << "\n";

@@ -1,6 +1,6 @@
 #include "net/packet_format.h"
 
-#include "net/fnv_hash.h"
+#include "data/fnv_hash.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "net/fnv_hash.h"
+#include "data/fnv_hash.h"
 
 void SaveState(const Game& game, const View& view, RollbackState& state) {
     state.Saved = game;

@@ -1,0 +1,89 @@
+#include "replays/fight_start.h"
+
+#include <cstring>
+
+#include "catalogue/catalogue.h"
+#include "screens/screen_rules.h"
+
+namespace {
+
+constexpr std::int32_t kSlowestDelay = 999;
+constexpr std::int32_t kLastButtonCode = 36;
+
+bool InRange(std::int32_t value, std::int32_t low, std::int32_t high) { return value >= low && value <= high; }
+
+const char* InputFault(const InputState& input) {
+    if (!InRange(input.Button, 0, kLastButtonCode)) return "a button code out of 0..36";
+    if (!InRange(input.DirX, -1, 1)) return "a horizontal direction out of -1..1";
+    if (!InRange(input.DirY, 1, 3)) return "a vertical direction out of 1..3";
+    return nullptr;
+}
+
+}  // namespace
+
+std::string StartFault(const FightOpening& start) {
+    if (start.mode != kWarField && start.mode != kVersus) return "mode is neither story nor versus";
+    for (int s = 0; s < 2; ++s) {
+        const std::string seat = "seat " + std::to_string(s + 1) + ": ";
+        if (!CatalogueMachine(start.machines[s])) return seat + "machine is no catalogue id 1..13";
+        // 0 stands for a seat no ladder has touched; the others are catalogue ids.
+        if (start.ladder[s] != 0 && !CatalogueMachine(start.ladder[s])) return seat + "ladder is no catalogue id";
+        if (const char* fault = InputFault(start.input[s])) return seat + fault;
+    }
+    if (!InRange(start.winner, 0, 2)) return "winner out of 0..2";
+    if (!InRange(start.titleCursor, 0, kTitleOnlineRow)) return "title cursor out of the menu";
+    if (!InRange(start.frameDelay, 0, kSlowestDelay)) return "frame delay out of 0..999";
+    if (!InRange(start.musicOn, 0, 1)) return "music is neither 0 nor 1";
+    return {};
+}
+
+// The select screen's last frame (or a won story fight) equips the seats, then
+// resets the fight and the choices; the introduction starts on a black screen
+// with no pointer.
+Game StartOfFight(const FightOpening& start) {
+    Game game = NewGame();
+    for (int s = 0; s < 2; ++s) {
+        Seat& seat = game.Seats[s];
+        EquipSeat(seat, start.machines[s]);
+        seat.Player.MachineId = start.ladder[s];
+        seat.Input = start.input[s];
+    }
+    ResetFight(game);
+    ResetChoices(game);
+    ScreenState& screen = game.Screen;
+    screen.Stage = kStageIntroduce;
+    screen.StageTimer = 0;
+    screen.Winner = start.winner;
+    screen.KnockOut = 0;
+    screen.TitleCursor = start.titleCursor;
+    game.Settings.Mode = start.mode;
+    game.Settings.FrameDelay = start.frameDelay;
+    game.Settings.MusicOn = start.musicOn;
+    game.Cursor = crNone;
+    game.RandomState = start.randomState;
+    return game;
+}
+
+FightOpening DescribeStart(const Game& game) {
+    FightOpening start;
+    start.mode = game.Settings.Mode;
+    for (int s = 0; s < 2; ++s) {
+        start.machines[s] = game.Seats[s].Machine.MachineId;
+        start.ladder[s] = game.Seats[s].Player.MachineId;
+        start.input[s] = game.Seats[s].Input;
+    }
+    start.winner = game.Screen.Winner;
+    start.titleCursor = game.Screen.TitleCursor;
+    start.frameDelay = game.Settings.FrameDelay;
+    start.musicOn = game.Settings.MusicOn;
+    start.randomState = game.RandomState;
+    return start;
+}
+
+bool IsStartOfFight(const Game& game) {
+    if (game.Screen.Stage != kStageIntroduce || game.Screen.StageTimer != 0) return false;
+    const FightOpening start = DescribeStart(game);
+    if (!StartFault(start).empty()) return false;
+    const Game rebuilt = StartOfFight(start);
+    return std::memcmp(&rebuilt, &game, sizeof game) == 0;
+}
