@@ -15,7 +15,8 @@ bool InRange(std::int32_t value, std::int32_t low, std::int32_t high) { return v
 const char* InputFault(const InputState& input) {
     if (!InRange(input.Button, 0, kLastButtonCode)) return "a button code out of 0..36";
     if (!InRange(input.DirX, -1, 1)) return "a horizontal direction out of -1..1";
-    if (!InRange(input.DirY, 1, 3)) return "a vertical direction out of 1..3";
+    // 0 is a seat no input has reached yet: the computer's before its first fight.
+    if (!InRange(input.DirY, 0, 3)) return "a vertical direction out of 0..3";
     return nullptr;
 }
 
