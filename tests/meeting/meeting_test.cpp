@@ -243,6 +243,9 @@ struct Networks {
     std::vector<std::string> paths;  // the ways that may be found; none: the joiner is told why not
 };
 
+// The row's name where the test's listing would show the bytes of the row.
+void PrintTo(const Networks& networks, std::ostream* out) { *out << networks.name; }
+
 class RouterKinds : public Meeting, public ::testing::WithParamInterface<Networks> {
 protected:
     std::string Routers() const override { return GetParam().routers; }
