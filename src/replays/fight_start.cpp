@@ -27,8 +27,8 @@ std::string StartFault(const FightOpening& start) {
     for (int s = 0; s < 2; ++s) {
         const std::string seat = "seat " + std::to_string(s + 1) + ": ";
         if (!CatalogueMachine(start.machines[s])) return seat + "machine is no catalogue id 1..13";
-        // 0 stands for a seat no ladder has touched; the others are catalogue ids.
-        if (start.ladder[s] != 0 && !CatalogueMachine(start.ladder[s])) return seat + "ladder is no catalogue id";
+        // The game starts both ladders on catalogue ids and only ever moves them to others.
+        if (!CatalogueMachine(start.ladder[s])) return seat + "ladder is no catalogue id 1..13";
         if (const char* fault = InputFault(start.input[s])) return seat + fault;
     }
     if (!InRange(start.winner, 0, 2)) return "winner out of 0..2";

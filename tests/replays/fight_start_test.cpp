@@ -39,7 +39,9 @@ TEST(FightStart, EveryFightOfTheCorpusStartsWhereItsDescriptionRebuildsIt) {
             EXPECT_TRUE(IsStartOfFight(game));
             return true;
         });
-        if (std::string(name) != "title-settings") EXPECT_GT(fights, 0);
+        if (std::string(name) != "title-settings") {
+            EXPECT_GT(fights, 0);
+        }
     }
 }
 
@@ -63,6 +65,7 @@ TEST(FightStart, ValuesOutOfRangeAreRefused) {
         {"machine 0", [](FightOpening& s) { s.machines[0] = 0; }},
         {"machine 14", [](FightOpening& s) { s.machines[1] = 14; }},
         {"ladder", [](FightOpening& s) { s.ladder[1] = 99; }},
+        {"ladder no game reaches", [](FightOpening& s) { s.ladder[1] = 0; }},
         {"button", [](FightOpening& s) { s.input[0].Button = 37; }},
         {"dir x", [](FightOpening& s) { s.input[1].DirX = 2; }},
         {"dir y", [](FightOpening& s) { s.input[0].DirY = 4; }},
