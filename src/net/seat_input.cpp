@@ -4,24 +4,6 @@
 
 namespace {
 
-// The seat's keys in bit order: left, right, up, down, then the buttons.
-constexpr int kSeatKeyCount = 11;
-
-std::uint8_t KeyOf(const SeatKeys& keys, int bit) {
-    switch (bit) {
-    case 0:
-        return keys.left;
-    case 1:
-        return keys.right;
-    case 2:
-        return keys.up;
-    case 3:
-        return keys.down;
-    default:
-        return keys.buttons[bit - 4];
-    }
-}
-
 // A 16-bit axis keeps the pad's direction and centre exactly (the game reads 0, 32768 and 65535).
 std::uint16_t Axis(std::uint32_t value) { return std::uint16_t(value > 65535 ? 65535 : value); }
 
@@ -33,7 +15,7 @@ SeatInput ReadLocalSeat(platform::InputDevice& input) {
     SeatInput seat;
     for (int bit = 0; bit < kSeatKeyCount; ++bit)
         for (const SeatKeys& keys : kSeatKeys)
-            if (keyState[KeyOf(keys, bit)] & 0x80) seat.Keys |= std::uint16_t(1u << bit);
+            if (keyState[SeatKeyAt(keys, bit)] & 0x80) seat.Keys |= std::uint16_t(1u << bit);
     JOYINFO pad{};
     if (joyGetPos(input, 0, &pad) == JOYERR_NOERROR) {
         seat.PadPresent = 1;
@@ -47,7 +29,7 @@ SeatInput ReadLocalSeat(platform::InputDevice& input) {
 void SharedKeyboard::keyboard(std::uint8_t keyState[256]) {
     for (int seat = 0; seat < 2; ++seat)
         for (int bit = 0; bit < kSeatKeyCount; ++bit)
-            if (Seats[seat].Keys & (1u << bit)) keyState[KeyOf(kSeatKeys[seat], bit)] = 0x80;
+            if (Seats[seat].Keys & (1u << bit)) keyState[SeatKeyAt(kSeatKeys[seat], bit)] = 0x80;
 }
 
 bool SharedKeyboard::joystick(unsigned id, JOYINFO& sample) {

@@ -25,3 +25,20 @@ constexpr SeatKeys SeatKeysOf(const std::uint8_t (&code)[platform::kKeyActions])
 
 inline constexpr SeatKeys kSeatKeys[2] = {SeatKeysOf(platform::kActionKeys[0]), SeatKeysOf(platform::kActionKeys[1])};
 static_assert(kSeatKeys[0].buttons[0] == 0x56 && kSeatKeys[1].buttons[6] == 0x67);
+
+// The seat's keys as the bits of a held-keys word: left, right, up, down, then the seven buttons.
+constexpr int kSeatKeyCount = 11;
+constexpr std::uint8_t SeatKeyAt(const SeatKeys& keys, int bit) {
+    switch (bit) {
+    case 0:
+        return keys.left;
+    case 1:
+        return keys.right;
+    case 2:
+        return keys.up;
+    case 3:
+        return keys.down;
+    default:
+        return keys.buttons[bit - 4];
+    }
+}

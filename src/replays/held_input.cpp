@@ -6,23 +6,6 @@
 
 namespace {
 
-constexpr int kSeatKeyCount = 11;
-
-std::uint8_t KeyOf(const SeatKeys& keys, int bit) {
-    switch (bit) {
-    case 0:
-        return keys.left;
-    case 1:
-        return keys.right;
-    case 2:
-        return keys.up;
-    case 3:
-        return keys.down;
-    default:
-        return keys.buttons[bit - 4];
-    }
-}
-
 // The game reads an axis only against its centre, 32768, and buttons only up to
 // the eighth: clamping keeps every answer it gives.
 std::uint16_t Axis(std::uint32_t value) { return std::uint16_t(std::min<std::uint32_t>(value, 65535)); }
@@ -37,7 +20,7 @@ HeldInputs ReadHeldInputs(platform::InputDevice& device) {
     for (unsigned s = 0; s < 2; ++s) {
         HeldInput& seat = held.Seats[s];
         for (int bit = 0; bit < kSeatKeyCount; ++bit)
-            if (keyState[KeyOf(kSeatKeys[s], bit)] & 0x80) seat.Keys |= std::uint16_t(1u << bit);
+            if (keyState[SeatKeyAt(kSeatKeys[s], bit)] & 0x80) seat.Keys |= std::uint16_t(1u << bit);
         JOYINFO pad{};
         if (joyGetPos(device, s, &pad) == JOYERR_NOERROR) {
             seat.PadPresent = 1;
@@ -53,7 +36,7 @@ void HeldKeyboard::keyboard(std::uint8_t keyState[256]) {
     std::fill(keyState, keyState + 256, std::uint8_t(0));
     for (int s = 0; s < 2; ++s)
         for (int bit = 0; bit < kSeatKeyCount; ++bit)
-            if (held.Seats[s].Keys & (1u << bit)) keyState[KeyOf(kSeatKeys[s], bit)] = 0x80;
+            if (held.Seats[s].Keys & (1u << bit)) keyState[SeatKeyAt(kSeatKeys[s], bit)] = 0x80;
 }
 
 bool HeldKeyboard::joystick(unsigned id, JOYINFO& sample) {
