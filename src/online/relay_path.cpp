@@ -31,7 +31,7 @@ std::optional<Endpoint> RelayPath::Relayed() const {
     return turn_.Relayed();
 }
 
-std::string RelayPath::Error() const { return !error_.empty() ? error_ : turn_.Error(); }
+const std::string& RelayPath::Error() const { return !error_.empty() ? error_ : turn_.Error(); }
 
 void RelayPath::Expect(std::span<const Candidate> remotes, ms now) {
     chosen_.reset();

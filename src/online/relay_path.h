@@ -41,7 +41,7 @@ public:
     // The address on the relay, once allocated.
     std::optional<Endpoint> Relayed() const;
     // Why there is no relay, naming it; empty while there may be one.
-    std::string Error() const;
+    const std::string& Error() const;
 
     // A new joiner, with the candidates it sent: its public addresses may write to the relayed address.
     void Expect(std::span<const Candidate> remotes, ms now);
