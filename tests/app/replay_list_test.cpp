@@ -52,7 +52,7 @@ TEST(ReplayList, ListsNewestFirstInColumnsOrSaysWhereReplaysLive) {
 
     fs::create_directories(folder);
     std::ofstream(folder / "2020-01-01_120000_story.kvreplay", std::ios::binary)
-        << WriteReplay(Fight(ReplayKind::Story, 83 * 60 + 30, 2, "2020-01-01T11:58:00Z"));
+        << WriteReplay(Fight(ReplayKind::Story, (12 * 60 + 5) * 60, 2, "2020-01-01T11:58:00Z"));
     std::ofstream(folder / "2020-01-02_120000_versus.kvreplay", std::ios::binary)
         << WriteReplay(Fight(ReplayKind::Versus, 600, 1, "2020-01-02T11:59:50Z"));
     std::ofstream(folder / "2020-01-03_120000_versus.kvreplay", std::ios::binary) << "KRAVOLT REPLAY 9\n{}\n";
@@ -63,16 +63,16 @@ TEST(ReplayList, ListsNewestFirstInColumnsOrSaysWhereReplaysLive) {
     EXPECT_EQ(listed.exitCode, 0) << listed.err;
     const std::vector<std::string> lines = Lines(listed.out);
     ASSERT_EQ(lines.size(), 3u) << listed.out;
-    EXPECT_EQ(lines[0].rfind("-                 -       -                   -             -     "
+    EXPECT_EQ(lines[0].rfind("-                 -       -                     -             -      "
                              "2020-01-03_120000_versus.kvreplay  cannot be played: not a Kravolt replay",
                              0),
               0u)
         << lines[0];
     EXPECT_EQ(lines[1],
-              "2020-01-02 11:59  versus  BY2_LIZARD vs Lizard  player 1 won  0:10  "
+              "2020-01-02 11:59  versus  BY2_LIZARD vs Lizard  player 1 won  0:10   "
               "2020-01-02_120000_versus.kvreplay");
     EXPECT_EQ(lines[2],
-              "2020-01-01 11:58  story   BY2_LIZARD vs Lizard  player 2 won  83:30 "
+              "2020-01-01 11:58  story   BY2_LIZARD vs Lizard  player 2 won  12:05  "
               "2020-01-01_120000_story.kvreplay  kept");
     fs::remove_all(dir);
 }

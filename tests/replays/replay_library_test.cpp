@@ -168,7 +168,7 @@ TEST_F(ReplayLibrary, MarksAndDeletesOnlyReplaysOfTheFolder) {
     ASSERT_TRUE(SetKept(dir_.string(), name, false, error)) << error;
     EXPECT_FALSE(ListReplays(dir_.string()).at(0).kept);
 
-    for (const std::string bad : {"missing.kvreplay", "../" + name, "notes.txt"}) {
+    for (const std::string& bad : std::vector<std::string>{"missing.kvreplay", "../" + name, "notes.txt"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(SetKept(dir_.string(), bad, true, error));
         EXPECT_FALSE(DeleteReplay(dir_.string(), bad, error));
