@@ -48,6 +48,8 @@ public:
     const Game& State() const;
     // The back buffer after Frame().
     const TCanvas& Picture() const;
+    // The music player as the game left it after Frame(): the piece it holds.
+    const TMediaPlayer& Music() const;
     // What both seats held in frame Frame(); nothing held at frame 0.
     const HeldInputs& Held() const;
 
