@@ -1,6 +1,7 @@
 #include "replays/replay_seeker.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "game/frame_step.h"
@@ -53,24 +54,36 @@ public:
     TMPModes musicMode() const override { return out->musicMode(); }
 };
 
-// A back buffer as runs of equal pixels, a count then the colour: the game's
-// screens are mostly flat colour. `out` has room for 2 * kPixels words.
-std::size_t EncodeRuns(const std::uint32_t* pixels, std::uint32_t* out) {
-    std::size_t words = 0;
-    const std::uint32_t* const end = pixels + kPixels;
-    while (pixels < end) {
-        const std::uint32_t colour = *pixels;
-        const std::uint32_t* run = pixels + 1;
-        while (run < end && *run == colour) ++run;
-        out[words++] = std::uint32_t(run - pixels);
-        out[words++] = colour;
-        pixels = run;
+constexpr std::size_t kGameWords = sizeof(Game) / 4;
+static_assert(sizeof(Game) % 4 == 0);
+
+// Words as runs of equal words, a count then the word, into `runs`. The
+// game's screens are mostly flat colour, and its value mostly zeros (the
+// shots' grids): a keyframe of a fight is some 30 KB where the picture alone is 1.8 MB.
+void EncodeRuns(const std::uint32_t* words, std::size_t count, std::vector<std::uint32_t>& scratch,
+                std::vector<std::uint32_t>& runs) {
+    std::size_t used = 0;
+    const std::uint32_t* const end = words + count;
+    while (words < end) {
+        const std::uint32_t word = *words;
+        const std::uint32_t* run = words + 1;
+        // Eight words at a time through the long runs of flat colour, which the compiler vectorises.
+        while (end - run >= 8) {
+            std::uint32_t differ = 0;
+            for (int k = 0; k < 8; ++k) differ |= run[k] ^ word;
+            if (differ) break;
+            run += 8;
+        }
+        while (run < end && *run == word) ++run;
+        scratch[used++] = std::uint32_t(run - words);
+        scratch[used++] = word;
+        words = run;
     }
-    return words;
+    runs.assign(scratch.begin(), scratch.begin() + std::ptrdiff_t(used));
 }
 
-void DecodeRuns(const std::vector<std::uint32_t>& runs, std::uint32_t* pixels) {
-    for (std::size_t i = 0; i + 1 < runs.size(); i += 2) pixels = std::fill_n(pixels, runs[i], runs[i + 1]);
+void DecodeRuns(const std::vector<std::uint32_t>& runs, std::uint32_t* words) {
+    for (std::size_t i = 0; i + 1 < runs.size(); i += 2) words = std::fill_n(words, runs[i], runs[i + 1]);
 }
 
 }  // namespace
@@ -82,8 +95,8 @@ struct ReplaySeeker::Impl {
     // left playing.
     struct Saved {
         std::uint32_t frame = UINT32_MAX;  // UINT32_MAX: holds nothing
-        Game game;
-        std::vector<std::uint32_t> runs;
+        std::vector<std::uint32_t> game;
+        std::vector<std::uint32_t> pixels;
         TPen pen;
         TBrush brush;
         TFont font;
@@ -108,6 +121,7 @@ struct ReplaySeeker::Impl {
     std::vector<Saved> ring;          // slot frame % kInterval
     std::vector<std::string> pieces;  // every piece the music player held, so a state names one by number
     std::vector<std::uint32_t> scratch = std::vector<std::uint32_t>(2 * kPixels);
+    std::vector<std::uint32_t> gameWords = std::vector<std::uint32_t>(kGameWords);
     std::vector<Moment> moments;
 
     explicit Impl(const Replay& r) : replay(r), ring(kInterval) {
@@ -133,9 +147,9 @@ struct ReplaySeeker::Impl {
 
     void Save(Saved& saved) {
         saved.frame = frame;
-        saved.game = game;
-        const std::size_t words = EncodeRuns(view.BackBuffer.Pixels(), scratch.data());
-        saved.runs.assign(scratch.begin(), scratch.begin() + std::ptrdiff_t(words));
+        std::memcpy(gameWords.data(), &game, sizeof game);
+        EncodeRuns(gameWords.data(), kGameWords, scratch, saved.game);
+        EncodeRuns(view.BackBuffer.Pixels(), kPixels, scratch, saved.pixels);
         const TCanvas& c = view.BackBuffer;
         saved.pen = c.Pen;
         saved.brush = c.Brush;
@@ -150,9 +164,10 @@ struct ReplaySeeker::Impl {
 
     void Load(const Saved& saved) {
         frame = saved.frame;
-        game = saved.game;
+        DecodeRuns(saved.game, gameWords.data());
+        std::memcpy(static_cast<void*>(&game), gameWords.data(), sizeof game);  // Game is trivially copyable
         TCanvas& c = view.BackBuffer;
-        DecodeRuns(saved.runs, c.Pixels());
+        DecodeRuns(saved.pixels, c.Pixels());
         c.Pen = saved.pen;
         c.Brush = saved.brush;
         c.Font = saved.font;
@@ -258,12 +273,14 @@ const std::vector<ReplaySeeker::Moment>& ReplaySeeker::Moments() const { return 
 
 std::size_t ReplaySeeker::KeyframeBytes() const {
     std::size_t bytes = 0;
-    for (const Impl::Saved& saved : impl_->keyframes) bytes += sizeof saved + saved.runs.capacity() * 4;
+    for (const Impl::Saved& saved : impl_->keyframes)
+        bytes += sizeof saved + (saved.game.capacity() + saved.pixels.capacity()) * 4;
     return bytes;
 }
 
 std::size_t ReplaySeeker::RingBytes() const {
     std::size_t bytes = 0;
-    for (const Impl::Saved& saved : impl_->ring) bytes += sizeof saved + saved.runs.capacity() * 4;
+    for (const Impl::Saved& saved : impl_->ring)
+        bytes += sizeof saved + (saved.game.capacity() + saved.pixels.capacity()) * 4;
     return bytes;
 }
