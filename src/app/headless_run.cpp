@@ -15,6 +15,7 @@
 #include "replays/catalogue_digest.h"
 #include "replays/replay_player.h"
 #include "replays/replay_recorder.h"
+#include "replays/replay_seeker.h"
 #include "tournament/tournament.h"
 #include "window/guarded_frame.h"
 
@@ -79,6 +80,44 @@ std::optional<Replay> LoadReplay(const std::string& path) {
         return std::nullopt;
     }
     return std::move(read.replay);
+}
+
+// The messages of a watch's end; false when the replay went out of step.
+bool WatchEnded(const std::string& file, const Replay& replay, bool outOfStep, std::uint32_t frame) {
+    if (outOfStep) {
+        std::cerr << "kravolt: " << file << ": the replay went out of step at frame " << frame << "\n";
+        return false;
+    }
+    if (replay.ending == FightEnding::Cut && frame == replay.frames)
+        std::cerr << "kravolt: " << file << " is cut short: it ends at frame " << replay.frames << "\n";
+    return true;
+}
+
+// --seek visits each frame in turn as the viewer does, silently, backwards
+// too. The trace holds one line for each frame visited; the dump and the
+// screenshot are taken at the last, and the audio log holds what sounds there
+// once sound resumes. A frame past where the replay went out of step stops at
+// that frame and says so.
+int WatchSeeking(const HeadlessOptions& options, const Replay& replay, int& frame, platform::AudioRecorder& audio,
+                 OutputFile& dump, OutputFile& trace, OutputFile& audioLog) {
+    auto seeker = std::make_unique<ReplaySeeker>(replay);
+    // The seeker's view is its own: the state's music is read through a view that holds the same piece.
+    auto shown = std::make_unique<View>();
+    const Devices devices(*shown, platform::NoInput(), audio, platform::NoClock());
+    bool outOfStep = false;
+    for (int target : options.seek) {
+        outOfStep = !seeker->Loaded() && std::uint32_t(target) >= seeker->OutOfStep();
+        seeker->Seek(std::uint32_t(target));
+        frame = int(seeker->Frame());
+        shown->Music.FileName = seeker->Music().FileName;
+        if (trace.stream()) *trace.stream() << StateJson(seeker->State(), devices, frame).dump() << '\n';
+        if (outOfStep) break;
+    }
+    seeker->ResumeSound(audio);
+    if (dump.stream()) *dump.stream() << StateJson(seeker->State(), devices, frame).dump(2) << '\n';
+    const bool saved = SaveScreenshotIfAsked(seeker->Picture(), options.screenshotFile);
+    const bool written = dump.Close() & trace.Close() & audioLog.Close();
+    return WatchEnded(options.watchFile, replay, outOfStep, seeker->Frame()) && saved && written ? 0 : 1;
 }
 
 }  // namespace
@@ -181,39 +220,27 @@ int RunWatch(const HeadlessOptions& options) {
         return 2;
     int frame = 0;
     platform::AudioRecorder audio(frame, options.musicFrames, audioLog.stream());
+    if (!options.seek.empty()) return WatchSeeking(options, *replay, frame, audio, dump, trace, audioLog);
     auto player = std::make_unique<ReplayPlayer>(*replay);
     auto view = std::make_unique<View>();
     const Devices devices(*view, player->Input(), audio, platform::NoClock());
     SetTheStage(devices);
 
-    // --frames N plays N frames; --seek visits each frame in turn, starting
-    // again from the fight's start to go back; neither plays the whole replay.
-    std::vector<std::uint32_t> targets;
-    for (int target : options.seek) targets.push_back(std::uint32_t(target));
-    if (targets.empty()) targets.push_back(options.frames > 0 ? std::uint32_t(options.frames) : replay->frames);
+    // --frames N plays N frames straight, with sound; without it, the whole replay.
+    const std::uint32_t target = options.frames > 0 ? std::uint32_t(options.frames) : replay->frames;
     bool outOfStep = false;
-    for (std::uint32_t target : targets) {
-        if (target < player->Frame()) player->Restart();
-        while (player->Frame() < target && !outOfStep) {
-            const ReplayPlayer::Step step = player->PlayFrame(devices);
-            if (step == ReplayPlayer::Step::End) break;
-            frame = int(player->Frame());
-            outOfStep = step == ReplayPlayer::Step::OutOfStep;
-            if (trace.stream()) *trace.stream() << StateJson(player->State(), devices, frame).dump() << '\n';
-        }
-        if (outOfStep) break;
+    while (player->Frame() < target && !outOfStep) {
+        const ReplayPlayer::Step step = player->PlayFrame(devices);
+        if (step == ReplayPlayer::Step::End) break;
+        frame = int(player->Frame());
+        outOfStep = step == ReplayPlayer::Step::OutOfStep;
+        if (trace.stream()) *trace.stream() << StateJson(player->State(), devices, frame).dump() << '\n';
     }
     frame = int(player->Frame());
     if (dump.stream()) *dump.stream() << StateJson(player->State(), devices, frame).dump(2) << '\n';
     const bool saved = SaveScreenshotIfAsked(view->BackBuffer, options.screenshotFile);
     const bool written = dump.Close() & trace.Close() & audioLog.Close();
-    if (outOfStep) {
-        std::cerr << "kravolt: " << options.watchFile << ": the replay went out of step at frame " << frame << "\n";
-        return 1;
-    }
-    if (replay->ending == FightEnding::Cut && player->Frame() == replay->frames)
-        std::cerr << "kravolt: " << options.watchFile << " is cut short: it ends at frame " << replay->frames << "\n";
-    return saved && written ? 0 : 1;
+    return WatchEnded(options.watchFile, *replay, outOfStep, player->Frame()) && saved && written ? 0 : 1;
 }
 
 int PrintReplayInfo(const std::string& file) {

@@ -6,6 +6,8 @@
 
 #include "catalogue/catalogue.h"
 #include "replays/replay_recorder.h"
+#include "replays/replay_seeker.h"
+#include "replays/script_fights.h"
 
 extern std::atomic<long> g_allocations;
 
@@ -33,6 +35,22 @@ TEST(Allocation, RecordingAFightAllocatesNothingAfterItsStart) {
     EXPECT_EQ(replay.frames, kMaxReplayFrames);
     EXPECT_EQ(replay.ending, FightEnding::Limit);
     EXPECT_EQ(replay.checksums.size(), kMaxReplayFrames / kChecksumFrames);
+}
+
+// Once loaded, a replay played forward (the viewer's play, at any speed)
+// takes nothing from the heap, from wherever it was moved to.
+TEST(Allocation, PlayingALoadedReplayForwardAllocatesNothing) {
+    Game last;
+    const Replay replay = RecordScriptFight("vs-rounds-1", last);
+    auto seeker = std::make_unique<ReplaySeeker>(replay);
+    seeker->Seek(100);
+    seeker->Back();
+
+    const long loaded = g_allocations;
+    std::uint32_t played = 0;
+    while (seeker->Forward(platform::NoAudio())) ++played;
+    EXPECT_EQ(g_allocations - loaded, 0);
+    EXPECT_EQ(played, replay.frames - 99);
 }
 
 }  // namespace

@@ -11,34 +11,6 @@
 
 namespace {
 
-// A versus round of the corpus, recorded from its introduction to its result.
-Replay RecordedRound(Game& last) {
-    ReplayRecorder recorder;
-    Replay replay;
-    PlayScript(CorpusScript("vs-rounds-1"), [&](const Game& game, FrameInputDevice& input) {
-        if (recorder.Recording()) {
-            recorder.Frame(ReadHeldInputs(input), game);
-            if (game.Screen.Stage == kStageResultBanner) {
-                last = game;
-                replay = recorder.Finish(game, game.Screen.Winner, FightEnding::Result);
-                return false;
-            }
-        } else if (IsStartOfFight(game)) {
-            ReplayHeader header;
-            header.gameVersion = "1.1";
-            header.catalogue = std::string(64, 'a');
-            header.kind = ReplayKind::Versus;
-            header.seats[0] = "player 1";
-            header.seats[1] = "player 2";
-            header.started = "2024-05-01T12:00:00Z";
-            header.start = DescribeStart(game);
-            recorder.Start(header);
-        }
-        return true;
-    });
-    return replay;
-}
-
 struct Recorded {
     Game last;
     Replay replay;
@@ -48,7 +20,7 @@ struct Recorded {
 const Recorded& Round() {
     static const Recorded* round = [] {
         auto r = new Recorded;
-        r->replay = RecordedRound(r->last);
+        r->replay = RecordScriptFight("vs-rounds-1", r->last);
         r->bytes = WriteReplay(r->replay);
         return r;
     }();
