@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -13,6 +12,7 @@
 #include "records/output_file.h"
 #include "records/state_json.h"
 #include "replays/catalogue_digest.h"
+#include "replays/replay_library.h"
 #include "replays/replay_player.h"
 #include "replays/replay_recorder.h"
 #include "replays/replay_seeker.h"
@@ -23,20 +23,6 @@ namespace {
 
 // A replay file is a few megabytes at most: a longer one is not read.
 constexpr std::streamsize kMaxReplayFileBytes = 32 << 20;
-
-// The header of a fight this run plays from its introduction.
-ReplayHeader HeaderOf(const Game& game) {
-    ReplayHeader header;
-    header.gameVersion = GameVersion();
-    header.catalogue = CatalogueDigest();
-    const bool story = game.Settings.Mode == kWarField;
-    header.kind = story ? ReplayKind::Story : ReplayKind::Versus;
-    header.seats[0] = "player 1";
-    header.seats[1] = story ? "computer" : "player 2";
-    header.started = UtcStamp(std::time(nullptr));
-    header.start = DescribeStart(game);
-    return header;
-}
 
 bool SaveReplay(const std::string& path, const Replay& replay) {
     OutputFile file;
@@ -158,7 +144,7 @@ int RunHeadless(const HeadlessOptions& options) {
                 SaveReplay(options.saveReplayFile, recorder->Finish(*game, game->Screen.Winner, FightEnding::Result));
             if (!recorded) return 1;
         } else if (saving && !recorded && !recorder->Recording() && IsStartOfFight(*game)) {
-            recorder->Start(HeaderOf(*game));
+            recorder->Start(LocalFightHeader(*game));
         }
     }
     if (recorder->Recording()) {

@@ -29,7 +29,7 @@ std::string DefaultDataDir() {
 struct Modes {
     CLI::Option *headless, *catalogue, *controls, *tournament, *data, *screenshot;
     CLI::Option *host, *join, *noRouter, *lobby, *script, *cpuVsCpu, *seed, *framesCap;
-    CLI::Option *replayInfo, *watch, *seek, *frames, *saveReplay;
+    CLI::Option *replays, *replayInfo, *watch, *seek, *frames, *saveReplay;
     std::vector<CLI::Option*> lobbyOnly;
     std::vector<CLI::Option*> windowOnly, onlineOnly, headlessOnly, tournamentOnly;
 };
@@ -77,6 +77,10 @@ void KeepModesApart(const Modes& m) {
     m.seek->excludes(m.frames);
     m.replayInfo->excludes(m.headless)->excludes(m.catalogue)->excludes(m.controls)->excludes(m.tournament);
     m.replayInfo->excludes(m.host)->excludes(m.join)->excludes(m.lobby);
+    m.replays->excludes(m.replayInfo)->excludes(m.headless)->excludes(m.catalogue)->excludes(m.controls);
+    m.replays->excludes(m.tournament)->excludes(m.host)->excludes(m.join)->excludes(m.lobby);
+    m.replays->excludes(m.data)->excludes(m.screenshot);
+    for (CLI::Option* option : m.windowOnly) m.replays->excludes(option);
     for (CLI::Option* option : m.tournamentOnly) option->needs(m.tournament);
     m.tournament->excludes(m.headless)
         ->excludes(m.catalogue)
@@ -129,6 +133,7 @@ std::string Settle(const Modes& m, const Given& given, RunOptions& options) {
     options.mode = *m.tournament          ? RunMode::Tournament
                    : *m.catalogue         ? RunMode::Catalogue
                    : *m.controls          ? RunMode::Controls
+                   : *m.replays           ? RunMode::Replays
                    : *m.replayInfo        ? RunMode::ReplayInfo
                    : *m.headless          ? RunMode::Headless
                    : (*m.host || *m.join) ? RunMode::Online
@@ -310,6 +315,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
                  ->type_name("N[,N...]")
                  ->group(run);
     for (CLI::Option* option : {m.saveReplay, m.watch, m.seek}) m.headlessOnly.push_back(option);
+    m.replays =
+        app.add_flag("--replays")
+            ->description("list the saved replays, newest first: date, mode, machines, result, length, file; and exit");
     m.replayInfo = app.add_option("--replay-info", options.replayInfoFile,
                                   "print a replay's header and footer as one JSON object and exit")
                        ->type_name("FILE");

@@ -9,7 +9,7 @@
 #include "tournament/tournament_run.h"
 #include "window/windowed_run.h"
 
-enum class RunMode { Window, Online, Headless, Catalogue, Tournament, Controls, ReplayInfo };
+enum class RunMode { Window, Online, Headless, Catalogue, Tournament, Controls, Replays, ReplayInfo };
 
 // The command line, each run's part of it in that run's own options.
 struct RunOptions {

@@ -6,6 +6,7 @@
 
 #include "app/headless_run.h"
 #include "app/options.h"
+#include "app/replay_list.h"
 #include "online/link_time.h"
 #include "online/lobby_door.h"
 #include "online/online_run.h"
@@ -65,6 +66,8 @@ int RunKravolt(int argc, char** argv) {
             return PrintCatalogue();
         case RunMode::Controls:
             return PrintControls();
+        case RunMode::Replays:
+            return PrintReplays();
         case RunMode::ReplayInfo:
             return PrintReplayInfo(options.replayInfoFile);
         }

@@ -207,6 +207,11 @@ void OnlineSession::Handshake() {
     const int localSeat = online_.hosting ? 0 : 1;
     session_ = std::make_unique<RollbackSession>(run_.game(), run_.view(), RunVersusFrame, localSeat, delay_,
                                                  run_.audio(), run_.clock());
+    // Seat 1 is the host's.
+    const std::string me = meeting_ ? online_.name : "player " + std::to_string(localSeat + 1);
+    const std::string other = meeting_ ? meeting_->PeerName() : "player " + std::to_string(2 - localSeat);
+    const std::string seats[2] = {localSeat == 0 ? me : other, localSeat == 0 ? other : me};
+    replay_ = std::make_unique<OnlineReplay>(run_.game(), seats);
     lastInput_ = Clock::now();
     std::cerr << "kravolt: playing online as player " << localSeat + 1 << ", input delay " << delay_ << "\n";
     if (meeting_) SayConnected();
@@ -295,6 +300,7 @@ void OnlineSession::Fail(const std::string& why) {
 void OnlineSession::GoOffline(const std::string& why) {
     std::cerr << "kravolt: " << why << "\n";
     why_ = why;
+    SaveFights();
     if (!recordFile_.empty() && !WriteLog(*session_, recordFile_)) exitCode_ = 1;
     state_ = State::Offline;
     session_.reset();
@@ -312,6 +318,9 @@ bool OnlineSession::Advance() {
     if (ran) {
         run_.ReadInput();
         session_->Advance(ReadLocalSeat(run_.input()));
+        // An end is never put further back than the states the session keeps:
+        // frames before those are the session's whatever end the two agree on.
+        ReplayUpTo(session_->Frame() - kStateRing);
     }
     link_->Send(session_->MakePacket());
     if (Clock::now() >= nextStatus_) ShowStatus();
@@ -355,6 +364,20 @@ void OnlineSession::Leave() {
     link_->Hangup();
     run_.Present();
     if (!recordFile_.empty() && !WriteLog(*session_, recordFile_)) exitCode_ = 1;
+    SaveFights();
     state_ = State::Offline;
     if (meeting_) meeting_->Leave();
+}
+
+void OnlineSession::ReplayUpTo(std::int64_t frames) {
+    SeatInput seat1, seat2;
+    while (replay_->Frames() < frames && session_->InputsOf(replay_->Frames(), seat1, seat2))
+        replay_->Play(seat1, seat2);
+}
+
+void OnlineSession::SaveFights() {
+    if (!replay_) return;
+    ReplayUpTo(session_->End());
+    replay_->Close();
+    replay_.reset();
 }

@@ -9,6 +9,7 @@
 #include "net/port_mapping.h"
 #include "net/rollback_session.h"
 #include "online/lobby_meeting.h"
+#include "online/online_replay.h"
 #include "online/online_run.h"
 #include "online/session_turn.h"
 #include "window/window_run.h"
@@ -78,6 +79,11 @@ private:
     void GoOffline(const std::string& why);
     void Fail(const std::string& why);
     void ShowStatus();
+    // The session's frames before `frames` whose inputs both sides have, played
+    // again for the replays; the fights among them are saved as they end.
+    void ReplayUpTo(std::int64_t frames);
+    // The session is over: its fights to its end into the replays folder.
+    void SaveFights();
 
     using Clock = std::chrono::steady_clock;
 
@@ -95,6 +101,7 @@ private:
     int delay_ = 0;
     std::string path_;  // through a lobby: the way the two found, as the status line begins
     std::unique_ptr<RollbackSession> session_;
+    std::unique_ptr<OnlineReplay> replay_;
     State state_ = State::Handshaking;
     std::string endWhy_;  // why the session ends where it does, once that is known
     Clock::time_point lastInput_;

@@ -6,9 +6,12 @@
 #include "game/frame_step.h"
 #include "records/output_file.h"
 #include "records/script_recorder.h"
+#include "replays/replay_library.h"
 #include "screens/screens.h"
 #include "settings/controls_window.h"
+#include "settings/replay_settings.h"
 #include "window/attract.h"
+#include "window/fight_saver.h"
 #include "window/guarded_frame.h"
 #include "window/online_door.h"
 #include "window/window_run.h"
@@ -47,6 +50,7 @@ int RunWindowed(const WindowRunOptions& options, TimeSource& time, OnlineDoor& o
 
     std::optional<ScriptRecorder> recorder;
     if (record.stream()) recorder.emplace(*record.stream());
+    FightSaver fights(ReplaysFolder(), LoadReplaySettingsForWindow().keep);
     // Every window picks other pairs: the demo is no part of a run to be played again.
     std::optional<AttractMode> attract;
     if (options.attract) attract.emplace(std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
@@ -84,6 +88,7 @@ int RunWindowed(const WindowRunOptions& options, TimeSource& time, OnlineDoor& o
             if (next == AttractFrame::Game) {
                 if (recorder) recorder->Frame(input);
                 RunFrame(game, run.devices(), run.Frame());
+                fights.AfterFrame(game, ReadHeldInputs(run.input()));
             } else {
                 LoopMusic(game, run.devices());
             }
@@ -101,6 +106,7 @@ int RunWindowed(const WindowRunOptions& options, TimeSource& time, OnlineDoor& o
     const TCanvas* screen = controls->Shown() ? controls->Shown() : endedOnline ? online.Shown() : nullptr;
     const bool saved = run.SaveScreenshot(screen ? *screen : shown->BackBuffer);
     controls.reset();  // a window closed on the controls screen keeps what was changed there
+    fights.Close(game);
     run.StopGame();
     if (recorder) recorder->Finish();
     const bool written = record.Close();

@@ -69,6 +69,9 @@ TEST_F(CommandLine, BadInputGivesOneMessageAndExitCode2) {
         {"--headless --script s.txt --fps 30", "--fps"},
         {"--headless --script s.txt --no-pause", "--no-pause"},
         {"--catalogue --headless --script s.txt", "--catalogue"},
+        {"--replays --headless --script s.txt", "--replays"},
+        {"--replays --scale 2", "--replays"},
+        {"--replays --replay-info s.txt", "--replays"},
         // Checked before the window would open: no display is needed to see these.
         {"--replay bad_key.txt", "bad_key.txt:3: unknown key 'FOO'"},
         {"--replay missing.txt", "cannot read script missing.txt"},
