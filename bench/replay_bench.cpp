@@ -21,9 +21,9 @@ namespace {
 constexpr std::uint32_t kFiveMinutes = 5 * 60 * 60;
 
 // A versus fight's start from the corpus, then five minutes of both seats
-// moving and firing, keys changing every few frames: the rounds end and the
-// keys that fire also carry the screens between them into the next round,
-// so the replay is fights nearly throughout.
+// moving and firing, keys changing every few frames, and choosing now and then
+// to carry the screens between rounds into the next: 18 rounds, three
+// quarters of the frames in the fight itself.
 Replay FiveMinutes() {
     std::ifstream in(std::filesystem::path(KRAVOLT_SOURCE_DIR) / "tests/corpus/scripts/vs-rounds-1.txt");
     const Script script = ParseScript(in, "vs-rounds-1");
@@ -60,6 +60,12 @@ const Replay& Fight() {
     return *replay;
 }
 
+// One load shared by the benchmarks that move about: each starts where it needs to.
+ReplaySeeker& Loaded() {
+    static ReplaySeeker* seeker = new ReplaySeeker(Fight());
+    return *seeker;
+}
+
 void SetMemory(benchmark::State& state, const ReplaySeeker& seeker) {
     state.counters["keyframe_MB"] = double(seeker.KeyframeBytes()) / 1e6;
     state.counters["ring_MB"] = double(seeker.RingBytes()) / 1e6;
@@ -81,7 +87,8 @@ BENCHMARK(BM_LoadFiveMinutes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The yardstick of the figures below: one frame forward, silent.
 void BM_Forward(benchmark::State& state) {
-    const auto seeker = std::make_unique<ReplaySeeker>(Fight());
+    ReplaySeeker* const seeker = &Loaded();
+    seeker->Seek(0);
     for (auto _ : state) {
         if (!seeker->Forward(platform::NoAudio())) {
             state.PauseTiming();
@@ -94,7 +101,7 @@ BENCHMARK(BM_Forward);
 
 // Seeks to frames spread over the whole fight, in no order.
 void BM_SeekAnywhere(benchmark::State& state) {
-    const auto seeker = std::make_unique<ReplaySeeker>(Fight());
+    ReplaySeeker* const seeker = &Loaded();
     std::uint32_t random = 1;
     for (auto _ : state) {
         random = random * 1664525u + 1013904223u;
@@ -106,7 +113,7 @@ BENCHMARK(BM_SeekAnywhere);
 
 // One load: a seek to a keyframe, from another, re-runs no frame.
 void BM_SeekToKeyframe(benchmark::State& state) {
-    const auto seeker = std::make_unique<ReplaySeeker>(Fight());
+    ReplaySeeker* const seeker = &Loaded();
     std::uint32_t keyframe = 0;
     const std::uint32_t keyframes = seeker->Frames() / kChecksumFrames;
     for (auto _ : state) {
@@ -119,7 +126,7 @@ BENCHMARK(BM_SeekToKeyframe);
 // The worst seek: to the last frame of an interval, from past it, so the whole
 // interval is re-run after the load.
 void BM_SeekWorst(benchmark::State& state) {
-    const auto seeker = std::make_unique<ReplaySeeker>(Fight());
+    ReplaySeeker* const seeker = &Loaded();
     std::uint32_t interval = 0;
     const std::uint32_t intervals = seeker->Frames() / kChecksumFrames - 1;
     for (auto _ : state) {
@@ -131,7 +138,7 @@ BENCHMARK(BM_SeekWorst);
 
 // Steps back from the end to the start: each interval re-run once, then read from the ring.
 void BM_StepBack(benchmark::State& state) {
-    const auto seeker = std::make_unique<ReplaySeeker>(Fight());
+    ReplaySeeker* const seeker = &Loaded();
     seeker->Seek(seeker->Frames());
     for (auto _ : state) {
         if (seeker->Frame() == 0) {
@@ -144,5 +151,17 @@ void BM_StepBack(benchmark::State& state) {
     SetMemory(state, *seeker);
 }
 BENCHMARK(BM_StepBack);
+
+// A step back the ring holds, after a step forward: the pair less one frame forward.
+void BM_ForwardThenBackFromRing(benchmark::State& state) {
+    ReplaySeeker* const seeker = &Loaded();
+    seeker->Seek(5000);
+    seeker->Back();  // fills the ring from the keyframe at 4980
+    for (auto _ : state) {
+        seeker->Forward(platform::NoAudio());
+        seeker->Back();
+    }
+}
+BENCHMARK(BM_ForwardThenBackFromRing);
 
 }  // namespace

@@ -59,7 +59,8 @@ static_assert(sizeof(Game) % 4 == 0);
 
 // Words as runs of equal words, a count then the word, into `runs`. The
 // game's screens are mostly flat colour, and its value mostly zeros (the
-// shots' grids): a keyframe of a fight is some 30 KB where the picture alone is 1.8 MB.
+// shots' grids): a keyframe of a fight is some 55 KB, where the value alone is 57 KB
+// and the picture 1.8 MB.
 void EncodeRuns(const std::uint32_t* words, std::size_t count, std::vector<std::uint32_t>& scratch,
                 std::vector<std::uint32_t>& runs) {
     std::size_t used = 0;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/game.h"
 #include "support/run_helpers.h"
@@ -234,6 +235,51 @@ TEST_F(CommandLine, HeadlessScreenshotIsTheBackBuffer) {
     Result result = Kravolt("--headless --script - --frames 5 --screenshot shot.png < /dev/null");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(PngSize(Path("shot.png")), (std::pair<int, int>(795, 580)));
+}
+
+// A replay seeks the way the viewer does: forward, back and forward again lands
+// on the dump and picture of playing straight to that frame, and sound resumes
+// there with the piece the game is playing.
+TEST_F(CommandLine, WatchingWithSeeksEndsAsPlayingStraight) {
+    const std::string script = std::string(KRAVOLT_SOURCE_DIR) + "/tests/corpus/scripts/vs-rounds-1.txt";
+    Result saved = Kravolt("--headless --script " + script + " --save-replay r.kvreplay");
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+
+    Result straight = Kravolt("--headless --watch r.kvreplay --frames 400 --dump a.json --screenshot a.png");
+    ASSERT_EQ(straight.exitCode, 0) << straight.err;
+    Result seeking = Kravolt(
+        "--headless --watch r.kvreplay --seek 600,100,400 --dump b.json --screenshot b.png --trace b.jsonl "
+        "--audio-log b.log");
+    ASSERT_EQ(seeking.exitCode, 0) << seeking.err;
+    EXPECT_EQ(ReadFile(Path("b.json")), ReadFile(Path("a.json")));
+    EXPECT_EQ(ReadFile(Path("b.png")), ReadFile(Path("a.png")));
+
+    std::istringstream trace(ReadFile(Path("b.jsonl")));
+    std::string line;
+    std::vector<int> visited;
+    while (std::getline(trace, line)) visited.push_back(nlohmann::json::parse(line)["frame"]);
+    EXPECT_EQ(visited, (std::vector<int>{600, 100, 400}));
+    const std::string piece = nlohmann::json::parse(ReadFile(Path("a.json")))["Music"]["file"];
+    ASSERT_FALSE(piece.empty());
+    EXPECT_NE(ReadFile(Path("b.log")).find("400 music-open " + piece + "\n400 music-play\n"), std::string::npos)
+        << ReadFile(Path("b.log"));
+
+    // A file cut short, and one whose third checksum disagrees, said as --frames says them.
+    std::string bytes = ReadFile(Path("r.kvreplay"));
+    std::size_t chunk = 0;
+    for (int n = 0; n < 3; ++n) chunk = bytes.find("KVFR", chunk + 1);
+    std::string bad = bytes;
+    bad[chunk + 14] ^= 1;  // magic, length, first frame, frames, then the checksum
+    Write("bad.kvreplay", bad);
+    Write("cut.kvreplay", bytes.substr(0, chunk + 20));
+    Result outOfStep = Kravolt("--headless --watch bad.kvreplay --seek 100,500,50 --dump -");
+    EXPECT_EQ(outOfStep.exitCode, 1);
+    EXPECT_EQ(outOfStep.err, "kravolt: bad.kvreplay: the replay went out of step at frame 180\n");
+    EXPECT_EQ(nlohmann::json::parse(outOfStep.out)["frame"], 180);
+    Result cut = Kravolt("--headless --watch cut.kvreplay --seek 20,100000 --dump -");
+    EXPECT_EQ(cut.exitCode, 0);
+    EXPECT_EQ(cut.err, "kravolt: cut.kvreplay is cut short: it ends at frame 120\n");
+    EXPECT_EQ(nlohmann::json::parse(cut.out)["frame"], 120);
 }
 
 }  // namespace
