@@ -13,6 +13,7 @@
 #include "records/state_json.h"
 #include "replays/catalogue_digest.h"
 #include "replays/replay_library.h"
+#include "replays/replay_load.h"
 #include "replays/replay_player.h"
 #include "replays/replay_recorder.h"
 #include "replays/replay_seeker.h"
@@ -20,9 +21,6 @@
 #include "window/guarded_frame.h"
 
 namespace {
-
-// A replay file is a few megabytes at most: a longer one is not read.
-constexpr std::streamsize kMaxReplayFileBytes = 32 << 20;
 
 bool SaveReplay(const std::string& path, const Replay& replay) {
     OutputFile file;
@@ -32,40 +30,12 @@ bool SaveReplay(const std::string& path, const Replay& replay) {
     return file.Close();
 }
 
-// The file's bytes, or false after the message a player reads.
-bool ReadReplayFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "kravolt: cannot read " << path << "\n";
-        return false;
-    }
-    bytes.resize(std::size_t(kMaxReplayFileBytes) + 1);
-    in.read(bytes.data(), kMaxReplayFileBytes + 1);
-    bytes.resize(std::size_t(in.gcount()));
-    if (in.gcount() > kMaxReplayFileBytes) {
-        std::cerr << "kravolt: " << path << " is not a Kravolt replay (longer than any replay)\n";
-        return false;
-    }
-    return true;
-}
-
 // The replay in `path`, or empty after the message a player reads.
 std::optional<Replay> LoadReplay(const std::string& path) {
-    std::string bytes;
-    if (!ReadReplayFile(path, bytes)) return std::nullopt;
-    ReplayRead read = ReadReplay(bytes);
-    switch (read.fault) {
-    case ReplayFault::None:
-        break;
-    case ReplayFault::NotAReplay:
-        std::cerr << "kravolt: " << path << " is not a Kravolt replay\n";
-        return std::nullopt;
-    case ReplayFault::NewerFormat:
-    case ReplayFault::Damaged:
-        std::cerr << "kravolt: " << path << " is not a Kravolt replay: " << read.what << "\n";
-        return std::nullopt;
-    }
-    return std::move(read.replay);
+    std::string fault;
+    std::optional<Replay> replay = LoadReplayFile(path, fault);
+    if (!replay) std::cerr << "kravolt: " << fault << "\n";
+    return replay;
 }
 
 // The messages of a watch's end; false when the replay went out of step.

@@ -30,6 +30,7 @@ struct Modes {
     CLI::Option *headless, *catalogue, *controls, *tournament, *data, *screenshot;
     CLI::Option *host, *join, *noRouter, *lobby, *script, *cpuVsCpu, *seed, *framesCap;
     CLI::Option *replays, *replayInfo, *watch, *seek, *frames, *saveReplay;
+    CLI::Option *record, *replay;
     std::vector<CLI::Option*> lobbyOnly;
     std::vector<CLI::Option*> windowOnly, onlineOnly, headlessOnly, tournamentOnly;
 };
@@ -74,6 +75,10 @@ void KeepModesApart(const Modes& m) {
     for (CLI::Option* option : m.headlessOnly) option->needs(m.headless);
     m.cpuVsCpu->excludes(m.script);
     m.watch->excludes(m.script)->excludes(m.cpuVsCpu);
+    // In a window, the viewer plays the file: no game is played, recorded or scripted.
+    m.watch->excludes(m.host)->excludes(m.join)->excludes(m.lobby)->excludes(m.record)->excludes(m.replay);
+    m.watch->excludes(m.catalogue)->excludes(m.controls)->excludes(m.tournament)->excludes(m.replays);
+    m.watch->excludes(m.replayInfo);
     m.seek->excludes(m.frames);
     m.replayInfo->excludes(m.headless)->excludes(m.catalogue)->excludes(m.controls)->excludes(m.tournament);
     m.replayInfo->excludes(m.host)->excludes(m.join)->excludes(m.lobby);
@@ -136,6 +141,7 @@ std::string Settle(const Modes& m, const Given& given, RunOptions& options) {
                    : *m.replays           ? RunMode::Replays
                    : *m.replayInfo        ? RunMode::ReplayInfo
                    : *m.headless          ? RunMode::Headless
+                   : *m.watch             ? RunMode::Watch
                    : (*m.host || *m.join) ? RunMode::Online
                                           : RunMode::Window;
     if (options.window.dataDir.empty()) options.window.dataDir = DefaultDataDir();
@@ -213,12 +219,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
                "--no-attract", [&options] { options.window.attract = false; },
                "no computer fights on a title left alone for 30 seconds")
             ->group(window),
-        app.add_option("--record", options.window.recordFile, "write the keys and joysticks of the run as a script")
-            ->type_name("FILE")
-            ->group(window),
-        app.add_option("--replay", options.window.replayFile, "play a script, then the live input")
-            ->type_name("FILE")
-            ->group(window),
+        m.record =
+            app.add_option("--record", options.window.recordFile, "write the keys and joysticks of the run as a script")
+                ->type_name("FILE")
+                ->group(window),
+        m.replay = app.add_option("--replay", options.window.replayFile, "play a script, then the live input")
+                       ->type_name("FILE")
+                       ->group(window),
         app.add_option("--exit-after", options.window.exitAfter, "close the window after N frames")
             ->check(positive)
             ->type_name("N")
@@ -305,7 +312,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
                                   "save the script's first fight, from its introduction to its result, as a replay")
                        ->type_name("FILE")
                        ->group(run);
-    m.watch = app.add_option("--watch", options.headless.watchFile, "play a replay instead of a script")
+    m.watch = app.add_option("--watch", options.headless.watchFile,
+                             "open a replay in the viewer; with --headless, play it instead of a script")
                   ->type_name("FILE")
                   ->group(run);
     m.seek = app.add_option("--seek", options.headless.seek,
@@ -314,7 +322,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
                  ->check(CLI::Range(0, INT_MAX))
                  ->type_name("N[,N...]")
                  ->group(run);
-    for (CLI::Option* option : {m.saveReplay, m.watch, m.seek}) m.headlessOnly.push_back(option);
+    for (CLI::Option* option : {m.saveReplay, m.seek}) m.headlessOnly.push_back(option);
     m.replays =
         app.add_flag("--replays")
             ->description("list the saved replays, newest first: date, mode, machines, result, length, file; and exit");

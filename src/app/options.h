@@ -9,7 +9,8 @@
 #include "tournament/tournament_run.h"
 #include "window/windowed_run.h"
 
-enum class RunMode { Window, Online, Headless, Catalogue, Tournament, Controls, Replays, ReplayInfo };
+// Watch: a replay file in the viewer, in a window.
+enum class RunMode { Window, Online, Headless, Catalogue, Tournament, Controls, Replays, ReplayInfo, Watch };
 
 // The command line, each run's part of it in that run's own options.
 struct RunOptions {

@@ -14,6 +14,7 @@
 #include "settings/controls_file.h"
 #include "settings/lobby_settings.h"
 #include "tournament/tournament_run.h"
+#include "viewer/viewer_run.h"
 #include "window/windowed_run.h"
 
 namespace {
@@ -58,8 +59,11 @@ int RunKravolt(int argc, char** argv) {
             if (!named) RememberedLobby(options.online);
             LinkTime time;
             LobbyDoor lobby(options.online, time, named);
-            return RunWindowed(options.window, time, lobby, options.openLobby);
+            const std::unique_ptr<TitleDoor> replays = NewReplaysDoor();
+            return RunWindowed(options.window, time, lobby, *replays, options.openLobby);
         }
+        case RunMode::Watch:
+            return RunWatchWindow(options.window, options.headless.watchFile);
         case RunMode::Online:
             return RunOnline(options.window, options.online);
         case RunMode::Catalogue:

@@ -9,7 +9,7 @@
 #include "online/lobby_screen.h"
 #include "online/online_run.h"
 #include "online/online_session.h"
-#include "window/online_door.h"
+#include "window/title_door.h"
 
 // Behind the title's online row: the lobby screen, sitting in the lobby's room,
 // and the sessions hosted or joined from there. A session that ends, or never
@@ -17,7 +17,7 @@
 //
 //   Browsing --host or join--> in a session --ended, failed, or called off--> Browsing
 //   Browsing --back--> the title       anywhere --the window closes--> the run ends
-class LobbyDoor final : public OnlineDoor {
+class LobbyDoor final : public TitleDoor {
 public:
     // `lobby`: the lobby to go to (server, port, name, authority); with no
     // server the screen says how to name one. `remember`: once reached, it is

@@ -7,6 +7,8 @@
 void RunTitle(Game& game, const Devices& devices);
 // The frame just run confirmed the title's online row: the window opens its lobby screen.
 bool ChoseOnline(const Game& game);
+// The frame just run confirmed the title's replays row: the window opens its replay browser.
+bool ChoseReplays(const Game& game);
 void RunSelect(Game& game, const Devices& devices);
 // The entrance, the fight and its result banner, then what follows the fight.
 void RunFight(Game& game, const Devices& devices);

@@ -18,11 +18,12 @@ constexpr const char* kTitleGlyphs[2] = {"\x8B\x40", "\x90\xED"};
 
 constexpr const char* kCredits[2] = {"made by Tessik in ODRAN", "made with C++20, SDL2 and FreeType"};
 
-// The underline under each menu row (mode, music, speed, online). The online
-// row sits closer under speed: the credits take the space a full step would.
-constexpr int kRowUnderlineY[4] = {250, 350, 450, 510};
+// The underline under each menu row (mode, music, speed, online, replays). The
+// last two rows sit closer: the credits take the space full steps would, and
+// the replays row fits left of them.
+constexpr int kRowUnderlineY[5] = {250, 350, 450, 510, 570};
 
-constexpr std::int32_t kLastRow = kTitleOnlineRow;
+constexpr std::int32_t kLastRow = kTitleReplaysRow;
 constexpr std::int32_t kSlowestDelay = 999;  // shown as speed 1
 
 }  // namespace
@@ -52,10 +53,18 @@ void StepTitleMenu(const InputState& input, std::int32_t& cursor, GameSettings& 
     if (input.DirY == 2 && cursor != kLastRow) ++cursor;
 }
 
-bool ChoseOnline(const Game& game) {
-    return game.Screen.Stage == kStageTitle && game.Screen.TitleCursor == kTitleOnlineRow &&
+namespace {
+
+bool ChoseRow(const Game& game, std::int32_t row) {
+    return game.Screen.Stage == kStageTitle && game.Screen.TitleCursor == row &&
            ConfirmsChoice(game.Seats[0].Input.Button);
 }
+
+}  // namespace
+
+bool ChoseOnline(const Game& game) { return ChoseRow(game, kTitleOnlineRow); }
+
+bool ChoseReplays(const Game& game) { return ChoseRow(game, kTitleReplaysRow); }
 
 void RunTitle(Game& game, const Devices& devices) {
     ScreenState& screen = game.Screen;
@@ -94,6 +103,7 @@ void RunTitle(Game& game, const Devices& devices) {
     c.TextOut(200, 300, settings.MusicOn == 1 ? "On" : "Off");
     TextOutNumber(c, 20, 400, "Speed =", 1000 - settings.FrameDelay);
     c.TextOut(20, 460, "Online");
+    c.TextOut(20, 520, "Replays");
 
     c.Font.Height = 20;
     c.TextOut(300, 530, kCredits[0]);
@@ -111,9 +121,9 @@ void RunTitle(Game& game, const Devices& devices) {
     const InputState& input = game.Seats[0].Input;
     StepTitleMenu(input, screen.TitleCursor, game.Settings);
 
-    // The online row opens the lobby, which lives outside the game: the window
-    // sees the choice in the game value; the game itself stays on the title.
-    if (ConfirmsChoice(input.Button) && screen.TitleCursor != kTitleOnlineRow) {
+    // The online and replays rows open screens that live outside the game: the
+    // window sees the choice in the game value; the game itself stays on the title.
+    if (ConfirmsChoice(input.Button) && screen.TitleCursor < kTitleOnlineRow) {
         c.Brush.Color = clBlack;
         c.Font.Color = clBlack;
         c.FillRect(kScreenRect);

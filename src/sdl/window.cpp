@@ -132,6 +132,8 @@ public:
 
     void SetOverlay(const std::string& line) override { overlay_.Set(line); }
 
+    void SetCaption(const std::string& caption) override { SDL_SetWindowTitle(window_, caption.c_str()); }
+
     bool Unfocused() const override { return hadFocus_ && !focused_; }
 
     void AwaitEvent(int milliseconds) override { SDL_WaitEventTimeout(nullptr, milliseconds); }

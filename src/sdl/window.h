@@ -59,6 +59,8 @@ public:
     // A line laid over what the window shows, not on the game's surfaces (empty:
     // none); F10 shows and hides it.
     virtual void SetOverlay(const std::string& line) = 0;
+    // The caption of the window's frame, as a desktop's task list shows it.
+    virtual void SetCaption(const std::string& caption) = 0;
     // True while the window is without the focus it had; a window that was never
     // focused has lost nothing.
     virtual bool Unfocused() const = 0;

@@ -13,7 +13,7 @@
 #include "window/attract.h"
 #include "window/fight_saver.h"
 #include "window/guarded_frame.h"
-#include "window/online_door.h"
+#include "window/title_door.h"
 #include "window/window_run.h"
 
 namespace {
@@ -36,7 +36,8 @@ bool Paused(WindowRun& run, bool& paused, const View& shown, bool pauseUnfocused
 
 }  // namespace
 
-int RunWindowed(const WindowRunOptions& options, TimeSource& time, OnlineDoor& online, bool openOnline) {
+int RunWindowed(const WindowRunOptions& options, TimeSource& time, TitleDoor& online, TitleDoor& replays,
+                bool openOnline) {
     WindowRun run(options, time);
     if (!run.LoadReplay()) return 2;
     OutputFile record;
@@ -57,13 +58,13 @@ int RunWindowed(const WindowRunOptions& options, TimeSource& time, OnlineDoor& o
     const View* shown = &run.view();
 
     bool paused = false;
-    // Back from the controls or lobby screen, the game waits until the keys and
-    // buttons that left it are let go, so that they do not act on the title.
+    // Back from the controls, lobby or replays screen, the game waits until the
+    // keys and buttons that left it are let go, so that they do not act on the title.
     bool settling = openOnline;
-    // The run ended in the lobby, on a picture of its own.
-    bool endedOnline = openOnline && !online.Enter(run);
+    // The door the run ended behind, on a picture of its own.
+    TitleDoor* endedIn = openOnline && !online.Enter(run) ? &online : nullptr;
     shown = &run.view();  // a session in there starts the game again on a new view
-    while (!endedOnline && run.window().PumpEvents()) {
+    while (!endedIn && run.window().PumpEvents()) {
         if (Paused(run, paused, *shown, options.pauseUnfocused)) continue;
         // The controls screen, like a pause, holds the game where it was.
         const bool onTitle = run.Live() && game.Screen.Stage == kStageTitle && !(attract && attract->Showing());
@@ -96,14 +97,18 @@ int RunWindowed(const WindowRunOptions& options, TimeSource& time, OnlineDoor& o
             run.Present();
         }
         if (run.EndFrame(!settling)) break;
-        if (next == AttractFrame::Game && ChoseOnline(game)) {
-            endedOnline = !online.Enter(run);
+        TitleDoor* door = next != AttractFrame::Game ? nullptr
+                          : ChoseOnline(game)        ? &online
+                          : ChoseReplays(game)       ? &replays
+                                                     : nullptr;
+        if (door) {
+            if (!door->Enter(run)) endedIn = door;
             settling = true;
             shown = &run.view();  // as above
         }
     }
 
-    const TCanvas* screen = controls->Shown() ? controls->Shown() : endedOnline ? online.Shown() : nullptr;
+    const TCanvas* screen = controls->Shown() ? controls->Shown() : endedIn ? endedIn->Shown() : nullptr;
     const bool saved = run.SaveScreenshot(screen ? *screen : shown->BackBuffer);
     controls.reset();  // a window closed on the controls screen keeps what was changed there
     fights.Close(game);

@@ -15,11 +15,12 @@ struct WindowRunOptions {
     bool attract = true;  // computer fights on a title left alone
 };
 
-class OnlineDoor;
+class TitleDoor;
 class TimeSource;
 
 // Plays the game in a window with sound until the window is closed (or for
 // --exit-after frames). Returns the exit code. `time` is what the frames wait
-// on; `online` is what the title's online row opens, and with `openOnline` it
-// opens before the first frame.
-int RunWindowed(const WindowRunOptions& options, TimeSource& time, OnlineDoor& online, bool openOnline);
+// on; `online` and `replays` are what the title's Online and Replays rows open,
+// and with `openOnline` the first opens before the first frame.
+int RunWindowed(const WindowRunOptions& options, TimeSource& time, TitleDoor& online, TitleDoor& replays,
+                bool openOnline);

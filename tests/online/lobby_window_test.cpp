@@ -68,6 +68,17 @@ protected:
         std::this_thread::sleep_for(300ms);
     }
 
+    // The title's rows are underlined at these heights (the window at scale 1).
+    static constexpr int kOnlineUnderline = 510, kReplaysUnderline = 570;
+    // The height of the title row underlined now, read from the window's picture; 0 when none is.
+    int UnderlinedRow(DisplayClient& x, unsigned long window) {
+        int width = 0, height = 0;
+        const std::vector<std::uint32_t> shown = x.Grab(window, width, height);
+        for (int y : {250, 350, 450, kOnlineUnderline, kReplaysUnderline})
+            if (y < height && width > 100 && (shown[std::size_t(y) * width + 100] & 0xFFFFFF) == 0xFFFFFF) return y;
+        return 0;
+    }
+
     PrivateLobby lobby_;
     std::vector<pid_t> games_;
 };
@@ -92,8 +103,13 @@ TEST_F(LobbyWindow, TheTitlesOnlineRowOpensTheLobbyAndJoinsAListedGame) {
     x.PressKey(window, "Escape");
     std::this_thread::sleep_for(500ms);
 
-    // On the title: S held runs down to the last row, Online; V confirms it.
+    // On the title: S held runs down to the last row, Replays; the row above it
+    // is Online, reached with taps of W (S again if one went a row too far); V confirms it.
     Hold(x, window, "s", 500ms);
+    int row = 0;
+    for (int tries = 0; tries < 10 && (row = UnderlinedRow(x, window)) != kOnlineUnderline; ++tries)
+        Hold(x, window, row == kReplaysUnderline ? "w" : "s", 20ms);
+    ASSERT_EQ(row, kOnlineUnderline) << "the Online row is not underlined";
     Hold(x, window, "v", 200ms);
     ASSERT_TRUE(Says("ann.err", "in the lobby localhost", 2)) << "the screen logs in anew\n"
                                                               << ReadFile(dir_ / "ann.err");

@@ -73,26 +73,50 @@ TEST_F(TitleScreen, ConfirmClearsTheScreenAndStartsTheSelectMusic) {
     EXPECT_EQ(Audio(), (std::vector<std::string>{"music-open Select1.mid", "music-play", "effect Close1.wav"}));
 }
 
-TEST_F(TitleScreen, TheOnlineRowIsLastAndItsConfirmIsLeftToTheWindow) {
-    game->Screen.TitleCursor = 2;
-    game->Seats[0].Input = {0, 0, 2};  // down: to the online row, and no further
-    RunTitle(*game, devices());
-    EXPECT_EQ(game->Screen.TitleCursor, kTitleOnlineRow);
-    EXPECT_FALSE(ChoseOnline(*game));
-    RunTitle(*game, devices());
-    EXPECT_EQ(game->Screen.TitleCursor, kTitleOnlineRow);
-    EXPECT_EQ(ColoursIn({21, 510, 301, 511}), std::vector<TColor>{clWhite}) << "the online row is underlined";
+// The online and replays rows open screens of the window: their confirm leaves
+// the game on its title, and the window reads which row it was.
+TEST_F(TitleScreen, TheOnlineAndReplaysRowsLeaveTheirConfirmToTheWindow) {
+    struct Row {
+        std::int32_t cursor;
+        int underlineY;
+        bool online, replays;
+    };
+    for (const Row row : {Row{kTitleOnlineRow, 510, true, false}, Row{kTitleReplaysRow, 570, false, true}}) {
+        SCOPED_TRACE(row.cursor);
+        game->Screen.Stage = kStageTitle;
+        game->Screen.TitleCursor = row.cursor;
+        game->Seats[0].Input = {0, 0, 3};
+        RunTitle(*game, devices());
+        EXPECT_EQ(ColoursIn({21, row.underlineY, 301, row.underlineY + 1}), std::vector<TColor>{clWhite})
+            << "the row is underlined";
+        EXPECT_FALSE(ChoseOnline(*game) || ChoseReplays(*game));
 
-    game->Seats[0].Input = {1, 0, 0};
+        game->Seats[0].Input = {1, 0, 0};
+        RunTitle(*game, devices());
+        EXPECT_EQ(game->Screen.Stage, kStageTitle) << "the game stays on its title";
+        EXPECT_EQ(ChoseOnline(*game), row.online);
+        EXPECT_EQ(ChoseReplays(*game), row.replays);
+        EXPECT_TRUE(Audio().empty());
+    }
+
+    // Up with the confirm: the confirm acts on the row moved to.
+    game->Seats[0].Input = {1, 0, 1};
     RunTitle(*game, devices());
-    EXPECT_EQ(game->Screen.Stage, kStageTitle) << "the game stays on its title";
     EXPECT_TRUE(ChoseOnline(*game));
-    EXPECT_TRUE(Audio().empty());
-
-    game->Seats[0].Input = {1, 0, 1};  // up with the confirm: the speed row starts the game
+    EXPECT_FALSE(ChoseReplays(*game));
     RunTitle(*game, devices());
     EXPECT_FALSE(ChoseOnline(*game));
-    EXPECT_EQ(game->Screen.Stage, kStageSelect);
+    EXPECT_EQ(game->Screen.Stage, kStageSelect) << "the speed row starts the game";
+}
+
+TEST_F(TitleScreen, TheReplaysRowIsLast) {
+    game->Screen.TitleCursor = kTitleOnlineRow;
+    game->Seats[0].Input = {0, 0, 2};  // down: to the replays row, and no further
+    RunTitle(*game, devices());
+    EXPECT_EQ(game->Screen.TitleCursor, kTitleReplaysRow);
+    RunTitle(*game, devices());
+    EXPECT_EQ(game->Screen.TitleCursor, kTitleReplaysRow);
+    EXPECT_TRUE(Shows("Replays", 20, 520, Font(40, clWhite)));
 }
 
 }  // namespace

@@ -100,6 +100,7 @@ public:
     void Present(const TCanvas&, TCursor) override { ++shown; }
     void PresentPaused(const TCanvas&) override {}
     void SetOverlay(const std::string&) override {}
+    void SetCaption(const std::string&) override {}
     bool Unfocused() const override { return false; }
     void AwaitEvent(int) override {}
     platform::InputDevice& Input() override { std::abort(); }

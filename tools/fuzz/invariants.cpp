@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/canvas.h"
+#include "screens/screen_rules.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ void CheckGame(Checker& c, const Game& g, GameMode modeRead) {
     c.Expect(g.Settings.Mode == kWarField || g.Settings.Mode == kVersus, "Mode ", int(g.Settings.Mode));
     c.Expect(g.Settings.MusicOn == 0 || g.Settings.MusicOn == 1, "MusicOn ", g.Settings.MusicOn);
     c.Expect(g.Settings.FrameDelay >= 0 && g.Settings.FrameDelay <= 999, "FrameDelay ", g.Settings.FrameDelay);
-    c.Expect(g.Screen.TitleCursor >= 0 && g.Screen.TitleCursor <= 3, "TitleCursor ", g.Screen.TitleCursor);
+    c.Expect(g.Screen.TitleCursor >= 0 && g.Screen.TitleCursor <= kTitleReplaysRow, "TitleCursor ",
+             g.Screen.TitleCursor);
     for (int i = 0; i < 2; ++i) {
         c.Expect(g.Screen.SelectSide[i] == 1 || g.Screen.SelectSide[i] == 2, "SelectSide[", i, "] ",
                  g.Screen.SelectSide[i]);

@@ -3,12 +3,12 @@
 
 class WindowRun;
 
-// The way from the title's online row to the lobby, which lives above the
-// window: the window's run hands itself over until the player is back.
-class OnlineDoor {
+// The way from a row of the title (Online, Replays) to a screen that lives
+// above the window: the window's run hands itself over until the player is back.
+class TitleDoor {
 public:
-    virtual ~OnlineDoor() = default;
-    // Runs the lobby, and any session begun there, over `run`. True once the
+    virtual ~TitleDoor() = default;
+    // Runs the screen, and whatever is begun there, over `run`. True once the
     // player is back on the title; false when the run is to end (the window
     // closed, or --exit-after was reached) while in there.
     virtual bool Enter(WindowRun& run) = 0;
