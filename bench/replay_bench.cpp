@@ -115,10 +115,10 @@ BENCHMARK(BM_SeekAnywhere);
 void BM_SeekToKeyframe(benchmark::State& state) {
     ReplaySeeker* const seeker = &Loaded();
     std::uint32_t keyframe = 0;
-    const std::uint32_t keyframes = seeker->Frames() / kChecksumFrames;
+    const std::uint32_t keyframes = seeker->Frames() / kReplayChecksumFrames;
     for (auto _ : state) {
         keyframe = (keyframe + 97) % keyframes;
-        seeker->Seek(keyframe * kChecksumFrames);
+        seeker->Seek(keyframe * kReplayChecksumFrames);
     }
 }
 BENCHMARK(BM_SeekToKeyframe);
@@ -128,9 +128,9 @@ BENCHMARK(BM_SeekToKeyframe);
 void BM_SeekWorst(benchmark::State& state) {
     ReplaySeeker* const seeker = &Loaded();
     std::uint32_t interval = 0;
-    const std::uint32_t intervals = seeker->Frames() / kChecksumFrames - 1;
+    const std::uint32_t intervals = seeker->Frames() / kReplayChecksumFrames - 1;
     for (auto _ : state) {
-        seeker->Seek(kChecksumFrames * (intervals - interval) - 1);
+        seeker->Seek(kReplayChecksumFrames * (intervals - interval) - 1);
         interval = (interval + 1) % intervals;
     }
 }

@@ -227,7 +227,7 @@ bool ReadRuns(Reader& r, std::size_t count, Replay& replay, std::uint32_t& frame
         const std::size_t at = r.At();
         InputRun run;
         run.frames = r.U8();
-        if (run.frames == 0 || run.frames > kChecksumFrames || !ReadSeat(r, run.held.Seats[0]) ||
+        if (run.frames == 0 || run.frames > kReplayChecksumFrames || !ReadSeat(r, run.held.Seats[0]) ||
             !ReadSeat(r, run.held.Seats[1])) {
             fault = "byte " + std::to_string(at) + ": a run of inputs no recorder writes";
             return false;
@@ -288,8 +288,8 @@ std::string WriteReplay(const Replay& replay) {
     // Runs are cut at every chunk's end, so each chunk stands alone.
     std::size_t run = 0;
     std::uint32_t runUsed = 0;
-    for (std::uint32_t first = 0, chunk = 0; first < replay.frames; first += kChecksumFrames, ++chunk) {
-        const std::uint32_t frames = std::min(kChecksumFrames, replay.frames - first);
+    for (std::uint32_t first = 0, chunk = 0; first < replay.frames; first += kReplayChecksumFrames, ++chunk) {
+        const std::uint32_t frames = std::min(kReplayChecksumFrames, replay.frames - first);
         std::string body;
         Writer b(body);
         std::uint32_t runs = 0;
@@ -367,8 +367,8 @@ ReplayRead ReadReplay(std::string_view bytes) {
             const std::uint64_t checksum = block.U64();
             const std::uint32_t runs = block.U16();
             if (first != frames) return Fail(ReplayFault::Damaged, where + "a chunk out of its place");
-            if (frames % kChecksumFrames != 0) return Fail(ReplayFault::Damaged, where + "a chunk after a short one");
-            if (count == 0 || count > kChecksumFrames || runs == 0 || runs > count)
+            if (frames % kReplayChecksumFrames != 0) return Fail(ReplayFault::Damaged, where + "a chunk after a short one");
+            if (count == 0 || count > kReplayChecksumFrames || runs == 0 || runs > count)
                 return Fail(ReplayFault::Damaged, where + "a chunk of impossible counts");
             if (frames + count > kMaxReplayFrames)
                 return Fail(ReplayFault::Damaged, where + "longer than a fight can be");

@@ -15,7 +15,7 @@
 // frame, and a footer with how the fight ended.
 
 constexpr int kReplayMajor = 1;
-constexpr std::uint32_t kChecksumFrames = 60;
+constexpr std::uint32_t kReplayChecksumFrames = 60;
 // Half an hour of frames: no fight lasts longer, and no file may make a reader
 // hold more.
 constexpr std::uint32_t kMaxReplayFrames = 30 * 60 * 60;

@@ -28,8 +28,8 @@ ReplayPlayer::Step ReplayPlayer::PlayFrame(const Devices& devices) {
     StepFrame(game_, devices);
     ++frame_;
     // Every 60th frame, and the last, has its checksum.
-    const std::size_t chunk = (frame_ - 1) / kChecksumFrames;
-    const bool checked = frame_ % kChecksumFrames == 0 || frame_ == replay_.frames;
+    const std::size_t chunk = (frame_ - 1) / kReplayChecksumFrames;
+    const bool checked = frame_ % kReplayChecksumFrames == 0 || frame_ == replay_.frames;
     if (checked && chunk < replay_.checksums.size() && replay_.checksums[chunk] != GameChecksum(game_))
         return Step::OutOfStep;
     return Step::Played;

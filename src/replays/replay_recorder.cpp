@@ -11,7 +11,7 @@ void ReplayRecorder::Start(const ReplayHeader& header) {
     replay_.header = header;
     // At worst every frame changes the inputs: about 2.6 MB for half an hour.
     replay_.inputs.reserve(kMaxReplayFrames);
-    replay_.checksums.reserve(kMaxReplayFrames / kChecksumFrames + 1);
+    replay_.checksums.reserve(kMaxReplayFrames / kReplayChecksumFrames + 1);
     recording_ = true;
     full_ = false;
 }
@@ -27,13 +27,13 @@ void ReplayRecorder::Frame(const HeldInputs& held, const Game& after) {
     else
         replay_.inputs.push_back(InputRun{1, held});
     ++replay_.frames;
-    if (replay_.frames % kChecksumFrames == 0) replay_.checksums.push_back(GameChecksum(after));
+    if (replay_.frames % kReplayChecksumFrames == 0) replay_.checksums.push_back(GameChecksum(after));
 }
 
 Replay ReplayRecorder::Finish(const Game& last, std::int32_t winner, FightEnding ending) {
     recording_ = false;
     // The last chunk's checksum: that of the game where recording stopped.
-    if (replay_.frames % kChecksumFrames != 0) replay_.checksums.push_back(GameChecksum(last));
+    if (replay_.frames % kReplayChecksumFrames != 0) replay_.checksums.push_back(GameChecksum(last));
     replay_.winner = ending == FightEnding::Result && !full_ ? winner : 0;
     replay_.ending = full_ ? FightEnding::Limit : ending;
     return std::exchange(replay_, Replay{});

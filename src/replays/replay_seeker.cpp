@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::uint32_t kInterval = kChecksumFrames;
+constexpr std::uint32_t kInterval = kReplayChecksumFrames;
 constexpr std::size_t kPixels = std::size_t(kScreenWidth) * kScreenHeight;
 constexpr unsigned kLoopFlags = SND_ASYNC | SND_NODEFAULT | SND_LOOP;
 constexpr unsigned kOnceFlags = SND_ASYNC | SND_NODEFAULT;
@@ -206,8 +206,8 @@ struct ReplaySeeker::Impl {
                 Save(keyframes.back());
             }
             // Every 60th frame, and the last, has its checksum.
-            const std::size_t chunk = (frame - 1) / kChecksumFrames;
-            const bool checked = frame % kChecksumFrames == 0 || frame == replay.frames;
+            const std::size_t chunk = (frame - 1) / kReplayChecksumFrames;
+            const bool checked = frame % kReplayChecksumFrames == 0 || frame == replay.frames;
             if (checked && chunk < replay.checksums.size() && replay.checksums[chunk] != GameChecksum(game)) {
                 outOfStep = frame;
                 break;

@@ -15,7 +15,7 @@ enum class MomentKind : std::uint8_t {
 
 // A loaded replay that can be played forward with sound and moved about
 // silently. Loading plays the whole replay once, silently, keeping a keyframe
-// every kChecksumFrames frames (the game value and the back buffer's pixels,
+// every kReplayChecksumFrames frames (the game value and the back buffer's pixels,
 // run-length coded) and noting the fight's moments; a seek then re-runs at most
 // one interval of frames from the keyframe before it, and single steps back are
 // read from a ring of the states of recent frames, filled from a keyframe when

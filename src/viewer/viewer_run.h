@@ -5,8 +5,7 @@
 #include "window/title_door.h"
 #include "window/windowed_run.h"
 
-// What the runs of the window take from the replays room, without the replay
-// file's names (the online session's share some of them).
+// What the window's runs and the command line reach of the viewer room.
 
 // The browser behind the title's Replays row, over the player's replays folder.
 std::unique_ptr<TitleDoor> NewReplaysDoor();

@@ -34,7 +34,7 @@ TEST(Allocation, RecordingAFightAllocatesNothingAfterItsStart) {
     const Replay replay = recorder.Finish(*game, 1, FightEnding::Result);
     EXPECT_EQ(replay.frames, kMaxReplayFrames);
     EXPECT_EQ(replay.ending, FightEnding::Limit);
-    EXPECT_EQ(replay.checksums.size(), kMaxReplayFrames / kChecksumFrames);
+    EXPECT_EQ(replay.checksums.size(), kMaxReplayFrames / kReplayChecksumFrames);
 }
 
 // Once loaded, a replay played forward (the viewer's play, at any speed)

@@ -27,7 +27,7 @@ Replay Fight(ReplayKind kind, std::uint32_t frames, std::int32_t winner, const s
     replay.header.start.machines[0] = 9;
     replay.header.start.machines[1] = 1;
     replay.inputs = {InputRun{frames, {}}};
-    for (std::uint32_t f = 0; f < frames; f += kChecksumFrames) replay.checksums.push_back(f);
+    for (std::uint32_t f = 0; f < frames; f += kReplayChecksumFrames) replay.checksums.push_back(f);
     replay.frames = frames;
     replay.winner = winner;
     replay.ending = FightEnding::Result;

@@ -64,7 +64,7 @@ TEST(ReplayFile, AChecksumThatDisagreesStopsThePlayAtItsFrame) {
     Game end;
     std::uint32_t frame = 0;
     EXPECT_EQ(PlayAll(replay, end, frame), ReplayPlayer::Step::OutOfStep);
-    EXPECT_EQ(frame, 3 * kChecksumFrames);
+    EXPECT_EQ(frame, 3 * kReplayChecksumFrames);
 }
 
 TEST(ReplayFile, ACutFileReadsToItsCut) {

@@ -131,10 +131,10 @@ TEST(ReplaySeeker, AChecksumThatDisagreesEndsWhatCanBeReached) {
     replay.checksums[2] ^= 1;
     auto seeker = std::make_unique<ReplaySeeker>(replay);
     EXPECT_FALSE(seeker->Loaded());
-    EXPECT_EQ(seeker->OutOfStep(), 3 * kChecksumFrames);
-    EXPECT_EQ(seeker->Frames(), 3 * kChecksumFrames);
+    EXPECT_EQ(seeker->OutOfStep(), 3 * kReplayChecksumFrames);
+    EXPECT_EQ(seeker->Frames(), 3 * kReplayChecksumFrames);
     seeker->Seek(500);
-    EXPECT_EQ(seeker->Frame(), 3 * kChecksumFrames);
+    EXPECT_EQ(seeker->Frame(), 3 * kReplayChecksumFrames);
     ExpectAsStraight(*seeker, Round().straight, "out of step");
 }
 

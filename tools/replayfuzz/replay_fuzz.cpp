@@ -59,7 +59,7 @@ void CheckShape(const Replay& replay) {
         inRuns += replay.inputs[i].frames;
     }
     CHECK(inRuns == replay.frames);
-    const std::size_t chunks = (replay.frames + kChecksumFrames - 1) / kChecksumFrames;
+    const std::size_t chunks = (replay.frames + kReplayChecksumFrames - 1) / kReplayChecksumFrames;
     if (replay.ending == FightEnding::Cut) {
         // Only the chunk the file stops in may lack its checksum.
         CHECK(replay.winner == 0);
