@@ -367,7 +367,8 @@ ReplayRead ReadReplay(std::string_view bytes) {
             const std::uint64_t checksum = block.U64();
             const std::uint32_t runs = block.U16();
             if (first != frames) return Fail(ReplayFault::Damaged, where + "a chunk out of its place");
-            if (frames % kReplayChecksumFrames != 0) return Fail(ReplayFault::Damaged, where + "a chunk after a short one");
+            if (frames % kReplayChecksumFrames != 0)
+                return Fail(ReplayFault::Damaged, where + "a chunk after a short one");
             if (count == 0 || count > kReplayChecksumFrames || runs == 0 || runs > count)
                 return Fail(ReplayFault::Damaged, where + "a chunk of impossible counts");
             if (frames + count > kMaxReplayFrames)
