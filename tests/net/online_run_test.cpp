@@ -27,25 +27,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Waits until a program on this machine listens on the UDP port, as the host does
-// once its window is open; read from the kernel's table, so the port is never touched.
-bool WaitForListener(int port, std::chrono::seconds limit) {
-    char local[8];
-    std::snprintf(local, sizeof local, ":%04X ", port);
-    for (const auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-        for (const char* table : {"/proc/net/udp", "/proc/net/udp6"}) {
-            std::ifstream in(table);
-            for (std::string line; std::getline(in, line);) {
-                std::istringstream fields(line);
-                std::string slot, address;
-                if (fields >> slot >> address && (address + " ").find(local) != std::string::npos) return true;
-            }
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
-}
-
 class Online : public DisplayTest {
 protected:
     // Host and joiner side by side; each result once both have ended. With

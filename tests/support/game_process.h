@@ -8,9 +8,12 @@
 #include <unistd.h>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,6 +106,25 @@ inline int FreePort() {
     getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
     close(s);
     return ntohs(address.sin_port);
+}
+
+// Waits until a program on this machine listens on the UDP port, as the host does
+// once its window is open; read from the kernel's table, so the port is never touched.
+inline bool WaitForListener(int port, std::chrono::seconds limit) {
+    char local[8];
+    std::snprintf(local, sizeof local, ":%04X ", port);
+    for (const auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+        for (const char* table : {"/proc/net/udp", "/proc/net/udp6"}) {
+            std::ifstream in(table);
+            for (std::string line; std::getline(in, line);) {
+                std::istringstream fields(line);
+                std::string slot, address;
+                if (fields >> slot >> address && (address + " ").find(local) != std::string::npos) return true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 // Settings for a game window on `display` with a silent audio device that works.
