@@ -250,7 +250,7 @@ InputPacket Twist(InputPacket p, FuzzScript& s) {
     if (what & 4) p.Count = s.Value<std::int8_t>();
     if (what & 8) p.Ack = (what & 0x40) ? s.Value<std::int64_t>() : p.Ack + s.Value<std::int8_t>();
     if (what & 16) p.Inputs[s.Byte() % InputPacket::kMaxInputs] = InputOf(s.Byte());
-    if (what & 32) p.ChecksumFrame = (what & 0x80) ? s.Value<std::int64_t>() : kReplayChecksumFrames * s.Byte();
+    if (what & 32) p.ChecksumFrame = (what & 0x80) ? s.Value<std::int64_t>() : kChecksumFrames * s.Byte();
     if (what & 0x80) p.Checksum = s.Value<std::uint64_t>();
     return p;
 }
@@ -316,8 +316,8 @@ void FuzzSession(FuzzScript& s) {
     // From here both are honest: the first frame where their logs differ must
     // come out in the next comparison of checksums, and both play on past it.
     const std::int64_t check =
-        (std::max(a.ConfirmedFrame(), b.ConfirmedFrame()) / kReplayChecksumFrames + 1) * kReplayChecksumFrames;
-    for (int frame = 0; frame < 2 * kReplayChecksumFrames + 2 * kMaxAhead && !a.Desynced() && !b.Desynced() &&
+        (std::max(a.ConfirmedFrame(), b.ConfirmedFrame()) / kChecksumFrames + 1) * kChecksumFrames;
+    for (int frame = 0; frame < 2 * kChecksumFrames + 2 * kMaxAhead && !a.Desynced() && !b.Desynced() &&
                         std::min(a.ConfirmedFrame(), b.ConfirmedFrame()) <= check + kMaxAhead;
          ++frame) {
         a.Receive(b.PacketFrom(a.ConfirmedFrame() + 1));
