@@ -7,6 +7,7 @@
 #include "data/input_state.h"
 #include "data/machine_data.h"
 #include "data/player_state.h"
+#include "data/training_state.h"
 #include "platform/cursor.h"
 
 // Which screen a frame runs.
@@ -25,6 +26,7 @@ enum StageCode : std::int32_t {
 enum GameMode : std::uint8_t {
     kWarField = 0,  // a story against the computer
     kVersus = 1,    // two players
+    kTraining = 2,  // player 1 against a dummy, with no end
 };
 
 // One side of the game: its input, its machine's state, and what it has equipped.
@@ -70,6 +72,7 @@ struct Game {
     ScreenState Screen;
     ComputerState Cpu;
     GameSettings Settings;
+    TrainingState Training;
     TCursor Cursor;  // the mouse pointer over the window
     // The pseudo-random source's state (platform Random). Last, so that the bytes
     // before it hash as they did when the source was kept beside the game.

@@ -1,4 +1,4 @@
 #pragma once
 
 // Two computers play online only with the same version: it names the rules.
-constexpr const char* kProgramVersion = "Kravolt 1.1";
+constexpr const char* kProgramVersion = "Kravolt 1.2";
