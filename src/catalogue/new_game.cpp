@@ -20,9 +20,7 @@ Game NewGame() {
     game.Settings.Mode = kWarField;
     game.Settings.MusicOn = 1;
     game.Cursor = crArrow;
-    // The training room shows its numbers and refills until the player says otherwise.
-    game.Training.Refill = 1;
-    game.Training.Numbers = 1;
+    game.Training = NewTraining();
     game.RandomState = 1;  // the runtime's start when it is never seeded
     return game;
 }

@@ -19,6 +19,9 @@ enum ResetPlace : std::uint8_t {
 };
 constexpr int kResetPlaces = 3;
 
+// The rows of the pause menu.
+constexpr int kTrainingMenuRows = 10;
+
 // The takes player 1 records for a machine's dummy, and which one plays back.
 constexpr int kTakeSlots = 5;
 constexpr std::uint8_t kPlaybackFile = 0;                 // the take the command line named
@@ -66,3 +69,12 @@ struct TrainingState {
     std::int32_t QuietFrames;   // frames since the later of the last hit and the last shot
     HitReadout Readout;
 };
+
+// The room as a new game has it: it shows its numbers and refills until the
+// player says otherwise.
+constexpr TrainingState NewTraining() {
+    TrainingState training{};
+    training.Refill = 1;
+    training.Numbers = 1;
+    return training;
+}

@@ -20,10 +20,28 @@ const char* InputFault(const InputState& input) {
     return nullptr;
 }
 
+const char* TrainingFault(const TrainingState& t) {
+    if (t.Dummy >= kDummyModes) return "training: no such dummy";
+    if (t.Refill > 1 || t.Numbers > 1 || t.Hitboxes > 1 || t.MenuOpen > 1) return "training: a switch neither 0 nor 1";
+    if (t.Place >= kResetPlaces) return "training: no such reset place";
+    if (t.PlaybackSlot > kPlaybackRandom) return "training: no such playback slot";
+    if (t.ModeBefore != kWarField && t.ModeBefore != kVersus)
+        return "training: the title's mode is neither story nor versus";
+    if (!InRange(t.MenuRow, 0, kTrainingMenuRows - 1)) return "training: menu row out of the menu";
+    if (!InRange(t.Commands, 0, 3)) return "training: room keys out of 0..3";
+    if (!InRange(t.RecordSlot, 0, kTakeSlots)) return "training: recording slot out of 0..5";
+    if (!InRange(t.RecordFrames, 0, kLongestTake)) return "training: a take longer than ten seconds";
+    if (t.Resets < 0 || t.QuietFrames < 0) return "training: a count below zero";
+    if (!InRange(t.Readout.Seat, 0, 2) || !InRange(t.Readout.Weapon, 0, 4))
+        return "training: a hit of no seat or weapon";
+    return nullptr;
+}
+
 }  // namespace
 
 std::string StartFault(const FightOpening& start) {
-    if (start.mode != kWarField && start.mode != kVersus) return "mode is neither story nor versus";
+    if (start.mode != kWarField && start.mode != kVersus && start.mode != kTraining)
+        return "mode is none of story, versus, training";
     for (int s = 0; s < 2; ++s) {
         const std::string seat = "seat " + std::to_string(s + 1) + ": ";
         if (!CatalogueMachine(start.machines[s])) return seat + "machine is no catalogue id 1..13";
@@ -32,9 +50,10 @@ std::string StartFault(const FightOpening& start) {
         if (const char* fault = InputFault(start.input[s])) return seat + fault;
     }
     if (!InRange(start.winner, 0, 2)) return "winner out of 0..2";
-    if (!InRange(start.titleCursor, 0, kTitleOnlineRow)) return "title cursor out of the menu";
+    if (!InRange(start.titleCursor, 0, kTitleTrainingRow)) return "title cursor out of the menu";
     if (!InRange(start.frameDelay, 0, kSlowestDelay)) return "frame delay out of 0..999";
     if (!InRange(start.musicOn, 0, 1)) return "music is neither 0 nor 1";
+    if (const char* fault = TrainingFault(start.training)) return fault;
     return {};
 }
 
@@ -60,6 +79,7 @@ Game StartOfFight(const FightOpening& start) {
     game.Settings.Mode = start.mode;
     game.Settings.FrameDelay = start.frameDelay;
     game.Settings.MusicOn = start.musicOn;
+    game.Training = start.training;
     game.Cursor = crNone;
     game.RandomState = start.randomState;
     return game;
@@ -78,6 +98,7 @@ FightOpening DescribeStart(const Game& game) {
     start.frameDelay = game.Settings.FrameDelay;
     start.musicOn = game.Settings.MusicOn;
     start.randomState = game.RandomState;
+    start.training = game.Training;
     return start;
 }
 

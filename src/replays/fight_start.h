@@ -17,6 +17,9 @@ struct FightOpening {
     std::int32_t frameDelay = 0;                   // milliseconds slept after each frame, 0..999
     std::int32_t musicOn = 1;
     std::uint32_t randomState = 1;
+    // The training room's options and state, which outlive a visit to the room:
+    // every fight starts with them, as a new game or the last visit left them.
+    TrainingState training = NewTraining();
 };
 
 // Why `start` is not one the game can reach (a value out of its range), or empty.

@@ -6,7 +6,8 @@
 
 // What one seat holds in one frame, as much of the keyboard and its joystick as
 // the game reads: the seat's eleven keys as bits (left, right, up, down, then
-// its seven button keys) and its pad, if one is plugged in.
+// its seven button keys) and its pad, if one is plugged in. The first seat also
+// holds the training room's menu and reset keys, which belong to no seat.
 struct HeldInput {
     std::uint16_t Keys = 0;
     std::uint8_t PadPresent = 0;
@@ -16,6 +17,9 @@ struct HeldInput {
 
     bool operator==(const HeldInput&) const = default;
 };
+
+constexpr int kMenuKeyBit = 11;
+constexpr int kResetKeyBit = 12;
 
 // Both seats in one frame.
 struct HeldInputs {

@@ -1,8 +1,10 @@
 #include "replays/replay_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "platform/seat_keys.h"
 #include "records/version.h"
 
 namespace {
@@ -24,7 +26,7 @@ constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
 constexpr int kMaxHeaderDepth = 4;
 
 constexpr const char* kKindNames[] = {"story", "versus", "online", "training"};
-constexpr const char* kEndingNames[] = {"result", "closed", "limit", "cut"};
+constexpr const char* kEndingNames[] = {"result", "closed", "limit", "left", "cut"};
 
 // Little-endian, whatever the machine.
 class Writer {
@@ -68,13 +70,14 @@ void WriteSeat(Writer& w, const HeldInput& seat) {
     w.U16(seat.PadButtons);
 }
 
-bool ReadSeat(Reader& r, HeldInput& seat) {
+// Only the first seat holds the training room's keys.
+bool ReadSeat(Reader& r, HeldInput& seat, int keyBits) {
     seat.Keys = std::uint16_t(r.U16());
     seat.PadPresent = std::uint8_t(r.U8());
     seat.PadX = std::uint16_t(r.U16());
     seat.PadY = std::uint16_t(r.U16());
     seat.PadButtons = std::uint16_t(r.U16());
-    return seat.Keys < (1u << 11) && seat.PadPresent <= 1 && seat.PadButtons <= 0x100 &&
+    return seat.Keys < (1u << keyBits) && seat.PadPresent <= 1 && seat.PadButtons <= 0x100 &&
            (seat.PadPresent == 1 || (seat.PadX == 0 && seat.PadY == 0 && seat.PadButtons == 0));
 }
 
@@ -82,11 +85,56 @@ json InputJson(const InputState& input) {
     return {{"Button", input.Button}, {"DirX", input.DirX}, {"DirY", input.DirY}};
 }
 
+// The training room's fields by their names in the header.
+struct SwitchField {
+    const char* name;
+    std::uint8_t TrainingState::*field;
+};
+constexpr SwitchField kTrainingSwitches[] = {
+    {"dummy", &TrainingState::Dummy},        {"refill", &TrainingState::Refill},
+    {"numbers", &TrainingState::Numbers},    {"hitboxes", &TrainingState::Hitboxes},
+    {"place", &TrainingState::Place},        {"playback_slot", &TrainingState::PlaybackSlot},
+    {"menu_open", &TrainingState::MenuOpen}, {"mode_before", &TrainingState::ModeBefore},
+};
+struct CountField {
+    const char* name;
+    std::int32_t TrainingState::*field;
+};
+constexpr CountField kTrainingCounts[] = {
+    {"menu_row", &TrainingState::MenuRow},           {"commands", &TrainingState::Commands},
+    {"held_before", &TrainingState::HeldBefore},     {"record_slot", &TrainingState::RecordSlot},
+    {"record_frames", &TrainingState::RecordFrames}, {"resets", &TrainingState::Resets},
+    {"quiet_frames", &TrainingState::QuietFrames},
+};
+struct ReadoutField {
+    const char* name;
+    std::int32_t HitReadout::*field;
+};
+constexpr ReadoutField kReadoutFields[] = {
+    {"seat", &HitReadout::Seat},        {"weapon", &HitReadout::Weapon}, {"damage", &HitReadout::Damage},
+    {"stun", &HitReadout::Stun},        {"knock", &HitReadout::Knock},   {"run_damage", &HitReadout::RunDamage},
+    {"run_hits", &HitReadout::RunHits},
+};
+
+json TrainingJson(const TrainingState& training) {
+    json j = json::object();
+    for (const SwitchField& f : kTrainingSwitches) j[f.name] = training.*f.field;
+    for (const CountField& f : kTrainingCounts) j[f.name] = training.*f.field;
+    json readout = json::object();
+    for (const ReadoutField& f : kReadoutFields) readout[f.name] = training.Readout.*f.field;
+    j["readout"] = std::move(readout);
+    return j;
+}
+
 json StartJson(const FightOpening& start) {
-    return {{"ladder", start.ladder},           {"input", {InputJson(start.input[0]), InputJson(start.input[1])}},
-            {"winner", start.winner},           {"title_cursor", start.titleCursor},
-            {"frame_delay", start.frameDelay},  {"music_on", start.musicOn},
-            {"random_state", start.randomState}};
+    return {{"ladder", start.ladder},
+            {"input", {InputJson(start.input[0]), InputJson(start.input[1])}},
+            {"winner", start.winner},
+            {"title_cursor", start.titleCursor},
+            {"frame_delay", start.frameDelay},
+            {"music_on", start.musicOn},
+            {"random_state", start.randomState},
+            {"training", TrainingJson(start.training)}};
 }
 
 json HeaderObject(const ReplayHeader& header) {
@@ -163,6 +211,22 @@ bool DigestText(std::string_view v) {
            std::all_of(v.begin(), v.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
+// Every field is read whole; what the values mean is the start's own check.
+bool ParseTraining(const json& start, TrainingState& training, std::string& fault) {
+    const auto found = start.find("training");
+    if (found == start.end() || !found->is_object()) return fault = "header: start's training is missing", false;
+    const json& t = *found;
+    for (const SwitchField& f : kTrainingSwitches)
+        if (!Number(t, f.name, training.*f.field, 0, 255, fault)) return false;
+    for (const CountField& f : kTrainingCounts)
+        if (!Number(t, f.name, training.*f.field, INT32_MIN, INT32_MAX, fault)) return false;
+    const auto readout = t.find("readout");
+    if (readout == t.end() || !readout->is_object()) return fault = "header: training's readout is missing", false;
+    for (const ReadoutField& f : kReadoutFields)
+        if (!Number(*readout, f.name, training.Readout.*f.field, INT32_MIN, INT32_MAX, fault)) return false;
+    return true;
+}
+
 bool ParseHeader(std::string_view line, ReplayHeader& header, std::string& fault) {
     if (line.size() > kMaxHeaderBytes || !ShallowEnough(line)) {
         fault = "header: longer or deeper than a header is";
@@ -186,7 +250,9 @@ bool ParseHeader(std::string_view line, ReplayHeader& header, std::string& fault
     header.kind = ReplayKind(known - std::begin(kKindNames));
     if (!Pair(h, "machines", fault) || !Pair(h, "seats", fault)) return false;
     FightOpening& start = header.start;
-    start.mode = header.kind == ReplayKind::Story ? kWarField : kVersus;
+    start.mode = header.kind == ReplayKind::Story      ? kWarField
+                 : header.kind == ReplayKind::Training ? kTraining
+                                                       : kVersus;
     for (int s = 0; s < 2; ++s) {
         const json& machine = h["machines"][s];
         const json& seat = h["seats"][s];
@@ -215,7 +281,8 @@ bool ParseHeader(std::string_view line, ReplayHeader& header, std::string& fault
         !Number(st, "title_cursor", start.titleCursor, -1000, 1000, fault) ||
         !Number(st, "frame_delay", start.frameDelay, -1000, 1000, fault) ||
         !Number(st, "music_on", start.musicOn, -1000, 1000, fault) ||
-        !Number(st, "random_state", start.randomState, 0, 0xFFFFFFFFll, fault))
+        !Number(st, "random_state", start.randomState, 0, 0xFFFFFFFFll, fault) ||
+        !ParseTraining(st, start.training, fault))
         return false;
     if (const std::string why = StartFault(start); !why.empty()) return fault = "header: start: " + why, false;
     return true;
@@ -227,8 +294,8 @@ bool ReadRuns(Reader& r, std::size_t count, Replay& replay, std::uint32_t& frame
         const std::size_t at = r.At();
         InputRun run;
         run.frames = r.U8();
-        if (run.frames == 0 || run.frames > kReplayChecksumFrames || !ReadSeat(r, run.held.Seats[0]) ||
-            !ReadSeat(r, run.held.Seats[1])) {
+        if (run.frames == 0 || run.frames > kReplayChecksumFrames ||
+            !ReadSeat(r, run.held.Seats[0], kResetKeyBit + 1) || !ReadSeat(r, run.held.Seats[1], kSeatKeyCount)) {
             fault = "byte " + std::to_string(at) + ": a run of inputs no recorder writes";
             return false;
         }

@@ -28,7 +28,8 @@ enum class FightEnding : std::uint8_t {
     Result = 0,  // the fight was decided
     Closed = 1,  // the run ended before it was
     Limit = 2,   // it ran past kMaxReplayFrames; the rest is not recorded
-    Cut = 3,     // the file stops short
+    Left = 3,    // the player left the training room, whose fights have no result
+    Cut = 4,     // the file stops short; never written, so it may move
 };
 
 // The header line: plain text that tools may read and edit.

@@ -93,6 +93,8 @@ std::string Result(const Replay& replay) {
         return "closed";
     case FightEnding::Limit:
         return "time limit";
+    case FightEnding::Left:
+        return "left";
     case FightEnding::Cut:
         return "cut";
     }
@@ -250,10 +252,10 @@ ReplayHeader LocalFightHeader(const Game& game) {
     ReplayHeader header;
     header.gameVersion = GameVersion();
     header.catalogue = CatalogueDigest();
-    const bool story = game.Settings.Mode == kWarField;
-    header.kind = story ? ReplayKind::Story : ReplayKind::Versus;
+    const GameMode mode = game.Settings.Mode;
+    header.kind = mode == kWarField ? ReplayKind::Story : mode == kTraining ? ReplayKind::Training : ReplayKind::Versus;
     header.seats[0] = "player 1";
-    header.seats[1] = story ? "computer" : "player 2";
+    header.seats[1] = mode == kWarField ? "computer" : mode == kTraining ? "dummy" : "player 2";
     header.started = UtcStamp(std::time(nullptr));
     header.start = DescribeStart(game);
     return header;

@@ -19,6 +19,7 @@ constexpr bool ConfirmsChoice(std::int32_t button) { return button == 1 || (butt
 // setting, then up and down move the selection.
 constexpr std::int32_t kTitleOnlineRow = 3;
 constexpr std::int32_t kTitleReplaysRow = 4;
+constexpr std::int32_t kTitleTrainingRow = 5;
 void StepTitleMenu(const InputState& input, std::int32_t& cursor, GameSettings& settings);
 // The colour of the title glyphs and the chosen mode in a blink phase 0..9.
 TColor TitleBlink(std::int32_t phase);

@@ -5,15 +5,32 @@
 
 #include "replays/replay_library.h"
 
+namespace {
+
+// A training fight has no result: it ends where the player leaves the room's
+// fight for the select screen or the title, which gives the title's mode back.
+bool InTrainingFight(const Game& game) {
+    const StageCode stage = game.Screen.Stage;
+    return game.Settings.Mode == kTraining &&
+           (stage == kStageIntroduce || stage == kStageEntrance || stage == kStageFight);
+}
+
+}  // namespace
+
 FightSaver::FightSaver(std::string folder, int keep) : folder_(std::move(folder)), keep_(keep) {}
 
 void FightSaver::AfterFrame(const Game& game, const HeldInputs& held) {
     if (!recorder_->Recording()) {
-        if (IsStartOfFight(game)) recorder_->Start(LocalFightHeader(game));
+        if (!IsStartOfFight(game)) return;
+        recorder_->Start(LocalFightHeader(game));
+        training_ = game.Settings.Mode == kTraining;
         return;
     }
     recorder_->Frame(held, game);
-    if (game.Screen.Stage == kStageResultBanner) Save(recorder_->Finish(game, game.Screen.Winner, FightEnding::Result));
+    if (game.Screen.Stage == kStageResultBanner)
+        Save(recorder_->Finish(game, game.Screen.Winner, FightEnding::Result));
+    else if (training_ && !InTrainingFight(game))
+        Save(recorder_->Finish(game, 0, FightEnding::Left));
 }
 
 void FightSaver::Close(const Game& game) {

@@ -6,9 +6,10 @@
 #include "replays/held_input.h"
 #include "replays/replay_recorder.h"
 
-// Saves every fight a window plays at its keyboard, story or versus, into the
-// replays folder: from the first frame of "It's Show Time!" to the result
-// banner, or to where the window closed.
+// Saves every fight a window plays at its keyboard, story, versus or training,
+// into the replays folder: from the first frame of "It's Show Time!" to the
+// result banner, to where the player left the training room, or to where the
+// window closed.
 class FightSaver {
 public:
     // Into `folder`, keeping the newest `keep` of the game's unkept replays.
@@ -26,6 +27,7 @@ private:
 
     std::string folder_;
     int keep_;
+    bool training_ = false;  // the fight being recorded is the training room's
     // Its room, taken at each fight's start, is far larger than a frame's stack.
     std::unique_ptr<ReplayRecorder> recorder_ = std::make_unique<ReplayRecorder>();
 };

@@ -61,7 +61,7 @@ TEST(FightStart, ValuesOutOfRangeAreRefused) {
         void (*spoil)(FightOpening&);
     };
     const Case cases[] = {
-        {"mode", [](FightOpening& s) { s.mode = GameMode(2); }},
+        {"mode", [](FightOpening& s) { s.mode = GameMode(3); }},
         {"machine 0", [](FightOpening& s) { s.machines[0] = 0; }},
         {"machine 14", [](FightOpening& s) { s.machines[1] = 14; }},
         {"ladder", [](FightOpening& s) { s.ladder[1] = 99; }},
@@ -70,9 +70,18 @@ TEST(FightStart, ValuesOutOfRangeAreRefused) {
         {"dir x", [](FightOpening& s) { s.input[1].DirX = 2; }},
         {"dir y", [](FightOpening& s) { s.input[0].DirY = 4; }},
         {"winner", [](FightOpening& s) { s.winner = 3; }},
-        {"title cursor", [](FightOpening& s) { s.titleCursor = 4; }},
+        {"title cursor", [](FightOpening& s) { s.titleCursor = 6; }},
         {"frame delay", [](FightOpening& s) { s.frameDelay = 1000; }},
         {"music", [](FightOpening& s) { s.musicOn = 2; }},
+        {"dummy", [](FightOpening& s) { s.training.Dummy = kDummyModes; }},
+        {"training switch", [](FightOpening& s) { s.training.Hitboxes = 2; }},
+        {"reset place", [](FightOpening& s) { s.training.Place = kResetPlaces; }},
+        {"playback slot", [](FightOpening& s) { s.training.PlaybackSlot = kPlaybackRandom + 1; }},
+        {"title's mode kept by training", [](FightOpening& s) { s.training.ModeBefore = kTraining; }},
+        {"menu row", [](FightOpening& s) { s.training.MenuRow = kTrainingMenuRows; }},
+        {"take too long", [](FightOpening& s) { s.training.RecordFrames = kLongestTake + 1; }},
+        {"hit by no weapon", [](FightOpening& s) { s.training.Readout.Weapon = 5; }},
+        {"resets below zero", [](FightOpening& s) { s.training.Resets = -1; }},
     };
     EXPECT_EQ(StartFault(FightOpening{}), "");
     for (const Case& c : cases) {

@@ -137,9 +137,15 @@ TEST(ReplayFile, BadFilesAreRefusedWithWhatAndWhere) {
         {"huge frame count", patched(body + 12, std::string("\xff\xff", 2)), ReplayFault::Damaged, "impossible counts"},
         {"huge run count", patched(body + 22, std::string("\xff\xff", 2)), ReplayFault::Damaged, "impossible counts"},
         {"run of 0 frames", patched(body + 24, std::string("\0", 1)), ReplayFault::Damaged, "no recorder writes"},
+        // The training room's keys are the first seat's only.
+        {"room key in seat 2", patched(body + 34, std::string("\0\x08", 2)), ReplayFault::Damaged,
+         "no recorder writes"},
+        {"no training in the start", replaced("\"training\":{", "\"trainer\":{"), ReplayFault::Damaged, "training"},
+        {"no such dummy", replaced("\"dummy\":0", "\"dummy\":9"), ReplayFault::Damaged, "dummy"},
         {"footer counts other frames", patched(good.size() - 6, std::string("\x01\0\0\0", 4)), ReplayFault::Damaged,
          "other frames"},
         {"footer winner 3", patched(good.size() - 2, "\x03"), ReplayFault::Damaged, "impossible values"},
+        {"footer says cut", patched(good.size() - 1, "\x04"), ReplayFault::Damaged, "impossible values"},
         {"more after the footer", good + "KVFR", ReplayFault::Damaged, "after the footer"},
     };
     for (const Case& c : cases) {
