@@ -1,9 +1,7 @@
 #include "online/online_replay.h"
 
-#include <ctime>
 #include <iostream>
 
-#include "replays/catalogue_digest.h"
 #include "replays/held_input.h"
 #include "replays/replay_library.h"
 #include "replays/replay_recorder.h"
@@ -26,15 +24,7 @@ void OnlineReplay::Play(const SeatInput& seat1, const SeatInput& seat2) {
     RunVersusFrame(*game_, devices_, int(++frames_));
     if (!recorder_->Recording()) {
         if (!IsStartOfFight(*game_)) return;
-        ReplayHeader header;
-        header.gameVersion = GameVersion();
-        header.catalogue = CatalogueDigest();
-        header.kind = ReplayKind::Online;
-        header.seats[0] = seats_[0];
-        header.seats[1] = seats_[1];
-        header.started = UtcStamp(std::time(nullptr));
-        header.start = DescribeStart(*game_);
-        recorder_->Start(header);
+        recorder_->Start(FightHeader(*game_, ReplayKind::Online, seats_[0], seats_[1]));
         return;
     }
     recorder_->Frame(ReadHeldInputs(keys_), *game_);

@@ -11,12 +11,12 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 
 #include "data/names.h"
 #include "records/output_file.h"
 #include "replays/catalogue_digest.h"
+#include "replays/replay_load.h"
 
 namespace fs = std::filesystem;
 
@@ -24,8 +24,6 @@ namespace {
 
 constexpr char kExtension[] = ".kvreplay";
 constexpr char kKeptMark[] = ".kept";
-// A replay file is a few megabytes at most: a longer one is not read.
-constexpr std::size_t kMaxReplayFileBytes = 32 << 20;
 // "2026-12-17_091502": when a saved fight was written, in UTC.
 constexpr std::size_t kStampLength = 17;
 // Names a fight saved in the same second may take after the first.
@@ -67,17 +65,6 @@ std::string SavedWhen(const std::string& folder, const std::string& file) {
     return stat(Path(folder, file).c_str(), &info) == 0 ? Stamp(info.st_mtime) : std::string();
 }
 
-// The file's bytes up to one past the longest replay; false when it cannot be read.
-bool ReadBounded(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.resize(kMaxReplayFileBytes + 1);
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    if (in.bad()) return false;
-    bytes.resize(std::size_t(in.gcount()));
-    return true;
-}
-
 std::string Length(std::uint32_t frames) {
     const std::uint32_t seconds = frames / 60;
     const std::uint32_t s = seconds % 60;
@@ -108,22 +95,9 @@ std::string Machines(const FightOpening& start) {
 }
 
 void Describe(const std::string& folder, ReplayListing& listing) {
-    std::string bytes;
-    if (!ReadBounded(Path(folder, listing.file), bytes)) {
-        listing.unplayable = "cannot be read";
-        return;
-    }
-    if (bytes.size() > kMaxReplayFileBytes) {
-        listing.unplayable = "not a Kravolt replay (longer than any replay)";
-        return;
-    }
-    const ReplayRead read = ReadReplay(bytes);
-    if (!read.replay) {
-        listing.unplayable =
-            read.fault == ReplayFault::NotAReplay ? "not a Kravolt replay" : "not a Kravolt replay: " + read.what;
-        return;
-    }
-    const Replay& replay = *read.replay;
+    const std::optional<Replay> read = ReadReplayFile(Path(folder, listing.file), listing.unplayable);
+    if (!read) return;
+    const Replay& replay = *read;
     listing.started = replay.header.started;
     listing.mode = KindName(replay.header.kind);
     listing.machines = Machines(replay.header.start);
@@ -248,15 +222,25 @@ std::string SaveToLibrary(const std::string& folder, const Replay& replay, int k
     return placed;
 }
 
-ReplayHeader LocalFightHeader(const Game& game) {
+ReplayHeader FightHeader(const Game& game, ReplayKind kind, const std::string& seat1, const std::string& seat2) {
     ReplayHeader header;
     header.gameVersion = GameVersion();
     header.catalogue = CatalogueDigest();
-    const GameMode mode = game.Settings.Mode;
-    header.kind = mode == kWarField ? ReplayKind::Story : mode == kTraining ? ReplayKind::Training : ReplayKind::Versus;
-    header.seats[0] = "player 1";
-    header.seats[1] = mode == kWarField ? "computer" : mode == kTraining ? "dummy" : "player 2";
+    header.kind = kind;
+    header.seats[0] = seat1;
+    header.seats[1] = seat2;
     header.started = UtcStamp(std::time(nullptr));
     header.start = DescribeStart(game);
     return header;
+}
+
+ReplayHeader LocalFightHeader(const Game& game) {
+    switch (game.Settings.Mode) {
+    case kWarField:
+        return FightHeader(game, ReplayKind::Story, "player 1", "computer");
+    case kTraining:
+        return FightHeader(game, ReplayKind::Training, "player 1", "dummy");
+    default:
+        return FightHeader(game, ReplayKind::Versus, "player 1", "player 2");
+    }
 }

@@ -40,6 +40,9 @@ bool DeleteReplay(const std::string& folder, const std::string& file, std::strin
 // replays beyond the newest `keep`. The name it took, or empty with `error`.
 std::string SaveToLibrary(const std::string& folder, const Replay& replay, int keep, std::string& error);
 
-// The header of a fight played at this computer's keyboard, from `game` at the
-// first frame of its introduction: story against the computer, or versus.
+// The header of a fight from `game` at the first frame of its introduction,
+// started now, with these seats.
+ReplayHeader FightHeader(const Game& game, ReplayKind kind, const std::string& seat1, const std::string& seat2);
+// The header of a fight played at this computer's keyboard: story against the
+// computer, versus, or training against the dummy.
 ReplayHeader LocalFightHeader(const Game& game);
