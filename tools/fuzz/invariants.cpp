@@ -57,10 +57,11 @@ void CheckGame(Checker& c, const Game& g, GameMode modeRead) {
              "Stage ", s, " is no stage code the screens set");
     c.Expect(g.Screen.StageTimer >= 0 && g.Screen.StageTimer <= TimerLimit(s), "StageTimer ", g.Screen.StageTimer,
              " in stage ", s);
-    c.Expect(g.Settings.Mode == kWarField || g.Settings.Mode == kVersus, "Mode ", int(g.Settings.Mode));
+    c.Expect(g.Settings.Mode == kWarField || g.Settings.Mode == kVersus || g.Settings.Mode == kTraining, "Mode ",
+             int(g.Settings.Mode));
     c.Expect(g.Settings.MusicOn == 0 || g.Settings.MusicOn == 1, "MusicOn ", g.Settings.MusicOn);
     c.Expect(g.Settings.FrameDelay >= 0 && g.Settings.FrameDelay <= 999, "FrameDelay ", g.Settings.FrameDelay);
-    c.Expect(g.Screen.TitleCursor >= 0 && g.Screen.TitleCursor <= kTitleReplaysRow, "TitleCursor ",
+    c.Expect(g.Screen.TitleCursor >= 0 && g.Screen.TitleCursor <= kTitleTrainingRow, "TitleCursor ",
              g.Screen.TitleCursor);
     for (int i = 0; i < 2; ++i) {
         c.Expect(g.Screen.SelectSide[i] == 1 || g.Screen.SelectSide[i] == 2, "SelectSide[", i, "] ",
@@ -94,7 +95,7 @@ void CheckGame(Checker& c, const Game& g, GameMode modeRead) {
                  g.Seats[i].Input.Button);
     c.Expect(g.Seats[0].Input.DirX >= -1 && g.Seats[0].Input.DirX <= 1, "Input[0].DirX ", g.Seats[0].Input.DirX);
     c.Expect(g.Seats[0].Input.DirY >= 1 && g.Seats[0].Input.DirY <= 3, "Input[0].DirY ", g.Seats[0].Input.DirY);
-    if (modeRead == kVersus) {
+    if (modeRead == kVersus || modeRead == kTraining) {
         c.Expect(g.Seats[1].Input.DirX >= -1 && g.Seats[1].Input.DirX <= 1, "Input[1].DirX ", g.Seats[1].Input.DirX);
         c.Expect(g.Seats[1].Input.DirY >= 1 && g.Seats[1].Input.DirY <= 3, "Input[1].DirY ", g.Seats[1].Input.DirY);
     }
@@ -102,6 +103,26 @@ void CheckGame(Checker& c, const Game& g, GameMode modeRead) {
     // The story opponent is always a catalogue machine.
     c.Expect(g.Seats[1].Player.MachineId >= 1 && g.Seats[1].Player.MachineId <= 13, "P2 MachineId ",
              g.Seats[1].Player.MachineId);
+}
+
+// The training room's fight has no end, and its options stay within their menus.
+void CheckTraining(Checker& c, const Game& g) {
+    const TrainingState& t = g.Training;
+    c.Expect(t.Dummy < kDummyModes && IsFlag(t.Refill) && IsFlag(t.Numbers) && IsFlag(t.Hitboxes) &&
+                 IsFlag(t.MenuOpen) && t.Place < kResetPlaces && t.PlaybackSlot <= kPlaybackRandom,
+             "training options ", int(t.Dummy), ' ', int(t.Refill), ' ', int(t.Numbers), ' ', int(t.Hitboxes), ' ',
+             int(t.MenuOpen), ' ', int(t.Place), ' ', int(t.PlaybackSlot));
+    c.Expect(t.ModeBefore == kWarField || t.ModeBefore == kVersus, "training's title mode ", int(t.ModeBefore));
+    c.Expect(t.MenuRow >= 0 && t.MenuRow < kTrainingMenuRows, "training MenuRow ", t.MenuRow);
+    c.Expect(t.RecordSlot >= 0 && t.RecordSlot <= kTakeSlots && t.RecordFrames >= 0 && t.RecordFrames <= kLongestTake,
+             "training take ", t.RecordSlot, ' ', t.RecordFrames);
+    c.Expect(t.Readout.Seat >= 0 && t.Readout.Seat <= 2 && t.Readout.Weapon >= 0 && t.Readout.Weapon <= 4,
+             "training readout of seat ", t.Readout.Seat, " weapon ", t.Readout.Weapon);
+    if (g.Settings.Mode != kTraining) return;
+    c.Expect(g.Screen.Stage != kStageResultBanner && g.Screen.KnockOut == 0, "a training fight ended");
+    if (g.Screen.Stage == kStageFight)
+        for (const Seat& seat : g.Seats)
+            c.Expect(seat.Player.Armor >= 1, "a machine in training down to armour ", seat.Player.Armor);
 }
 
 void CheckPlayer(Checker& c, const Game& g, int seat) {
@@ -206,6 +227,7 @@ void CheckShots(Checker& c, const Game& g) {
 std::string BrokenInvariant(const Game& game, GameMode modeRead) {
     Checker c;
     CheckGame(c, game, modeRead);
+    CheckTraining(c, game);
     CheckPlayer(c, game, 0);
     CheckPlayer(c, game, 1);
     CheckShots(c, game);
