@@ -33,6 +33,8 @@ inline constexpr MenuLine kMenuLines[] = {
     {"Title", nullptr, 0, nullptr, MenuAction::ToTitle},
 };
 inline constexpr std::int32_t kMenuLineCount = std::int32_t(sizeof kMenuLines / sizeof kMenuLines[0]);
+// A replay's start names the menu's row: the game value's bound must be the table's.
+static_assert(kMenuLineCount == kTrainingMenuRows);
 
 // The slot a take goes into: the one playing back when that is a slot, else
 // the first, so that recording and then playing back needs no other change.
