@@ -1,6 +1,5 @@
 #include "battle/collision_shock.h"
 
-#include "battle/box.h"
 #include "sound/sound_calls.h"
 #include "sound/sound_names.h"
 
@@ -50,12 +49,14 @@ Meeting HowTheyMet(std::int32_t vL, std::int32_t vR, std::int32_t pushL, std::in
 
 }  // namespace
 
+Box CollisionBox(const PlayerState& p, const MachineData& m) {
+    return BoxAround(p.PosX, p.PosY, m.HalfWidth, m.HalfHeight);
+}
+
 bool CollideMachines(PlayerState& p1, PlayerState& p2, const MachineData& m1, const MachineData& m2,
                      platform::AudioDevice& audio) {
     if (p1.CanCollide != 1 && p2.CanCollide != 1) return false;
-    const Box body1 = BoxAround(p1.PosX, p1.PosY, m1.HalfWidth, m1.HalfHeight);
-    const Box body2 = BoxAround(p2.PosX, p2.PosY, m2.HalfWidth, m2.HalfHeight);
-    if (!Overlap(body1, body2)) return false;
+    if (!Overlap(CollisionBox(p1, m1), CollisionBox(p2, m2))) return false;
 
     PlayEffect(audio, kBombSound);
     p1.Condition = kHit;

@@ -119,12 +119,20 @@ Box ShotBox(const Shot& shot, const ArmsData& arms, const PlayerState& owner, co
     return BoxAround(shot.PosX, shot.PosY, shape.HalfW, shape.HalfH);
 }
 
+bool ShotArmed(const Shot& shot, const ArmsData& arms, std::int32_t j) {
+    return shot.Active == 1 && shot.Launched == 1 && ProgrammeStep(arms, j, shot.Step).CanHit == 1;
+}
+
+Box ShotTargetBox(const PlayerState& target, const MachineData& targetMachine) {
+    return BoxAround(target.PosX, target.PosY, targetMachine.HitSize, targetMachine.HitSize);
+}
+
 bool ArmsHit(Shot& shot, const ArmsData& arms, const PlayerState& owner, PlayerState& target,
              const MachineData& targetMachine, std::int32_t j, platform::AudioDevice& audio) {
-    if (shot.Active != 1 || shot.Launched != 1) return false;
+    if (!ShotArmed(shot, arms, j) ||
+        !Overlap(ShotBox(shot, arms, owner, targetMachine, j), ShotTargetBox(target, targetMachine)))
+        return false;
     const ArmsStep& column = ProgrammeStep(arms, j, shot.Step);
-    const Box body = BoxAround(target.PosX, target.PosY, targetMachine.HitSize, targetMachine.HitSize);
-    if (column.CanHit != 1 || !Overlap(ShotBox(shot, arms, owner, targetMachine, j), body)) return false;
 
     PlayHitSound(audio, arms.HitSound);
     target.Condition = kHit;

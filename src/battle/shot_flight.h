@@ -19,6 +19,11 @@ void ArmsMove(Shot& shot, const ArmsData& arms, const PlayerState& owner, const 
 Box ShotBox(const Shot& shot, const ArmsData& arms, const PlayerState& owner, const MachineData& targetMachine,
             std::int32_t j);
 
+// Whether a shot can hurt this frame: in flight, launched, and at a step that hits.
+bool ShotArmed(const Shot& shot, const ArmsData& arms, std::int32_t j);
+// The box of a machine's body that shots hit.
+Box ShotTargetBox(const PlayerState& target, const MachineData& targetMachine);
+
 // Tests an armed shot against the target: a hit stuns, knocks and damages it,
 // and sounds on `audio`. True when it hit.
 bool ArmsHit(Shot& shot, const ArmsData& arms, const PlayerState& owner, PlayerState& target,

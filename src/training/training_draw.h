@@ -7,7 +7,8 @@
 // The pause menu, over a field that waits.
 void DrawTrainingMenu(TCanvas& c, const TrainingState& training);
 // The last hit's numbers, in an area of their own that each call covers whole.
-void DrawHitReadout(TCanvas& c, const TrainingState& training);
+// It reads the whole game: the weapon is named from what the attacker equips.
+void DrawHitReadout(TCanvas& c, const Game& game);
 // Each machine's collision box and each live shot's box as the hit rules use
 // them. With `erase` the same outlines go down in
 // black, as the erase pass covers the last frame's figures.
