@@ -54,7 +54,7 @@ void DrawTrainingMenu(TCanvas& c, const TrainingState& training) {
     c.Rectangle(kMenuBox.Left, kMenuBox.Top, kMenuBox.Right, kMenuBox.Bottom);
 
     c.Font.Charset = ANSI_CHARSET;
-    c.Font.Style |= fsBold | fsItalic;
+    c.Font.Style = fsBold | fsItalic;
     c.Font.Height = 40;
     c.Font.Color = clLime;
     c.TextOut(kMenuHeadingX, kMenuHeadingY, "Training");
@@ -83,8 +83,9 @@ void DrawHitReadout(TCanvas& c, const Game& game) {
     const HitReadout& hit = game.Training.Readout;
     if (hit.Seat != 1 && hit.Seat != 2) return;
 
+    // Bold italic, as every text of the fight is by the time it starts.
     c.Font.Charset = ANSI_CHARSET;
-    c.Font.Style |= fsBold;
+    c.Font.Style = fsBold | fsItalic;
     c.Font.SetSize(10);
     c.Font.Color = clYellow;
     const Seat& attacker = game.Seats[2 - hit.Seat];
