@@ -6,6 +6,7 @@
 
 #include "battle/machine_motion.h"
 #include "catalogue/catalogue.h"
+#include "training/training_draw.h"
 #include "training_room.h"
 
 namespace {
@@ -350,6 +351,50 @@ TEST(TrainingFight, WithItsExtrasOffItDrawsAndPlaysAsTheFightItStandsFor) {
         EXPECT_EQ(training.game->Screen.Stage, kStageFight) << c.name;
         EXPECT_TRUE(hit) << c.name << ": no hit landed, so the comparison missed the fight's rules";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The boxes are drawn over the frame and taken away before the next: a room
+// with them on shows, frame by frame, the room without them plus this frame's
+// outlines and nothing else, and plays the same fight.
+TEST(TrainingFight, TheBoxesAreOnlyThisFramesOutlines) {
+    TrainingOptions with;
+    with.dummy = kDummyCpu;
+    with.hitboxes = true;
+    TrainingOptions without = with;
+    without.hitboxes = false;
+    TrainingRoom on, off;
+    on.Start(kLizard, kEuthanasia, with);
+    off.Start(kLizard, kEuthanasia, without);
+    auto outlines = std::make_unique<View>();
+    const std::vector<unsigned> plan[] = {{'D', kFourthWeapon}, {'S', kFirstWeapon}, {'A', 'W', 'H'}, {}};
+    int outlined = 0;
+    for (int frame = 0; frame < 450; ++frame) {
+        const std::vector<unsigned>& keys = plan[(frame / 40) % std::size(plan)];
+        // The introduction shows no field, so no boxes either.
+        const bool onField = on.game->Screen.Stage == kStageEntrance || on.game->Screen.Stage == kStageFight;
+        on.Step(keys);
+        off.Step(keys);
+        ASSERT_TRUE(SameBytes(on.game->Seats, off.game->Seats)) << "frame " << frame;
+
+        TCanvas& expected = outlines->BackBuffer;
+        expected.Brush.Color = clBlack;
+        expected.FillRect(kScreenRect);
+        if (onField) DrawHitboxes(expected, *on.game, false);
+        const std::uint32_t* shown = on.view->BackBuffer.Pixels();
+        const std::uint32_t* plain = off.view->BackBuffer.Pixels();
+        const std::uint32_t* lines = expected.Pixels();
+        const std::uint32_t black = expected.Pixel(0, 0);
+        for (int p = 0; p < kScreenWidth * kScreenHeight; ++p) {
+            const std::uint32_t want = lines[p] != black ? lines[p] : plain[p];
+            ASSERT_EQ(shown[p], want) << "frame " << frame << " at " << p % kScreenWidth << "," << p / kScreenWidth;
+            outlined += lines[p] != black;
+        }
+    }
+    EXPECT_GT(outlined, 0);
 }
 
 }  // namespace
