@@ -1,6 +1,5 @@
 #include "control/dummy_seat.h"
 
-#include "control/computer_player.h"
 #include "control/read_seats.h"
 
 namespace {
@@ -31,17 +30,14 @@ void ReadTrainingSeats(Game& game, platform::InputDevice& input, const std::uint
     }
 
     ReadSeat(own, input, 0, keyState, kSeatKeys[0]);
-    // Off the field the dummy's seat is the screens' business.
-    if (stage != kStageEntrance && stage != kStageFight) return;
+    // On the select screen player 1 chooses for the dummy: its seat is the screens' business.
+    if (stage == kStageSelect) return;
     switch (training.Dummy) {
     case kDummyGuard:
         dummy.Input = kGuard;
         break;
     case kDummyCpu:
-        // The computer thinks only while the fight runs, as in a story, and not
-        // while the pause menu holds it.
-        if (stage == kStageFight && training.MenuOpen == 0)
-            StepComputerPlayer(game.Cpu, dummy.Input, dummy.Player, game.Seats[0].Player, dummy.Machine);
+        // The room's fight runs the computer, in the frames the fight itself runs.
         break;
     case kDummyPlayer2:
     case kDummyPlayback:

@@ -11,18 +11,16 @@ namespace {
 // After the result banner: versus goes back to the select screen; a lost story
 // ends; a won story fight climbs the ladder to the introduction of the next.
 void LeaveFight(Game& game, const Devices& devices) {
+    if (game.Settings.Mode == kVersus) {
+        LeaveForSelect(game, devices);
+        return;
+    }
+
     TCanvas& c = devices.BackBuffer;
     c.Brush.Color = clBlack;
     c.FillRect(TRect{0, 0, kFieldWidth, kFieldHeight});
     game.Screen.KnockOut = 0;
     game.Screen.StageTimer = 0;
-
-    if (game.Settings.Mode == kVersus) {
-        if (game.Settings.MusicOn == 1) StartPiece(devices.Audio, devices.Music, kSelectMusic);
-        game.Screen.Stage = kStageSelect;
-        game.Cursor = crArrow;
-        return;
-    }
 
     if (game.Screen.Winner != 1) {
         game.Screen.Stage = kStageYouLose;

@@ -15,10 +15,11 @@
 constexpr bool ConfirmsChoice(std::int32_t button) { return button == 1 || (button >= 9 && button <= 15); }
 
 // One frame of player 1's directions on the title menu (cursor 0 mode, 1 music,
-// 2 speed, 3 online, 4 replays): left and right change the selected row's
-// setting, then up and down move the selection.
+// 2 speed, 3 online, 4 replays, 5 training): left and right change the selected
+// row's setting, then up and down move the selection.
 constexpr std::int32_t kTitleOnlineRow = 3;
 constexpr std::int32_t kTitleReplaysRow = 4;
+constexpr std::int32_t kTitleTrainingRow = 5;
 void StepTitleMenu(const InputState& input, std::int32_t& cursor, GameSettings& settings);
 // The colour of the title glyphs and the chosen mode in a blink phase 0..9.
 TColor TitleBlink(std::int32_t phase);

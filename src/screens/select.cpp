@@ -153,16 +153,19 @@ void DrawPanel(TCanvas& c, const Seat& equipped, int seat) {
     }
 }
 
-// One seat's choice: an undecided seat moves and may confirm; every seat, decided
-// or not, is equipped with what its cursor and held button pick, then marked.
-void Choose(Game& game, TCanvas& c, platform::AudioDevice& audio, int seat) {
+// One seat's choice, moved by `input`: an undecided seat moves and may confirm;
+// every seat, decided or not, is equipped with what its cursor and held button
+// pick, then marked; but a seat that `keeps` its choice is equipped only until it decides.
+void Choose(Game& game, TCanvas& c, platform::AudioDevice& audio, int seat, const InputState& input,
+            bool keeps = false) {
     PlayerState& player = game.Seats[seat].Player;
-    const InputState& input = game.Seats[seat].Input;
     std::int32_t& side = game.Screen.SelectSide[seat];
     std::int32_t& row = game.Screen.SelectRow[seat];
+    bool decidesNow = false;
     if (player.Decided == 0) {
         StepRosterCursor(input, side, row);
         if (ConfirmsChoice(input.Button)) {
+            decidesNow = true;
             player.Decided = 1;
             PlayEffect(audio, kSwordSound);
         }
@@ -170,7 +173,8 @@ void Choose(Game& game, TCanvas& c, platform::AudioDevice& audio, int seat) {
     c.Pen.Color = kPanels[seat].colour;
     c.Pen.Width = 2;
     if (!OnRoster(side, row)) return;
-    EquipSeat(game.Seats[seat], RosterMachine(side, row, input.Button));
+    if (!keeps || player.Decided == 0 || decidesNow)
+        EquipSeat(game.Seats[seat], RosterMachine(side, row, input.Button));
     const Marker& marker = kMarkers[seat][side - 1];
     const int y = marker.firstRowY + (row - 1) * kRowPitch;
     c.MoveTo(marker.corner.x, marker.corner.y);
@@ -184,7 +188,49 @@ void ClearScreen(TCanvas& c) {
     c.FillRect(kScreenRect);
 }
 
+// In training player 1 chooses both machines with the same keys: its own, then
+// the dummy's. The button that chose its own is still down for a few frames, so
+// player 1 stands at kDecidedHeld until it is let go, and only then moves the
+// dummy's cursor; its own machine, variant and all, stays as it was chosen.
+constexpr std::int32_t kDecidedHeld = 2;
+constexpr InputState kNoInput{0, 0, 3};
+
+void ChooseForTraining(Game& game, TCanvas& c, platform::AudioDevice& audio) {
+    PlayerState& p1 = game.Seats[0].Player;
+    const InputState& input = game.Seats[0].Input;
+    if (p1.Decided == kDecidedHeld && !ConfirmsChoice(input.Button)) p1.Decided = 1;
+    Choose(game, c, audio, 1, p1.Decided == 1 ? input : kNoInput);
+    const bool wasDecided = p1.Decided != 0;
+    Choose(game, c, audio, 0, input, true);
+    if (!wasDecided && p1.Decided == 1) p1.Decided = kDecidedHeld;
+}
+
 }  // namespace
+
+void LeaveForTitle(Game& game, const Devices& devices) {
+    ScreenState& screen = game.Screen;
+    ClearScreen(devices.BackBuffer);
+    ResetFight(game);
+    screen.StageTimer = 0;
+    screen.Stage = kStageTitle;
+    ResetChoices(game);
+    // The title finds its mode row as the player left it before the room.
+    if (game.Settings.Mode == kTraining) game.Settings.Mode = GameMode(game.Training.ModeBefore);
+    if (game.Settings.MusicOn == 1) {
+        StopAndClose(devices.Audio, devices.Music);
+        StartPiece(devices.Audio, devices.Music, kOpeningMusic);
+    }
+    game.Cursor = crNone;
+}
+
+void LeaveForSelect(Game& game, const Devices& devices) {
+    ClearScreen(devices.BackBuffer);
+    game.Screen.KnockOut = 0;
+    game.Screen.StageTimer = 0;
+    if (game.Settings.MusicOn == 1) StartPiece(devices.Audio, devices.Music, kSelectMusic);
+    game.Screen.Stage = kStageSelect;
+    game.Cursor = crArrow;
+}
 
 void ResetChoices(Game& game) {
     for (Seat& seat : game.Seats) {
@@ -241,23 +287,16 @@ void RunSelect(Game& game, const Devices& devices) {
     DrawPanel(c, game.Seats[0], 0);
     DrawPanel(c, game.Seats[1], 1);
 
-    if (settings.Mode == kVersus) Choose(game, c, devices.Audio, 1);
-    Choose(game, c, devices.Audio, 0);
-
-    if (game.Seats[0].Input.Button == 7) {
-        ClearScreen(c);
-        ResetFight(game);
-        screen.StageTimer = 0;
-        screen.Stage = kStageTitle;
-        ResetChoices(game);
-        if (settings.MusicOn == 1) {
-            StopAndClose(devices.Audio, devices.Music);
-            StartPiece(devices.Audio, devices.Music, kOpeningMusic);
-        }
-        game.Cursor = crNone;
+    if (settings.Mode == kTraining) {
+        ChooseForTraining(game, c, devices.Audio);
+    } else {
+        if (settings.Mode == kVersus) Choose(game, c, devices.Audio, 1, game.Seats[1].Input);
+        Choose(game, c, devices.Audio, 0, game.Seats[0].Input);
     }
 
-    const bool complete = (settings.Mode == kVersus && p1.Decided == 1 && p2.Decided == 1) ||
+    if (game.Seats[0].Input.Button == 7) LeaveForTitle(game, devices);
+
+    const bool complete = (settings.Mode != kWarField && p1.Decided == 1 && p2.Decided == 1) ||
                           (settings.Mode == kWarField && p1.Decided == 1);
     if (!complete || ++screen.StageTimer < kChoiceEndFrames) return;
 

@@ -18,12 +18,20 @@ constexpr const char* kTitleGlyphs[2] = {"\x8B\x40", "\x90\xED"};
 
 constexpr const char* kCredits[2] = {"made by Tessik in ODRAN", "made with C++20, SDL2 and FreeType"};
 
-// The underline under each menu row (mode, music, speed, online, replays). The
-// last two rows sit closer: the credits take the space full steps would, and
-// the replays row fits left of them.
-constexpr int kRowUnderlineY[5] = {250, 350, 450, 510, 570};
+// The rows that open rooms of their own (online, replays, training) are
+// written smaller and closer than the settings above them, so that all three
+// fit left of the credits above the bottom of the screen.
+struct RoomRow {
+    const char* label;
+    int y;
+};
+constexpr RoomRow kRoomRows[] = {{"Online", 455}, {"Replays", 495}, {"Training", 535}};
+constexpr int kRoomRowHeight = 30;
 
-constexpr std::int32_t kLastRow = kTitleReplaysRow;
+// The underline under each menu row (mode, music, speed, online, replays, training).
+constexpr int kRowUnderlineY[6] = {250, 350, 450, 490, 530, 570};
+
+constexpr std::int32_t kLastRow = kTitleTrainingRow;
 constexpr std::int32_t kSlowestDelay = 999;  // shown as speed 1
 
 }  // namespace
@@ -102,8 +110,8 @@ void RunTitle(Game& game, const Devices& devices) {
     c.TextOut(20, 300, "Music");
     c.TextOut(200, 300, settings.MusicOn == 1 ? "On" : "Off");
     TextOutNumber(c, 20, 400, "Speed =", 1000 - settings.FrameDelay);
-    c.TextOut(20, 460, "Online");
-    c.TextOut(20, 520, "Replays");
+    c.Font.Height = kRoomRowHeight;
+    for (const RoomRow& row : kRoomRows) c.TextOut(20, row.y, row.label);
 
     c.Font.Height = 20;
     c.TextOut(300, 530, kCredits[0]);
@@ -123,7 +131,14 @@ void RunTitle(Game& game, const Devices& devices) {
 
     // The online and replays rows open screens that live outside the game: the
     // window sees the choice in the game value; the game itself stays on the title.
-    if (ConfirmsChoice(input.Button) && screen.TitleCursor < kTitleOnlineRow) {
+    // Training is a mode of the game's own, kept apart from the mode row's
+    // choice, which it gives back when the room is left.
+    if (!ConfirmsChoice(input.Button)) return;
+    if (screen.TitleCursor == kTitleTrainingRow) {
+        game.Training.ModeBefore = game.Settings.Mode;
+        game.Settings.Mode = kTraining;
+    }
+    if (screen.TitleCursor < kTitleOnlineRow || screen.TitleCursor == kTitleTrainingRow) {
         c.Brush.Color = clBlack;
         c.Font.Color = clBlack;
         c.FillRect(kScreenRect);

@@ -40,7 +40,10 @@ bool ReadHits(HitReadout& readout, const SeatsBefore& before, const Game& game, 
         // A recovery in the same frame takes the stun back to nothing.
         const std::int32_t stun =
             target.RecoverTime > before.RecoverTime[s] ? target.RecoverTime - before.RecoverTime[s] : 0;
-        if (hits == 0 && damage <= 0 && stun == 0) continue;
+        // A stun with no weapon's hit is the collision only when it left the
+        // machine hit: a shot's recoil stuns its own firer too.
+        const bool collided = stun > 0 && target.Condition == kHit;
+        if (hits == 0 && damage <= 0 && !collided) continue;
 
         // A run goes on while the seat has not recovered from the hit before.
         const bool runGoesOn = readout.Seat == s + 1 && before.Condition[s] == kHit;

@@ -16,6 +16,6 @@ SeatsBefore TakeSeatsBefore(const Game& game);
 
 // Puts the hits of the fight frame just run into `readout`: `tally` holds what
 // each weapon did in that frame alone. A seat counts as hit when its armour
-// fell, a weapon hit it, or it was stunned with neither (the machines'
-// collision). True when either seat was hit.
+// fell, a weapon hit it, or it was stunned into the hit condition with neither
+// (the machines' collision). True when either seat was hit.
 bool ReadHits(HitReadout& readout, const SeatsBefore& before, const Game& game, const WeaponTally& tally);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
-#include "control/computer_player.h"
 #include "control/read_seats.h"
 #include "data/game.h"
 #include "fake_input.h"
@@ -57,7 +56,9 @@ const SeatCase kSeatCases[] = {
     {"player 2 in the entrance", kDummyPlayer2, kStageEntrance, 0, 0, kPlayerOneKeys, kPlayerTwoKeys},
     {"stand in the entrance", kDummyStand, kStageEntrance, 0, 0, kPlayerOneKeys, kStill},
     {"select screen leaves the dummy's seat", kDummyStand, kStageSelect, 0, 0, kPlayerOneKeys, kUntouched},
-    {"introduction leaves the dummy's seat", kDummyPlayer2, kStageIntroduce, 0, 0, kPlayerOneKeys, kUntouched},
+    {"player 2 in the introduction, as versus reads it", kDummyPlayer2, kStageIntroduce, 0, 0, kPlayerOneKeys,
+     kPlayerTwoKeys},
+    {"the computer is the room's fight's to run", kDummyCpu, kStageFight, 0, 0, kPlayerOneKeys, kUntouched},
     {"cpu waits in the entrance", kDummyCpu, kStageEntrance, 0, 0, kPlayerOneKeys, kUntouched},
     {"cpu waits behind the menu", kDummyCpu, kStageFight, 0, 1, kPlayerOneKeys, kUntouched},
     {"recording: player 1 plays the dummy", kDummyStand, kStageFight, 2, 0, kStill, kPlayerOneKeys},
@@ -76,23 +77,8 @@ TEST_F(DummySeat, EachModeFillsTheSecondSeat) {
         ReadSeats(*game, device);
         ExpectInput(game->Seats[0].Input, c.seatOne, std::string(c.name) + ": seat 1");
         ExpectInput(game->Seats[1].Input, c.seatTwo, std::string(c.name) + ": seat 2");
-        // The computer thinks only when it fills the seat.
-        const bool thought = c.dummy == kDummyCpu && c.stage == kStageFight && c.menuOpen == 0 && c.recordSlot == 0;
-        EXPECT_EQ(game->Cpu.CpuState != 0 || game->Cpu.CpuTick != 0, thought) << c.name;
-    }
-}
-
-TEST_F(DummySeat, TheComputerDummyPlaysAsTheStoryOpponentWould) {
-    game->Training.Dummy = kDummyCpu;
-    Game story = *game;
-    for (int frame = 0; frame < 30; ++frame) {
-        ReadSeats(*game, device);
-        StepComputerPlayer(story.Cpu, story.Seats[1].Input, story.Seats[1].Player, story.Seats[0].Player,
-                           story.Seats[1].Machine);
-        const std::string where = "frame " + std::to_string(frame);
-        ExpectInput(game->Seats[1].Input, story.Seats[1].Input, where);
-        EXPECT_EQ(game->Cpu.CpuTick, story.Cpu.CpuTick) << where;
-        EXPECT_EQ(game->Cpu.CpuStep, story.Cpu.CpuStep) << where;
+        // Reading the seats never runs the computer: the fight does, in its own frames.
+        EXPECT_TRUE(game->Cpu.CpuState == 0 && game->Cpu.CpuTick == 0) << c.name;
     }
 }
 

@@ -1,5 +1,6 @@
 // The select screen's panels and markers, frame by frame on the game value.
 #include "screen_fixture.h"
+#include "screens/screen_rules.h"
 #include "screens/screens.h"
 
 namespace {
@@ -58,6 +59,78 @@ TEST_F(SelectScreen, ADecidedSeatFollowsItsHeldButtonEveryFrame) {
     EXPECT_EQ(game->Screen.Stage, kStageTitle) << "button 7 went back";
     EXPECT_EQ(Audio(), (std::vector<std::string>{"effect Sword1.wav", "music-stop", "music-close",
                                                  "music-open Opening1.mid", "music-play"}));
+}
+
+// In training player 1 chooses its machine, lets go, then moves and confirms
+// the dummy's cursor; seat 2's own keys take no part.
+TEST_F(SelectScreen, InTrainingPlayerOnePicksBothMachines) {
+    game->Screen.Stage = kStageSelect;
+    game->Settings.Mode = kTraining;
+    ResetChoices(*game);
+    struct Frame {
+        const char* what;
+        InputState p1;
+        std::int32_t own, dummy;  // machines after the frame
+        std::int32_t dummyRow;
+        bool dummyDecided;
+    };
+    const Frame frames[] = {
+        {"down to BIG_MAPLE; the dummy waits on TANLAN_BAHAO", {0, 0, 2}, 2, 5, 1, false},
+        {"confirm BIG_MAPLE", {1, 0, 3}, 2, 5, 1, false},
+        {"the confirm still held moves and decides nothing", {1, 0, 2}, 2, 5, 1, false},
+        {"let go: button 4 now moves the dummy, and player 1 keeps its machine", {4, 0, 2}, 2, 6, 2, false},
+        {"the dummy confirmed with its variant's code", {13, 0, 3}, 2, 12, 2, true},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        game->Seats[0].Input = f.p1;
+        game->Seats[1].Input = {1, 1, 1};  // seat 2 confirming, right and up all along
+        RunSelect(*game, devices());
+        EXPECT_EQ(game->Seats[0].Machine.MachineId, f.own);
+        EXPECT_EQ(game->Seats[1].Machine.MachineId, f.dummy);
+        EXPECT_EQ(game->Screen.SelectSide[1], 2);
+        EXPECT_EQ(game->Screen.SelectRow[1], f.dummyRow);
+        EXPECT_EQ(game->Seats[1].Player.Decided == 1, f.dummyDecided);
+        EXPECT_EQ(ColoursIn({420, 390 + 50 * (f.dummyRow - 1), 771, 391 + 50 * (f.dummyRow - 1)}),
+                  std::vector<TColor>{clRed})
+            << "the dummy's marker";
+    }
+    EXPECT_EQ(Audio(), (std::vector<std::string>{"effect Sword1.wav", "effect Sword1.wav"}));
+
+    // As in versus, the held variant code carries the dummy to the introduction.
+    for (int i = 0; i < 9; ++i) RunSelect(*game, devices());
+    EXPECT_EQ(game->Screen.Stage, kStageIntroduce);
+    EXPECT_EQ(game->Seats[0].Machine.MachineId, 2);
+    EXPECT_EQ(game->Seats[1].Machine.MachineId, 12);
+    EXPECT_EQ(game->Settings.Mode, kTraining);
+}
+
+// The training room's ways out of a fight: to the select screen as versus goes
+// after a fight, or to the title with the mode row's choice given back.
+TEST_F(SelectScreen, TrainingLeavesForTheSelectScreenOrTheTitle) {
+    game->Settings.Mode = kTraining;
+    game->Training.ModeBefore = kVersus;
+    game->Screen.TitleCursor = 5;
+    game->Screen.Stage = kStageFight;
+    game->Screen.StageTimer = 37;
+    view->BackBuffer.Brush.Color = clWhite;
+    view->BackBuffer.FillRect(kScreenRect);
+
+    LeaveForSelect(*game, devices());
+    EXPECT_EQ(game->Screen.Stage, kStageSelect);
+    EXPECT_EQ(game->Screen.StageTimer, 0);
+    EXPECT_EQ(game->Settings.Mode, kTraining) << "still in the room";
+    EXPECT_EQ(game->Cursor, crArrow);
+    EXPECT_TRUE(ColoursIn(kScreenRect).empty());
+    EXPECT_EQ(Audio(), (std::vector<std::string>{"music-open Select1.mid", "music-play"}));
+
+    game->Screen.Stage = kStageFight;
+    LeaveForTitle(*game, devices());
+    EXPECT_EQ(game->Screen.Stage, kStageTitle);
+    EXPECT_EQ(game->Screen.TitleCursor, 5);
+    EXPECT_EQ(game->Settings.Mode, kVersus);
+    EXPECT_EQ(Audio(),
+              (std::vector<std::string>{"music-stop", "music-close", "music-open Opening1.mid", "music-play"}));
 }
 
 }  // namespace

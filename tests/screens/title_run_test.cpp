@@ -23,7 +23,7 @@ TEST(TitleRun, MenuStaysWithinItsBoundsAndInputRepeatsEveryFrame) {
         "1 S\n"     // speed row
         "1005 D\n"  // slower, one step a frame, down to speed 1
         "1003 A\n"  // faster, up to speed 1000
-        "4 S\n");   // the online row, then the replays row, the last: no further
+        "4 S\n");   // the online, replays and training rows; training is the last: no further
     ASSERT_EQ(run.frames.size(), 3u + 1 + 4 + 1 + 1 + 1 + 1 + 1 + 1005 + 1003 + 4);
     int minCursor = 9, maxCursor = -9, minDelay = 9999, maxDelay = -9999;
     for (const auto& f : run.frames) {
@@ -34,7 +34,7 @@ TEST(TitleRun, MenuStaysWithinItsBoundsAndInputRepeatsEveryFrame) {
         maxDelay = std::max(maxDelay, f.at("FrameDelay").get<int>());
     }
     EXPECT_EQ(minCursor, 0);
-    EXPECT_EQ(maxCursor, 4);
+    EXPECT_EQ(maxCursor, 5);
     EXPECT_EQ(minDelay, 0);
     EXPECT_EQ(maxDelay, 999);
 
@@ -55,7 +55,8 @@ TEST(TitleRun, MenuStaysWithinItsBoundsAndInputRepeatsEveryFrame) {
     EXPECT_EQ(at(14 + 1005 + 1002, "FrameDelay"), 0);
     EXPECT_EQ(at(14 + 1005 + 1003, "TitleCursor"), 3);
     EXPECT_EQ(at(14 + 1005 + 1004, "TitleCursor"), 4);
-    EXPECT_EQ(run.last().at("TitleCursor"), 4);
+    EXPECT_EQ(at(14 + 1005 + 1005, "TitleCursor"), 5);
+    EXPECT_EQ(run.last().at("TitleCursor"), 5);
     EXPECT_EQ(run.last().at("Stage"), int(kStageTitle));
     // Switching the music on and off on the title leaves the opening piece alone.
     EXPECT_EQ(run.audio, (std::vector<std::string>{"0 music-open Opening1.mid", "0 music-play"}));

@@ -1,4 +1,6 @@
 // The title screen's drawing and its confirm step, frame by frame on the game value.
+#include <cstring>
+
 #include "screen_fixture.h"
 #include "screens/screen_rules.h"
 #include "screens/screens.h"
@@ -19,7 +21,10 @@ TEST_F(TitleScreen, StartUpMenuWithTheModeAndTheGlyphsBlinkingTogether) {
     EXPECT_TRUE(Shows("Music", 20, 300, white));
     EXPECT_TRUE(Shows("On", 200, 300, white));
     EXPECT_TRUE(Shows("Speed =1000", 20, 400, white));
-    EXPECT_TRUE(Shows("Online", 20, 460, white));
+    // The rows that open rooms are smaller, to fit left of the credits.
+    EXPECT_TRUE(Shows("Online", 20, 455, Font(30, clWhite)));
+    EXPECT_TRUE(Shows("Replays", 20, 495, Font(30, clWhite)));
+    EXPECT_TRUE(Shows("Training", 20, 535, Font(30, clWhite)));
     EXPECT_TRUE(Shows("made by Tessik in ODRAN", 300, 530, Font(20, clWhite)));
     EXPECT_TRUE(Shows("made with C++20, SDL2 and FreeType", 300, 550, Font(20, clWhite)));
     EXPECT_EQ(ColoursIn({21, 250, 301, 251}), std::vector<TColor>{clWhite}) << "the mode row is underlined";
@@ -81,7 +86,7 @@ TEST_F(TitleScreen, TheOnlineAndReplaysRowsLeaveTheirConfirmToTheWindow) {
         int underlineY;
         bool online, replays;
     };
-    for (const Row row : {Row{kTitleOnlineRow, 510, true, false}, Row{kTitleReplaysRow, 570, false, true}}) {
+    for (const Row row : {Row{kTitleOnlineRow, 490, true, false}, Row{kTitleReplaysRow, 530, false, true}}) {
         SCOPED_TRACE(row.cursor);
         game->Screen.Stage = kStageTitle;
         game->Screen.TitleCursor = row.cursor;
@@ -109,14 +114,47 @@ TEST_F(TitleScreen, TheOnlineAndReplaysRowsLeaveTheirConfirmToTheWindow) {
     EXPECT_EQ(game->Screen.Stage, kStageSelect) << "the speed row starts the game";
 }
 
-TEST_F(TitleScreen, TheReplaysRowIsLast) {
-    game->Screen.TitleCursor = kTitleOnlineRow;
-    game->Seats[0].Input = {0, 0, 2};  // down: to the replays row, and no further
+TEST_F(TitleScreen, TheTrainingRowIsLast) {
+    game->Screen.TitleCursor = kTitleReplaysRow;
+    game->Seats[0].Input = {0, 0, 2};  // down: to the training row, and no further
+    RunTitle(*game, devices());
+    EXPECT_EQ(game->Screen.TitleCursor, kTitleTrainingRow);
+    RunTitle(*game, devices());
+    EXPECT_EQ(game->Screen.TitleCursor, kTitleTrainingRow);
+    EXPECT_EQ(ColoursIn({21, 570, 301, 571}), std::vector<TColor>{clWhite}) << "the training row is underlined";
+    EXPECT_TRUE(ColoursIn({21, 571, 301, 580}).empty()) << "nothing below the last underline";
+    game->Seats[0].Input = {0, 0, 1};  // and up again
     RunTitle(*game, devices());
     EXPECT_EQ(game->Screen.TitleCursor, kTitleReplaysRow);
-    RunTitle(*game, devices());
-    EXPECT_EQ(game->Screen.TitleCursor, kTitleReplaysRow);
-    EXPECT_TRUE(Shows("Replays", 20, 520, Font(40, clWhite)));
+}
+
+// Training is a mode of its own that the mode row never shows: the row's own
+// choice is kept to be given back, and the start is the one rows 0..2 make.
+TEST_F(TitleScreen, TheTrainingRowEntersTheRoomKeepingTheModeRowsChoice) {
+    for (const GameMode before : {GameMode::kWarField, GameMode::kVersus}) {
+        SCOPED_TRACE(int(before));
+        SetUp();
+        game->Settings.Mode = before;
+        game->Screen.TitleCursor = kTitleTrainingRow;
+        const GameSettings settings = game->Settings;
+        game->Seats[0].Input = {1, 0, 3};
+        RunTitle(*game, devices());
+        EXPECT_EQ(game->Screen.Stage, kStageSelect);
+        EXPECT_EQ(game->Settings.Mode, kTraining);
+        EXPECT_EQ(game->Training.ModeBefore, before);
+        EXPECT_FALSE(ChoseOnline(*game) || ChoseReplays(*game));
+        EXPECT_TRUE(ColoursIn(kScreenRect).empty());
+        EXPECT_EQ(Audio(), (std::vector<std::string>{"music-open Select1.mid", "music-play", "effect Close1.wav"}));
+
+        // Button 7 on the select screen: the title as it was left.
+        game->Seats[0].Input = {7, 0, 3};
+        RunSelect(*game, devices());
+        EXPECT_EQ(game->Screen.Stage, kStageTitle);
+        EXPECT_EQ(game->Screen.TitleCursor, kTitleTrainingRow);
+        EXPECT_EQ(std::memcmp(&game->Settings, &settings, sizeof settings), 0) << "the title's settings";
+        EXPECT_EQ(Audio(),
+                  (std::vector<std::string>{"music-stop", "music-close", "music-open Opening1.mid", "music-play"}));
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 namespace {
 
+bool SameBytes(const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 // Player 1 in Big Maple, the dummy in Do-Fu: machines of different sizes, so a
 // rule that mixes up the seats shows.
 std::unique_ptr<Game> TrainingGame() {
@@ -34,84 +36,36 @@ struct HitCase {
     std::int32_t hits[4];    // the attacker's weapons' hits this frame
     std::int32_t damage[4];  // and the armour they took
     std::uint8_t conditionBefore;
+    std::uint8_t conditionAfter;
     HitReadout prior;
     HitReadout expected;
 };
 
+// clang-format off
 const HitCase kHitCases[] = {
-    {"a weapon's hit on the dummy", 2, 30, 40, 6, {0, 1, 0, 0}, {0, 30, 0, 0}, kNormal, {}, {2, 1, 30, 40, 6, 30, 1}},
-    {"a guarded hit that took nothing still counts",
-     2,
-     0,
-     10,
-     2,
-     {1, 0, 0, 0},
-     {0, 0, 0, 0},
-     kNormal,
-     {},
-     {2, 0, 0, 10, 2, 0, 1}},
-    {"stunned with no weapon's hit: the collision",
-     2,
-     0,
-     50,
-     -8,
-     {0, 0, 0, 0},
-     {0, 0, 0, 0},
-     kNormal,
-     {},
-     {2, 4, 0, 50, -8, 0, 1}},
-    {"a hit on player 1", 1, 12, 20, -4, {0, 0, 1, 0}, {0, 0, 12, 0}, kNormal, {}, {1, 2, 12, 20, -4, 12, 1}},
-    {"the run goes on while the seat is still stunned",
-     2,
-     20,
-     30,
-     5,
-     {0, 0, 1, 0},
-     {0, 0, 20, 0},
-     kHit,
-     {2, 1, 30, 40, 6, 30, 1},
-     {2, 2, 20, 30, 5, 50, 2}},
-    {"a seat that recovered starts a new run",
-     2,
-     20,
-     30,
-     5,
-     {0, 0, 1, 0},
-     {0, 0, 20, 0},
-     kNormal,
-     {2, 1, 30, 40, 6, 30, 1},
-     {2, 2, 20, 30, 5, 20, 1}},
-    {"a hit on the other seat starts a new run",
-     2,
-     20,
-     30,
-     5,
-     {0, 0, 1, 0},
-     {0, 0, 20, 0},
-     kHit,
-     {1, 1, 30, 40, 6, 30, 1},
-     {2, 2, 20, 30, 5, 20, 1}},
-    {"two weapons in one frame: the one that took more",
-     2,
-     30,
-     60,
-     9,
-     {1, 0, 0, 1},
-     {5, 0, 0, 25},
-     kNormal,
-     {},
-     {2, 3, 30, 60, 9, 30, 2}},
-    {"a quiet frame leaves the readout",
-     0,
-     0,
-     0,
-     0,
-     {0, 0, 0, 0},
-     {0, 0, 0, 0},
-     kNormal,
-     {1, 1, 30, 40, 6, 30, 1},
-     {1, 1, 30, 40, 6, 30, 1}},
+    // name, seat hit, armour drop, stun added, knock after, hits, damage, condition before and after, prior, expected
+    {"a weapon's hit on the dummy", 2, 30, 40, 6, {0, 1, 0, 0}, {0, 30, 0, 0}, kNormal, kHit,
+     {}, {2, 1, 30, 40, 6, 30, 1}},
+    {"a guarded hit that took nothing still counts", 2, 0, 10, 2, {1, 0, 0, 0}, {0, 0, 0, 0}, kNormal, kHit,
+     {}, {2, 0, 0, 10, 2, 0, 1}},
+    {"stunned with no weapon's hit: the collision", 2, 0, 50, -8, {0, 0, 0, 0}, {0, 0, 0, 0}, kNormal, kHit,
+     {}, {2, 4, 0, 50, -8, 0, 1}},
+    {"a hit on player 1", 1, 12, 20, -4, {0, 0, 1, 0}, {0, 0, 12, 0}, kNormal, kHit,
+     {}, {1, 2, 12, 20, -4, 12, 1}},
+    {"the run goes on while the seat is still stunned", 2, 20, 30, 5, {0, 0, 1, 0}, {0, 0, 20, 0}, kHit, kHit,
+     {2, 1, 30, 40, 6, 30, 1}, {2, 2, 20, 30, 5, 50, 2}},
+    {"a seat that recovered starts a new run", 2, 20, 30, 5, {0, 0, 1, 0}, {0, 0, 20, 0}, kNormal, kHit,
+     {2, 1, 30, 40, 6, 30, 1}, {2, 2, 20, 30, 5, 20, 1}},
+    {"a hit on the other seat starts a new run", 2, 20, 30, 5, {0, 0, 1, 0}, {0, 0, 20, 0}, kHit, kHit,
+     {1, 1, 30, 40, 6, 30, 1}, {2, 2, 20, 30, 5, 20, 1}},
+    {"two weapons in one frame: the one that took more", 2, 30, 60, 9, {1, 0, 0, 1}, {5, 0, 0, 25}, kNormal, kHit,
+     {}, {2, 3, 30, 60, 9, 30, 2}},
+    {"a shot's recoil stuns its own firer without a hit", 1, 0, 30, -3, {0, 0, 0, 0}, {0, 0, 0, 0}, kNormal, kRecoil,
+     {2, 1, 30, 40, 6, 30, 1}, {2, 1, 30, 40, 6, 30, 1}},
+    {"a quiet frame leaves the readout", 0, 0, 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, kNormal, kNormal,
+     {1, 1, 30, 40, 6, 30, 1}, {1, 1, 30, 40, 6, 30, 1}},
 };
+// clang-format on
 
 TEST(HitReadoutRule, EachHitFillsTheNumbersAndItsRun) {
     for (const HitCase& c : kHitCases) {
@@ -127,14 +81,14 @@ TEST(HitReadoutRule, EachHitFillsTheNumbersAndItsRun) {
             hit.Armor -= c.armorDrop;
             hit.RecoverTime += c.stunAdded;
             hit.KnockVelX = c.knockAfter;
-            hit.Condition = kHit;
+            hit.Condition = c.conditionAfter;
             for (int k = 0; k < 4; ++k) {
                 tally.Hits[1 - target][k] = c.hits[k];
                 tally.Damage[1 - target][k] = c.damage[k];
             }
         }
         HitReadout readout = c.prior;
-        EXPECT_EQ(ReadHits(readout, before, *game, tally), c.seat != 0) << c.name;
+        EXPECT_EQ(ReadHits(readout, before, *game, tally), SameBytes(c.prior, c.expected) == false) << c.name;
         EXPECT_EQ(std::memcmp(&readout, &c.expected, sizeof readout), 0)
             << c.name << ": seat " << readout.Seat << " weapon " << readout.Weapon << " damage " << readout.Damage
             << " stun " << readout.Stun << " knock " << readout.Knock << " run " << readout.RunDamage << "/"
