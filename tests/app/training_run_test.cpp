@@ -79,8 +79,8 @@ TEST_F(TrainingRun, TheCommandLineReachesTheRoom) {
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     const auto before = nlohmann::json::parse(plain.out);
     EXPECT_EQ(before["Mode"], int(kTraining));
-    EXPECT_EQ(before["Player"][0]["MachineId"], 1);
-    EXPECT_EQ(before["Player"][1]["MachineId"], 2);
+    EXPECT_EQ(before["Machine"][0]["MachineId"], 1);
+    EXPECT_EQ(before["Machine"][1]["MachineId"], 2);
     EXPECT_EQ(before["Training"]["Dummy"], int(kDummyStand));
     EXPECT_EQ(before["Training"]["Refill"], 1);
     EXPECT_EQ(before["Training"]["Numbers"], 1);
@@ -91,8 +91,8 @@ TEST_F(TrainingRun, TheCommandLineReachesTheRoom) {
         "--dump -");
     ASSERT_EQ(chosen.exitCode, 0) << chosen.err;
     const auto after = nlohmann::json::parse(chosen.out);
-    EXPECT_EQ(after["Player"][0]["MachineId"], 13);
-    EXPECT_EQ(after["Player"][1]["MachineId"], 6);
+    EXPECT_EQ(after["Machine"][0]["MachineId"], 13);
+    EXPECT_EQ(after["Machine"][1]["MachineId"], 6);
     EXPECT_EQ(after["Training"]["Dummy"], int(kDummyGuard));
     EXPECT_EQ(after["Training"]["Refill"], 0);
     EXPECT_EQ(after["Training"]["Numbers"], 0);
@@ -103,10 +103,12 @@ TEST_F(TrainingRun, TheCommandLineReachesTheRoom) {
 // the fight's first frame and round again: the same game as seat 2's own
 // player holding them, frame for frame.
 TEST_F(TrainingRun, APlaybackDummyRepeatsItsFileFrameForFrame) {
-    // Seat 2's keys and pad, a pad that comes and goes, and a key of player 1's
-    // that the take does not carry.
+    // Seat 2's keys and pad, a pad that comes and goes, and player 1's key and
+    // pad, which the take does not carry.
     const std::string take =
-        "joy 1 0 32768 0\n3 LEFT\n2 NUM1 A\njoy 1 65535 32768 2\n4\n2 UP NUM4\njoy 1 off\n1 RIGHT\n";
+        "joy 1 0 32768 0\n3 LEFT\n2 NUM1 A\njoy 1 65535 32768 2\n4\n2 UP NUM4\njoy 0 0 0 1\njoy 1 off\n1 RIGHT\n";
+    const std::string seatTwo =
+        "joy 1 0 32768 0\n3 LEFT\n2 NUM1\njoy 1 65535 32768 2\n4\n2 UP NUM4\njoy 1 off\n1 RIGHT\n";
     Write("take.script", take);
     Write("idle.script", "1\n");
     const int frames = 400;
@@ -122,7 +124,7 @@ TEST_F(TrainingRun, APlaybackDummyRepeatsItsFileFrameForFrame) {
 
     // The take written out again and again as a script, each time starting as a script does: no pad present.
     std::string held = std::to_string(first - 1) + "\n";
-    while (held.size() < 40 * take.size()) held += "joy 1 off\n" + take;
+    while (held.size() < 40 * seatTwo.size()) held += "joy 1 off\n" + seatTwo;
     Write("held.script", held);
     const Result player2 = Kravolt("--headless --training 1 2 --dummy player2 --script held.script --frames " +
                                    std::to_string(frames) + " --trace held.jsonl");
