@@ -18,6 +18,7 @@
 #include "replays/replay_recorder.h"
 #include "replays/replay_seeker.h"
 #include "tournament/tournament.h"
+#include "training/training.h"
 #include "window/guarded_frame.h"
 
 namespace {
@@ -95,6 +96,13 @@ int RunHeadless(const HeadlessOptions& options) {
     // Frames follow one another at once: the frame delay is not slept.
     const Devices devices(*view, input, audio, platform::NoClock());
     StartGame(*game, devices);
+    // The same take, and the same random slots, every time the script is run.
+    std::optional<TakePlayback> playback;
+    if (options.training) {
+        const TrainingStart& start = *options.training;
+        StartTraining(*game, devices, start.own, start.dummy, start.options);
+        playback.emplace(start.playbackFile, TakesFolder(), 1);
+    }
     // The script's first fight, from the first frame of its introduction to its result.
     const bool saving = !options.saveReplayFile.empty();
     auto recorder = std::make_unique<ReplayRecorder>();
@@ -103,6 +111,7 @@ int RunHeadless(const HeadlessOptions& options) {
     for (long long n = 1; n <= frames; ++n) {
         frame = int(n);
         scriptInput.NextFrame(input.frame);
+        if (playback) playback->BeforeFrame(*game, input.frame);
         if (options.versus)
             RunVersusFrame(*game, devices, frame);
         else

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "records/training_takes.h"
 
 // What a run without a window is asked for: a script or one computer fight, and what it writes.
 struct HeadlessOptions {
@@ -16,9 +19,10 @@ struct HeadlessOptions {
     std::vector<int> cpuVsCpu;  // two catalogue ids: one computer fight instead of a script
     std::uint64_t seed = 1;     // the computer fight's
     int framesCap = 3600;
-    std::string saveReplayFile;  // the script's first fight, from its introduction to its result
-    std::string watchFile;       // a replay to play instead of a script
-    std::vector<int> seek;       // frames of the replay to visit in turn
+    std::string saveReplayFile;             // the script's first fight, from its introduction to its result
+    std::string watchFile;                  // a replay to play instead of a script
+    std::vector<int> seek;                  // frames of the replay to visit in turn
+    std::optional<TrainingStart> training;  // the script plays in the training room
 };
 
 // Runs the game from a script without window or audio device, as fast as the

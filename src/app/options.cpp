@@ -1,9 +1,12 @@
 #include "app/options.h"
+#include "data/names.h"
 #include "sdl/window_scale.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -30,8 +33,8 @@ struct Modes {
     CLI::Option *headless, *catalogue, *controls, *tournament, *data, *screenshot;
     CLI::Option *host, *join, *noRouter, *lobby, *script, *cpuVsCpu, *seed, *framesCap;
     CLI::Option *replays, *replayInfo, *watch, *seek, *frames, *saveReplay;
-    CLI::Option *record, *replay;
-    std::vector<CLI::Option*> lobbyOnly;
+    CLI::Option *record, *replay, *versus, *training;
+    std::vector<CLI::Option*> lobbyOnly, trainingOnly;
     std::vector<CLI::Option*> windowOnly, onlineOnly, headlessOnly, tournamentOnly;
 };
 
@@ -41,6 +44,8 @@ struct Given {
     std::string hostPort, joinAddress;
     std::string lobby;
     bool noUpnp = false;
+    std::vector<std::string> training;  // the two machines
+    std::vector<std::string> dummy;     // the mode, and playback's file
 };
 
 // A port of the command line, or empty after `fault` is set.
@@ -102,6 +107,54 @@ void KeepModesApart(const Modes& m) {
     for (CLI::Option* option : m.headlessOnly) m.controls->excludes(option);
     m.controls->excludes(m.headless)->excludes(m.data)->excludes(m.screenshot)->excludes(m.host)->excludes(m.join);
     m.controls->excludes(m.catalogue)->excludes(m.tournament)->excludes(m.lobby);
+    // The room plays the script or the window's live input, never another kind of run.
+    for (CLI::Option* option : {m.cpuVsCpu, m.watch, m.seek, m.saveReplay, m.versus, m.host, m.join, m.lobby,
+                                m.catalogue, m.controls, m.tournament, m.replays, m.replayInfo})
+        m.training->excludes(option);
+    for (CLI::Option* option : m.trainingOnly) option->needs(m.training);
+}
+
+bool SameName(const std::string& a, const char* b) {
+    return std::equal(a.begin(), a.end(), b, b + std::strlen(b),
+                      [](char x, char y) { return std::tolower((unsigned char)x) == std::tolower((unsigned char)y); });
+}
+
+// A machine by catalogue id or by name, in any case.
+std::optional<std::int32_t> MachineOf(const std::string& text) {
+    for (std::int32_t id = 1; MachineName(id); ++id)
+        if (text == std::to_string(id) || SameName(text, MachineName(id))) return id;
+    return std::nullopt;
+}
+
+std::string MachineChoices() {
+    std::string names;
+    std::int32_t id = 1;
+    for (; MachineName(id); ++id) names += std::string(id > 1 ? ", " : "") + MachineName(id);
+    return "the machines are 1.." + std::to_string(id - 1) + " or " + names;
+}
+
+constexpr const char* kDummyChoices = "the dummy modes are stand, guard, cpu, player2 and playback FILE";
+
+// The machines and the dummy of --training, into `start`: a fault to report, or empty.
+std::string SettleTraining(const Given& given, TrainingStart& start) {
+    for (int seat = 0; seat < 2; ++seat) {
+        const std::optional<std::int32_t> id = MachineOf(given.training[seat]);
+        if (!id) return "unknown machine '" + given.training[seat] + "'; " + MachineChoices();
+        (seat == 0 ? start.own : start.dummy) = *id;
+    }
+    if (given.dummy.empty()) return "";
+    static constexpr const char* kModes[kDummyModes] = {"stand", "guard", "cpu", "player2", "playback"};
+    const std::string& mode = given.dummy[0];
+    const auto named =
+        std::find_if(std::begin(kModes), std::end(kModes), [&](const char* m) { return SameName(mode, m); });
+    if (named == std::end(kModes)) return "unknown dummy mode '" + mode + "'; " + kDummyChoices;
+    start.options.dummy = DummyMode(named - std::begin(kModes));
+    const bool playback = start.options.dummy == kDummyPlayback;
+    if (playback && given.dummy.size() < 2) return "--dummy playback needs a FILE; " + std::string(kDummyChoices);
+    if (!playback && given.dummy.size() > 1)
+        return "--dummy " + mode + " takes no FILE ('" + given.dummy[1] + "'); " + kDummyChoices;
+    if (playback) start.playbackFile = given.dummy[1];
+    return "";
 }
 
 // What the parser cannot check alone, and what follows from the options given:
@@ -178,6 +231,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
     CLI::App app{"Kravolt: a two-player robot battle game."};
     Modes m;
     Given given;
+    TrainingStart training;
     const CLI::Range positive(1, INT_MAX);
 
     m.headless = app.add_flag("--headless")->description("run without window or audio device, input from --script");
@@ -298,8 +352,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
             ->check(CLI::Range(0, INT_MAX))
             ->type_name("N")
             ->group(run),
-        app.add_flag("--versus", options.headless.versus, "hold the title's mode row at VS_Mode (a session's log)")
-            ->group(run),
+        m.versus =
+            app.add_flag("--versus", options.headless.versus, "hold the title's mode row at VS_Mode (a session's log)")
+                ->group(run),
     };
     m.cpuVsCpu = app.add_option("--cpu-vs-cpu", options.headless.cpuVsCpu,
                                 "one tournament fight of machines A and B instead of a script")
@@ -351,6 +406,31 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
             ->group(fights),
     };
 
+    const std::string room = "Training";
+    m.training = app.add_option("--training", given.training,
+                                "start in the training room: player 1 in machine A against a dummy in B (a catalogue "
+                                "id 1..13 or a name); with --headless, from --script")
+                     ->expected(2)
+                     ->type_name("A B")
+                     ->group(room);
+    TrainingOptions& chosen = training.options;
+    m.trainingOnly = {
+        app.add_option("--dummy", given.dummy,
+                       "what the dummy does: stand (default), guard, cpu, player2, or playback FILE (a script of "
+                       "seat 2's keys, looped)")
+            ->expected(1, 2)
+            ->type_name("MODE [FILE]")
+            ->group(room),
+        app.add_flag_callback(
+               "--no-refill", [&chosen] { chosen.refill = false; },
+               "armour, energy and ammunition do not come back after a pause in the fight")
+            ->group(room),
+        app.add_flag_callback(
+               "--no-numbers", [&chosen] { chosen.numbers = false; }, "no numbers of the last hit on screen")
+            ->group(room),
+        app.add_flag("--hitboxes", chosen.hitboxes, "outline the boxes the hits are judged by")->group(room),
+    };
+
     KeepModesApart(m);
 
     try {
@@ -362,8 +442,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
         return 2;
     }
 
-    const std::string fault = Settle(m, given, options);
-    if (fault.empty()) return std::nullopt;
-    std::cerr << "kravolt: " << fault << " (see --help)\n";
-    return 2;
+    if (const std::string fault = Settle(m, given, options); !fault.empty()) {
+        std::cerr << "kravolt: " << fault << " (see --help)\n";
+        return 2;
+    }
+    if (!*m.training) return std::nullopt;
+    // A name that is no machine's or mode's is told with the names that are.
+    if (const std::string fault = SettleTraining(given, training); !fault.empty()) {
+        std::cerr << "kravolt: " << fault << "\n";
+        return 1;
+    }
+    (options.mode == RunMode::Headless ? options.headless.training : options.window.training) = training;
+    return std::nullopt;
 }

@@ -187,15 +187,27 @@ bool AdvanceStage(Game& game, const Devices& devices) {
     return false;
 }
 
-}  // namespace
-
 // The order of the steps decides fights: motion before firing, P1's weapons
-// before P2's, the knock-out test last.
-bool StepFight(Game& game, const Devices& devices, WeaponTally* tally) {
+// before P2's.
+void FightFrame(Game& game, const Devices& devices, WeaponTally* tally) {
     const std::int32_t fieldShift = MoveMachines(game, devices);
     DrawStatusPanel(devices.BackBuffer, game);
     FlyShots(game, devices, fieldShift, tally);
     for (Seat& seat : game.Seats) PlayerRecover(seat.Player, seat.Machine);
     for (const Seat& seat : game.Seats) DrawPlayer(devices.BackBuffer, kDraw, seat.Player, seat.Machine);
+}
+
+}  // namespace
+
+// The knock-out test comes last, after every move and hit of the frame.
+bool StepFight(Game& game, const Devices& devices, WeaponTally* tally) {
+    FightFrame(game, devices, tally);
     return AdvanceStage(game, devices);
+}
+
+// Only the entrance's stage moves on: a fight stage left alone never counts a
+// knock-out, never shows a banner and never ends.
+void StepEndlessFight(Game& game, const Devices& devices, WeaponTally* tally) {
+    FightFrame(game, devices, tally);
+    if (game.Screen.Stage == kStageEntrance) AdvanceStage(game, devices);
 }

@@ -20,3 +20,8 @@ constexpr std::int32_t kResultBannerFrames = 60;
 // run its time: the fight is over, and where the game goes next is the
 // screens' business. A tally, when given, counts what the weapons did.
 bool StepFight(Game& game, const Devices& devices, WeaponTally* tally = nullptr);
+
+// One frame of a fight that has no end: the entrance as any fight's, then fight
+// frames in which a machine's fall is not counted, so the stage stays
+// kStageFight. What a fallen machine becomes is the caller's rule.
+void StepEndlessFight(Game& game, const Devices& devices, WeaponTally* tally);

@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "control/computer_player.h"
+#include "control/dummy_seat.h"
 #include "control/read_seats.h"
-#include "platform/seat_keys.h"
 
 namespace {
 
@@ -52,24 +52,28 @@ void decodeKeys(InputState& input, const std::uint8_t* keyState, const SeatKeys&
 
 }  // namespace
 
+void ReadSeat(InputState& seat, platform::InputDevice& input, unsigned joystick, const std::uint8_t* keyState,
+              const SeatKeys& keys) {
+    // A joystick that answers takes its whole seat; the keys of that seat are ignored.
+    JOYINFO sample{};
+    if (joyGetPos(input, joystick, &sample) == JOYERR_NOERROR)
+        ReadJoystick(seat, sample);
+    else
+        decodeKeys(seat, keyState, keys);
+}
+
 void ReadSeats(Game& game, platform::InputDevice& input) {
     std::uint8_t keyState[256];
     GetKeyboardState(input, keyState);
+    if (game.Settings.Mode == kTraining) {
+        ReadTrainingSeats(game, input, keyState);
+        return;
+    }
     Seat& p1 = game.Seats[0];
     Seat& p2 = game.Seats[1];
-
-    // A joystick that answers takes its whole seat; the keys of that seat are ignored.
-    JOYINFO sample{};
-    if (joyGetPos(input, 0, &sample) == JOYERR_NOERROR)
-        ReadJoystick(p1.Input, sample);
-    else
-        decodeKeys(p1.Input, keyState, kSeatKeys[0]);
-
+    ReadSeat(p1.Input, input, 0, keyState, kSeatKeys[0]);
     if (game.Settings.Mode == kVersus) {
-        if (joyGetPos(input, 1, &sample) == JOYERR_NOERROR)
-            ReadJoystick(p2.Input, sample);
-        else
-            decodeKeys(p2.Input, keyState, kSeatKeys[1]);
+        ReadSeat(p2.Input, input, 1, keyState, kSeatKeys[1]);
     } else if (game.Settings.Mode == kWarField && game.Screen.Stage == kStageFight) {
         StepComputerPlayer(game.Cpu, p2.Input, p2.Player, p1.Player, p2.Machine);
     }

@@ -6,6 +6,7 @@
 #include "screens/screens.h"
 #include "sound/sound_calls.h"
 #include "sound/sound_names.h"
+#include "training/training.h"
 
 namespace {
 
@@ -42,7 +43,9 @@ void StepFrame(Game& game, const Devices& devices) {
     LoopMusic(game, devices);
 
     const StageCode stage = game.Screen.Stage;
-    const StageStep step = (stage >= 0 && stage < kStageCount) ? kStageSteps[stage] : nullptr;
+    StageStep step = (stage >= 0 && stage < kStageCount) ? kStageSteps[stage] : nullptr;
+    // The training room's fight has rules of its own and never reaches a result.
+    if (game.Settings.Mode == kTraining && (stage == kStageEntrance || stage == kStageFight)) step = RunTrainingFight;
     if (step) step(game, devices);
 
     BitBlt(&devices.Surface, 0, 0, kScreenWidth, kScreenHeight, &devices.BackBuffer, 0, 0, SRCCOPY);

@@ -30,6 +30,35 @@ nlohmann::json ActiveShots(const ArmsState& state) {
     return shots;
 }
 
+nlohmann::json TrainingJson(const TrainingState& t) {
+    const HitReadout& r = t.Readout;
+    return {
+        {"Dummy", t.Dummy},
+        {"Refill", t.Refill},
+        {"Numbers", t.Numbers},
+        {"Hitboxes", t.Hitboxes},
+        {"Place", t.Place},
+        {"PlaybackSlot", t.PlaybackSlot},
+        {"MenuOpen", t.MenuOpen},
+        {"ModeBefore", t.ModeBefore},
+        {"MenuRow", t.MenuRow},
+        {"Commands", t.Commands},
+        {"HeldBefore", t.HeldBefore},
+        {"RecordSlot", t.RecordSlot},
+        {"RecordFrames", t.RecordFrames},
+        {"Resets", t.Resets},
+        {"QuietFrames", t.QuietFrames},
+        {"Readout",
+         {{"Seat", r.Seat},
+          {"Weapon", r.Weapon},
+          {"Damage", r.Damage},
+          {"Stun", r.Stun},
+          {"Knock", r.Knock},
+          {"RunDamage", r.RunDamage},
+          {"RunHits", r.RunHits}}},
+    };
+}
+
 }  // namespace
 
 nlohmann::json StateJson(const Game& game, const Devices& devices, int frame) {
@@ -50,7 +79,7 @@ nlohmann::json StateJson(const Game& game, const Devices& devices, int frame) {
             shots.push_back(ActiveShots(seat.Shots[w]));
         }
     }
-    return {
+    nlohmann::json state = {
         {"frame", frame},
         {"Stage", screen.Stage},
         {"StageTimer", screen.StageTimer},
@@ -74,4 +103,7 @@ nlohmann::json StateJson(const Game& game, const Devices& devices, int frame) {
         {"Cursor", game.Cursor == crArrow ? "arrow" : "none"},
         {"Music", {{"file", devices.Music.FileName}, {"mode", int(devices.Music.Mode(devices.Audio))}}},
     };
+    // Only a training run has it, so the dumps of every other run stay as they were.
+    if (settings.Mode == kTraining) state["Training"] = TrainingJson(game.Training);
+    return state;
 }

@@ -119,6 +119,12 @@ void BoundKeyState(const std::uint8_t* held, int count, const Bindings& bindings
                 if (key < count && held[key]) keyState[kActionKeys[seat][a]] |= 0x80;
 }
 
+void RoomKeyState(const std::uint8_t* held, int count, bool padStart, bool padBack, std::uint8_t keyState[256]) {
+    const auto down = [&](SDL_Scancode key) { return key < count && held[key] != 0; };
+    if (down(SDL_SCANCODE_ESCAPE) || padStart) keyState[0x1B] |= 0x80;
+    if (down(SDL_SCANCODE_BACKSPACE) || padBack) keyState[0x08] |= 0x80;
+}
+
 KeyUse FindKey(const Bindings& bindings, int scancode) {
     for (int seat = 0; seat < 2; ++seat)
         for (int a = 0; a < kKeyActions; ++a)

@@ -58,6 +58,11 @@ std::array<Inputs, kKeyActions> LaptopKeys(int seat);
 // key of no action reports its own code unless an action owns that code.
 void BoundKeyState(const std::uint8_t* held, int count, const Bindings& bindings, std::uint8_t keyState[256]);
 
+// The training room's keys, which no binding takes away: the menu's code (0x1B)
+// while Escape or a pad's Start is held, the reset's (0x08) while Backspace or a
+// pad's Back is held. `padStart` and `padBack`: some pad holds that button.
+void RoomKeyState(const std::uint8_t* held, int count, bool padStart, bool padBack, std::uint8_t keyState[256]);
+
 // Where the first binding of `input` is (seat 0/1 and action), when it has one.
 struct KeyUse {
     int seat = -1;

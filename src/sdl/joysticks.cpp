@@ -119,6 +119,12 @@ bool JoystickSlots::sample(unsigned id, JOYINFO& info) const {
     return true;
 }
 
+bool JoystickSlots::anyPadHolds(int button) const {
+    for (const Slot& slot : slots_)
+        if (slot.pad && SDL_GameControllerGetButton(slot.pad, SDL_GameControllerButton(button))) return true;
+    return false;
+}
+
 int JoystickSlots::presses(const SDL_Event& event, Press presses[2]) {
     Press press;
     press.ms = event.common.timestamp;

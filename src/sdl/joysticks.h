@@ -28,6 +28,8 @@ public:
     // True with the device's current sample when id `id` has a device. A
     // gamepad's sample follows its bindings: its own, or those of any pad.
     bool sample(unsigned id, JOYINFO& info) const;
+    // True while a gamepad holds `button` (an SDL gamepad button), whatever its bindings.
+    bool anyPadHolds(int button) const;
     // The bindings pads follow; null: the defaults. Not owned.
     void setBindings(const Bindings* bindings) { bindings_ = bindings; }
 

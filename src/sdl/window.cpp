@@ -20,6 +20,8 @@ public:
         int count = 0;
         const Uint8* held = SDL_GetKeyboardState(&count);
         BoundKeyState(held, count, bindings, keyState);
+        RoomKeyState(held, count, joysticks.anyPadHolds(SDL_CONTROLLER_BUTTON_START),
+                     joysticks.anyPadHolds(SDL_CONTROLLER_BUTTON_BACK), keyState);
     }
     bool joystick(unsigned id, JOYINFO& sample) override { return joysticks.sample(id, sample); }
 

@@ -6,10 +6,12 @@
 #include "game/frame_step.h"
 #include "records/output_file.h"
 #include "records/script_recorder.h"
+#include "records/training_takes.h"
 #include "replays/replay_library.h"
 #include "screens/screens.h"
 #include "settings/controls_window.h"
 #include "settings/replay_settings.h"
+#include "training/training.h"
 #include "window/attract.h"
 #include "window/fight_saver.h"
 #include "window/guarded_frame.h"
@@ -56,6 +58,14 @@ int RunWindowed(const WindowRunOptions& options, TimeSource& time, TitleDoor& on
     std::optional<AttractMode> attract;
     if (options.attract) attract.emplace(std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
     const View* shown = &run.view();
+    if (options.training) {
+        const TrainingStart& start = *options.training;
+        StartTraining(game, run.devices(), start.own, start.dummy, start.options);
+    }
+    // The title's Training row reaches the room too: takes are played and kept whichever way it was entered.
+    const std::uint64_t now = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    TakePlayback playback(options.training ? options.training->playbackFile : "", TakesFolder(), std::uint32_t(now));
+    TakeRecording takes(TakesFolder());
 
     bool paused = false;
     // Back from the controls, lobby or replays screen, the game waits until the
@@ -87,9 +97,13 @@ int RunWindowed(const WindowRunOptions& options, TimeSource& time, TitleDoor& on
         } else {
             // Like a pause, a frame the game does not run leaves nothing to record.
             if (next == AttractFrame::Game) {
+                // The devices as they were: a --replay of the run plays the take into them again.
                 if (recorder) recorder->Frame(input);
+                takes.BeforeFrame(game, input);
+                playback.BeforeFrame(game, run.input().frame);
                 RunFrame(game, run.devices(), run.Frame());
                 fights.AfterFrame(game, ReadHeldInputs(run.input()));
+                takes.AfterFrame(game);
             } else {
                 LoopMusic(game, run.devices());
             }

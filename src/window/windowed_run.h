@@ -1,6 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
 
+#include "records/training_takes.h"
 #include "sdl/window.h"
 
 // What a run in the window is asked for on the command line.
@@ -12,7 +14,8 @@ struct WindowRunOptions {
     std::string replayFile;
     int exitAfter = 0;  // 0: until the window is closed
     bool pauseUnfocused = true;
-    bool attract = true;  // computer fights on a title left alone
+    bool attract = true;                    // computer fights on a title left alone
+    std::optional<TrainingStart> training;  // the run starts in the training room
 };
 
 class TitleDoor;

@@ -94,6 +94,17 @@ TEST_F(CommandLine, BadInputGivesOneMessageAndExitCode2) {
         {"--lobby lobby.test --join ann --name ann --lobby-ca missing.pem", "--lobby-ca"},
         {"--lobby lobby.test --host --name " + std::string(33, 'n'), "the name must be 1 to 32 characters"},
         {"--lobby lobby.test --headless --script s.txt", "--lobby"},
+        {"--training 1", "--training"},
+        {"--training 1 2 --headless", "--headless needs --script"},
+        {"--dummy cpu", "--dummy"},
+        {"--headless --script s.txt --hitboxes", "--hitboxes"},
+        {"--no-refill --no-numbers", "--no-refill"},
+        {"--training 1 2 --headless --cpu-vs-cpu 1 2", "--cpu-vs-cpu"},
+        {"--training 1 2 --headless --script s.txt --versus", "--versus"},
+        {"--training 1 2 --headless --script s.txt --save-replay r.kvreplay", "--save-replay"},
+        {"--training 1 2 --watch s.txt", "--watch"},
+        {"--training 1 2 --host", "--host"},
+        {"--training 1 2 --replays", "--replays"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -175,7 +175,7 @@ TEST_F(ReadSeatsTest, StoryModeNeverReadsTheSecondSeat) {
 }
 
 TEST_F(ReadSeatsTest, AnUnknownModeLeavesTheSecondSeatAndTheOpponentAlone) {
-    game->Settings.Mode = static_cast<GameMode>(2);
+    game->Settings.Mode = static_cast<GameMode>(3);  // 2 is the training room
     game->Screen.Stage = kStageFight;
     device.hold({'D', 0x25, 0x62});
     device.joy[1] = JOYINFO{0, 0, 0, 0x1};

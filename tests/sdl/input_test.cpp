@@ -283,3 +283,59 @@ TEST_F(Joysticks, GamepadFollowsItsBindingsAndDeadZone) {
     EXPECT_EQ(info.wXpos, 17768u);
     EXPECT_EQ(info.wYpos, 32768u);
 }
+
+// The training room's keys come through whatever the player bound: Escape can
+// have no action, and a Backspace bound to one still resets.
+TEST(Bindings, RoomKeysReportTheirCodesWhateverIsBound) {
+    platform::Bindings bindings = platform::DefaultBindings();
+    bindings.keys[0][platform::kWeapon4] = {SDL_SCANCODE_BACKSPACE};
+    struct Case {
+        const char* name;
+        std::initializer_list<SDL_Scancode> keys;
+        bool padStart, padBack;
+        std::vector<int> held;
+    };
+    const Case cases[] = {
+        {"Escape", {SDL_SCANCODE_ESCAPE}, false, false, {0x1B}},
+        {"a bound Backspace", {SDL_SCANCODE_BACKSPACE}, false, false, {0x08, 0x4B}},
+        {"a pad's Start", {}, true, false, {0x1B}},
+        {"a pad's Back", {}, false, true, {0x08}},
+        {"both with a seat's key", {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_A}, false, true, {0x08, 0x1B, 0x41}},
+        {"nothing", {}, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> state(SDL_NUM_SCANCODES, 0);
+        for (SDL_Scancode s : c.keys) state[s] = 1;
+        std::array<std::uint8_t, 256> out{};
+        platform::BoundKeyState(state.data(), SDL_NUM_SCANCODES, bindings, out.data());
+        platform::RoomKeyState(state.data(), SDL_NUM_SCANCODES, c.padStart, c.padBack, out.data());
+        EXPECT_EQ(heldKeys(out), c.held);
+    }
+}
+
+TEST_F(Joysticks, AnyPadHoldsStartOrBackWhateverItsBindings) {
+    const int plain = attachPlainJoystick();
+    const int device = attachGamepad();
+    ASSERT_GE(plain, 0) << SDL_GetError();
+    ASSERT_GE(device, 0) << SDL_GetError();
+    slots = std::make_unique<platform::JoystickSlots>();
+    platform::Bindings bindings = platform::DefaultBindings();
+    bindings.pad.actions[platform::kGuard] = {SDL_CONTROLLER_BUTTON_START};
+    slots->setBindings(&bindings);
+    pump();
+    EXPECT_FALSE(slots->anyPadHolds(SDL_CONTROLLER_BUTTON_START));
+    // A plain joystick has no Start: its button 6 is only a button.
+    SDL_JoystickSetVirtualButton(opened(plain), SDL_CONTROLLER_BUTTON_START, 1);
+    pump();
+    EXPECT_FALSE(slots->anyPadHolds(SDL_CONTROLLER_BUTTON_START));
+    SDL_JoystickSetVirtualButton(opened(device), SDL_CONTROLLER_BUTTON_START, 1);
+    pump();
+    EXPECT_TRUE(slots->anyPadHolds(SDL_CONTROLLER_BUTTON_START));
+    EXPECT_FALSE(slots->anyPadHolds(SDL_CONTROLLER_BUTTON_BACK));
+    SDL_JoystickSetVirtualButton(opened(device), SDL_CONTROLLER_BUTTON_START, 0);
+    SDL_JoystickSetVirtualButton(opened(device), SDL_CONTROLLER_BUTTON_BACK, 1);
+    pump();
+    EXPECT_FALSE(slots->anyPadHolds(SDL_CONTROLLER_BUTTON_START));
+    EXPECT_TRUE(slots->anyPadHolds(SDL_CONTROLLER_BUTTON_BACK));
+}
