@@ -69,12 +69,12 @@ protected:
     }
 
     // The title's rows are underlined at these heights (the window at scale 1).
-    static constexpr int kOnlineUnderline = 510, kReplaysUnderline = 570;
+    static constexpr int kOnlineUnderline = 490, kReplaysUnderline = 530, kTrainingUnderline = 570;
     // The height of the title row underlined now, read from the window's picture; 0 when none is.
     int UnderlinedRow(DisplayClient& x, unsigned long window) {
         int width = 0, height = 0;
         const std::vector<std::uint32_t> shown = x.Grab(window, width, height);
-        for (int y : {250, 350, 450, kOnlineUnderline, kReplaysUnderline})
+        for (int y : {250, 350, 450, kOnlineUnderline, kReplaysUnderline, kTrainingUnderline})
             if (y < height && width > 100 && (shown[std::size_t(y) * width + 100] & 0xFFFFFF) == 0xFFFFFF) return y;
         return 0;
     }
@@ -103,12 +103,12 @@ TEST_F(LobbyWindow, TheTitlesOnlineRowOpensTheLobbyAndJoinsAListedGame) {
     x.PressKey(window, "Escape");
     std::this_thread::sleep_for(500ms);
 
-    // On the title: S held runs down to the last row, Replays; the row above it
+    // On the title: S held runs down to the last row, Training; two rows above it
     // is Online, reached with taps of W (S again if one went a row too far); V confirms it.
     Hold(x, window, "s", 500ms);
     int row = 0;
     for (int tries = 0; tries < 10 && (row = UnderlinedRow(x, window)) != kOnlineUnderline; ++tries)
-        Hold(x, window, row == kReplaysUnderline ? "w" : "s", 20ms);
+        Hold(x, window, row > kOnlineUnderline ? "w" : "s", 20ms);
     ASSERT_EQ(row, kOnlineUnderline) << "the Online row is not underlined";
     Hold(x, window, "v", 200ms);
     ASSERT_TRUE(Says("ann.err", "in the lobby localhost", 2)) << "the screen logs in anew\n"

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/display_client.h"
 #include "support/game_process.h"
@@ -71,7 +72,18 @@ TEST_F(WatchWindow, TheTitlesReplaysRowOpensTheBrowserAndItsReplayPlays) {
         x.SendKey(window, key, false);
         std::this_thread::sleep_for(300ms);
     };
-    hold("s", 500ms);  // down to the last row, Replays
+    // Down to the last row, Training; Replays is the row above it, reached with
+    // taps of W (S again if one went a row too far), read from its underline.
+    const auto underlined = [&](int y) {
+        int width = 0, height = 0;
+        const std::vector<std::uint32_t> shown = x.Grab(window, width, height);
+        return y < height && width > 100 && (shown[std::size_t(y) * width + 100] & 0xFFFFFF) == 0xFFFFFF;
+    };
+    constexpr int kReplaysUnderline = 530, kTrainingUnderline = 570;
+    hold("s", 500ms);
+    for (int tries = 0; tries < 10 && !underlined(kReplaysUnderline); ++tries)
+        hold(underlined(kTrainingUnderline) ? "w" : "s", 20ms);
+    ASSERT_TRUE(underlined(kReplaysUnderline)) << "the Replays row is not underlined";
     hold("v", 200ms);
     x.PressKey(window, "Return");
     EXPECT_NE(x.WaitForWindow("Kravolt - 2026-12-17_091502_versus.kvreplay", 20), 0u) << "the viewer plays it";
