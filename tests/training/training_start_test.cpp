@@ -87,4 +87,41 @@ TEST(TrainingStart, TakesTheRunsOptionsAndLeavingFindsTheTitleAsNew) {
     EXPECT_EQ(room.game->Training.MenuOpen, 0);
 }
 
+TEST(TrainingStart, TheSelectScreenLeadsBackToTheRoomAsItWasLeft) {
+    TrainingRoom room;
+    TrainingOptions options;
+    options.dummy = kDummyGuard;
+    options.hitboxes = true;
+    room.Start(1, 4, options);
+    room.ToFight();
+    for (int n = 0; n < 200 && room.game->Training.Readout.Seat == 0; ++n) room.Step({'K'});
+    ASSERT_EQ(room.game->Training.Readout.Seat, 2);
+
+    // The pause menu's "Select screen" line, just above its last.
+    room.Step({kMenuKey});
+    room.Step();
+    for (int n = 0; n < 12; ++n) {
+        room.Step({'S'});
+        room.Step();
+    }
+    room.Step({'W'});
+    room.Step();
+    room.Step({'V'});
+    ASSERT_EQ(room.game->Screen.Stage, kStageSelect);
+    EXPECT_EQ(room.game->Settings.Mode, kTraining);
+
+    // Player 1 picks its machine and the dummy's again, both under their cursors.
+    room.Step();
+    room.Step({'V'});
+    room.Step();
+    room.Step({'V'});
+    room.ToFight();
+    const TrainingState& t = room.game->Training;
+    EXPECT_EQ(t.Dummy, kDummyGuard);
+    EXPECT_EQ(t.Hitboxes, 1);
+    EXPECT_EQ(t.MenuOpen, 0);
+    EXPECT_EQ(t.Readout.Seat, 0) << "a new fight starts with no numbers";
+    EXPECT_EQ(room.game->Seats[1].Input.Button, 1) << "the dummy guards again";
+}
+
 }  // namespace
