@@ -60,7 +60,6 @@ constexpr std::int32_t kButtonCodes = sizeof(kButtonEffects) / sizeof(kButtonEff
 // Boost only pays off above this energy, judged before the frame's drain.
 constexpr std::int32_t kBoostEnergy = 50;
 constexpr std::int32_t kBoostDrain = 2;
-constexpr std::int32_t kEdgeZone = 80;  // within this of a side edge the field pushes back
 constexpr std::int32_t kEdgeShift = 8;
 
 }  // namespace

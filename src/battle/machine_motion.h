@@ -9,6 +9,8 @@
 
 constexpr std::int32_t kFieldWidth = kScreenWidth;
 constexpr std::int32_t kFieldHeight = kScreenHeight;
+// Within this of a side edge the field pushes both machines back towards the middle.
+constexpr std::int32_t kEdgeZone = 80;
 
 // Applies one decoded input: guard, turn and boost flags, the weapon triggers
 // (only while the machine can act) and the velocity (always, so a stunned

@@ -182,7 +182,7 @@ TEST(TrainingFight, TheResetKeyResetsOncePerPressKeepingTheOptions) {
     room.Start(kLizard, kEuthanasia, Options(kDummyGuard, false));
     room.ToFight();
     for (int frame = 0; frame < 60; ++frame) room.Step({'D', 'S', kFourthWeapon});
-    ASSERT_NE(room.game->Seats[0].Player.PosX, 1);
+    ASSERT_NE(room.game->Seats[0].Player.PosX, 501);
     const TrainingState before = room.game->Training;
     for (int frame = 0; frame < 5; ++frame) room.Step({kResetKey});
     const TrainingState& after = room.game->Training;
@@ -191,13 +191,32 @@ TEST(TrainingFight, TheResetKeyResetsOncePerPressKeepingTheOptions) {
     EXPECT_EQ(after.Refill, 0);
     EXPECT_EQ(after.Readout.Seat, 0);
     // Nobody moves while only the reset key is held: both stand where a fight starts.
-    EXPECT_EQ(room.game->Seats[0].Player.PosX, 1);
+    EXPECT_EQ(room.game->Seats[0].Player.PosX, 501);
     EXPECT_EQ(room.game->Seats[0].Player.PosY, 250);
-    EXPECT_EQ(room.game->Seats[1].Player.PosX, 794);
+    EXPECT_EQ(room.game->Seats[1].Player.PosX, 294);
     EXPECT_EQ(room.game->Seats[1].Player.PosY, 340);
     room.Step();
     room.Step({kResetKey});
     EXPECT_EQ(room.game->Training.Resets, before.Resets + 2);
+}
+
+// A place a reset leads to is one the field lets the machines keep: a corner
+// the field pushed them out of at once would be no corner.
+TEST(TrainingFight, EveryResetPlaceHoldsWhileNobodyMoves) {
+    for (std::uint8_t place = 0; place < kResetPlaces; ++place) {
+        TrainingRoom room;
+        TrainingOptions options = Options(kDummyStand);
+        room.Start(kLizard, kEuthanasia, options);
+        room.game->Training.Place = place;
+        room.ToFight();
+        room.Step({kResetKey});
+        const PlayerState own = room.game->Seats[0].Player;
+        const PlayerState dummy = room.game->Seats[1].Player;
+        for (int frame = 0; frame < 120; ++frame) room.Step();
+        EXPECT_EQ(room.game->Seats[0].Player.PosX, own.PosX) << "place " << int(place);
+        EXPECT_EQ(room.game->Seats[1].Player.PosX, dummy.PosX) << "place " << int(place);
+        EXPECT_EQ(room.game->Seats[1].Player.PosY, dummy.PosY) << "place " << int(place);
+    }
 }
 
 // The pause menu's lines, top down, as the menu steps through them.

@@ -204,13 +204,14 @@ TEST(ResetRule, KeepsEveryOptionAndPutsTheMachinesInTheirPlace) {
         const std::int32_t apart = game->Seats[0].Machine.HalfWidth + game->Seats[1].Machine.HalfWidth;
         switch (place) {
         case kPlaceStart:
-            EXPECT_EQ(own.PosX, 1) << where;
+            // Where the entrance leaves them: they have run past each other.
+            EXPECT_EQ(own.PosX, 501) << where;
             EXPECT_EQ(own.PosY, 250) << where;
-            EXPECT_EQ(dummy.PosX, 794) << where;
+            EXPECT_EQ(dummy.PosX, 294) << where;
             EXPECT_EQ(dummy.PosY, 340) << where;
             break;
         case kPlaceLeftCorner:
-            EXPECT_EQ(dummy.PosX, 1) << where;
+            EXPECT_EQ(dummy.PosX, 80) << where << ": as near the edge as the field lets a machine stay";
             EXPECT_GT(own.PosX - dummy.PosX, apart) << where;
             EXPECT_LT(own.PosX - dummy.PosX, apart + 40) << where << ": just in front of it";
             EXPECT_EQ(own.PosY, dummy.PosY) << where;
@@ -218,7 +219,7 @@ TEST(ResetRule, KeepsEveryOptionAndPutsTheMachinesInTheirPlace) {
             EXPECT_EQ(own.Facing, 0) << where;
             break;
         case kPlaceRightCorner:
-            EXPECT_EQ(dummy.PosX, 794) << where;
+            EXPECT_EQ(dummy.PosX, 795 - 80) << where;
             EXPECT_GT(dummy.PosX - own.PosX, apart) << where;
             EXPECT_LT(dummy.PosX - own.PosX, apart + 40) << where << ": just in front of it";
             EXPECT_EQ(own.PosY, dummy.PosY) << where;

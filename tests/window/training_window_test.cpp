@@ -129,10 +129,10 @@ TEST_F(TrainingWindow, BackspacePutsTheMachinesBackAtTheirStart) {
         return std::pair(state["Player"][seat]["PosX"].get<int>(), state["Player"][seat]["PosY"].get<int>());
     };
     EXPECT_NE(at(states[reset - 1], 0), at(states[fight], 0)) << "player 1 never moved";
-    // Where every fight starts, as the introduction shows the machines.
+    // Where the fight began, once the entrance had brought the machines in.
     for (int seat = 0; seat < 2; ++seat) {
-        EXPECT_EQ(at(states[reset], seat), at(states.front(), seat)) << "seat " << seat + 1;
-        EXPECT_EQ(at(states.back(), seat), at(states.front(), seat)) << "seat " << seat + 1;
+        EXPECT_EQ(at(states[reset], seat), at(states[fight], seat)) << "seat " << seat + 1;
+        EXPECT_EQ(at(states.back(), seat), at(states[fight], seat)) << "seat " << seat + 1;
     }
     EXPECT_EQ(states.back()["Training"]["Resets"], 1);
 }
