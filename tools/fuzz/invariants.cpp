@@ -89,13 +89,14 @@ void CheckGame(Checker& c, const Game& g, GameMode modeRead) {
 
     // Keys and joysticks decode to these codes, and the catalogue's patterns use
     // only codes among them. A seat's directions are decoded in every frame its
-    // devices are read: the second seat's only in versus mode.
+    // devices are read: the second seat's only in versus mode, and in the
+    // training room's fight, where the dummy takes the seat.
     for (int i = 0; i < 2; ++i)
         c.Expect(g.Seats[i].Input.Button >= 0 && g.Seats[i].Input.Button <= 36, "Input[", i, "].Button ",
                  g.Seats[i].Input.Button);
     c.Expect(g.Seats[0].Input.DirX >= -1 && g.Seats[0].Input.DirX <= 1, "Input[0].DirX ", g.Seats[0].Input.DirX);
     c.Expect(g.Seats[0].Input.DirY >= 1 && g.Seats[0].Input.DirY <= 3, "Input[0].DirY ", g.Seats[0].Input.DirY);
-    if (modeRead == kVersus || modeRead == kTraining) {
+    if (modeRead == kVersus || (modeRead == kTraining && IsFightStage(g.Screen.Stage))) {
         c.Expect(g.Seats[1].Input.DirX >= -1 && g.Seats[1].Input.DirX <= 1, "Input[1].DirX ", g.Seats[1].Input.DirX);
         c.Expect(g.Seats[1].Input.DirY >= 1 && g.Seats[1].Input.DirY <= 3, "Input[1].DirY ", g.Seats[1].Input.DirY);
     }
@@ -138,7 +139,10 @@ void CheckPlayer(Checker& c, const Game& g, int seat) {
              int(p.BoostFlag), ' ', int(p.GuardFlag));
     c.Expect(p.CanCollide == 1, who, "CanCollide ", int(p.CanCollide));
     c.Expect(p.Facing == 0 || p.Facing == 1, who, "Facing ", p.Facing);
-    c.Expect(IsFlag(p.Decided), who, "Decided ", int(p.Decided));
+    // In training player 1 chooses both machines: it stands decided with its confirm still held
+    // (2) until it lets go, so that one press does not choose the dummy too.
+    const bool holdingConfirm = seat == 0 && g.Settings.Mode == kTraining && g.Screen.Stage == kStageSelect;
+    c.Expect(IsFlag(p.Decided) || (holdingConfirm && p.Decided == 2), who, "Decided ", int(p.Decided));
     c.Expect(p.PlayerNo == seat + 1, who, "PlayerNo ", p.PlayerNo);
     c.Expect(p.ChargeCount >= 0, who, "ChargeCount ", p.ChargeCount);
     // Holding one weapon's button zeroes the other three counters.
