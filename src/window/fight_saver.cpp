@@ -19,11 +19,15 @@ bool InTrainingFight(const Game& game) {
 
 FightSaver::FightSaver(std::string folder, int keep) : folder_(std::move(folder)), keep_(keep) {}
 
+void FightSaver::Begin(const Game& game) {
+    if (recorder_->Recording() || !IsStartOfFight(game)) return;
+    recorder_->Start(LocalFightHeader(game));
+    training_ = game.Settings.Mode == kTraining;
+}
+
 void FightSaver::AfterFrame(const Game& game, const HeldInputs& held) {
     if (!recorder_->Recording()) {
-        if (!IsStartOfFight(game)) return;
-        recorder_->Start(LocalFightHeader(game));
-        training_ = game.Settings.Mode == kTraining;
+        Begin(game);
         return;
     }
     recorder_->Frame(held, game);

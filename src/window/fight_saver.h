@@ -15,6 +15,9 @@ public:
     // Into `folder`, keeping the newest `keep` of the game's unkept replays.
     FightSaver(std::string folder, int keep);
 
+    // The game as the run starts it: a run that starts where a fight starts
+    // (the training room from the command line) saves that fight too.
+    void Begin(const Game& game);
     // After each frame the game ran, with what both seats held in it. Saving a
     // finished fight writes a file: it happens once, in the frame that shows the
     // result, and a failure is said in one line while the game plays on.

@@ -61,6 +61,7 @@ int RunWindowed(const WindowRunOptions& options, TimeSource& time, TitleDoor& on
     if (options.training) {
         const TrainingStart& start = *options.training;
         StartTraining(game, run.devices(), start.own, start.dummy, start.options);
+        fights.Begin(game);
     }
     // The title's Training row reaches the room too: takes are played and kept whichever way it was entered.
     const std::uint64_t now = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());

@@ -135,6 +135,19 @@ TEST_F(TrainingWindow, BackspacePutsTheMachinesBackAtTheirStart) {
         EXPECT_EQ(at(states.back(), seat), at(states[fight], seat)) << "seat " << seat + 1;
     }
     EXPECT_EQ(states.back()["Training"]["Resets"], 1);
+
+    // The room started from the command line is saved like any fight the window
+    // plays, the reset key with it: played again, every checksum agrees.
+    std::vector<fs::path> saved;
+    for (const auto& entry : fs::directory_iterator(dir_ / "data" / "kravolt" / "replays"))
+        if (entry.path().extension() == ".kvreplay") saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_NE(saved[0].filename().string().find("_training"), std::string::npos) << saved[0];
+    const std::string watch = "'" + std::string(KRAVOLT_BIN) + "' --headless --watch '" + saved[0].string() +
+                              "' --dump '" + (dir_ / "watched.json").string() + "'";
+    EXPECT_EQ(std::system(watch.c_str()), 0);
+    const nlohmann::json watched = nlohmann::json::parse(ReadFile(dir_ / "watched.json"));
+    EXPECT_EQ(watched["Training"]["Resets"], 1);
 }
 
 }  // namespace
