@@ -148,9 +148,9 @@ int main(int argc, char** argv) {
         if (!PlaySeed(run, tally)) ++findings;
         total.Add(tally);
         std::cout << "seed " << seed << ": " << tally.frames << " frames, fights " << tally.fights[0] << "+"
-                  << tally.fights[1] << " (decided " << tally.knockOuts[0] << "+" << tally.knockOuts[1]
-                  << "), story won " << tally.storyFightsWon << ", lost " << tally.youLose << ", complete "
-                  << tally.missionComplete << "\n"
+                  << tally.fights[1] << "+" << tally.fights[2] << " (decided " << tally.knockOuts[0] << "+"
+                  << tally.knockOuts[1] << "), story won " << tally.storyFightsWon << ", lost " << tally.youLose
+                  << ", complete " << tally.missionComplete << "\n"
                   << std::flush;
     }
     total.Print(std::cout);

@@ -7,9 +7,11 @@
 struct PlayTally {
     long long frames = 0;
     long long seeds = 0;
-    long long titleConfirms[2] = {};  // by mode: story, versus
-    long long fights[2] = {};         // entrances, by mode
-    long long knockOuts[2] = {};      // fights decided, by mode
+    long long titleConfirms[3] = {};  // by mode: story, versus, training
+    long long fights[3] = {};         // entrances, by mode
+    long long knockOuts[2] = {};      // fights decided, by mode (a training fight never is)
+    long long trainingFrames = 0;     // frames of the training room's fight, its menu included
+    long long trainingMenus = 0;      // times its pause menu opened
     long long storyFightsWon = 0;
     long long youLose = 0;
     long long missionComplete = 0;
@@ -24,4 +26,5 @@ struct PlayTally {
 
 private:
     int storyWins_ = 0;
+    bool menuWasOpen_ = false;
 };
