@@ -36,6 +36,16 @@ protected:
              "ASAN_OPTIONS=" + WithoutLeakCheck()},
             dir_);
     }
+    // The room's window, focused, once the introduction and the entrance have led into the fight.
+    void OpenRoom(DisplayClient& x, pid_t& game, unsigned long& window) {
+        ASSERT_TRUE(x.Connected());
+        game = Play();
+        window = x.WaitForWindow("Kravolt_ProtoType2", 20);
+        if (!window) kill(game, SIGKILL);
+        ASSERT_NE(window, 0u) << "the game's window did not appear";
+        ASSERT_TRUE(x.Focus(window));
+        std::this_thread::sleep_for(5s);
+    }
     void Hold(DisplayClient& x, unsigned long window, const std::string& key, std::chrono::milliseconds howLong) {
         x.SendKey(window, key, true);
         std::this_thread::sleep_for(howLong);
@@ -82,13 +92,9 @@ bool MenuFrameShown(const std::vector<std::uint32_t>& shown, int width) {
 
 TEST_F(TrainingWindow, EscapeOpensThePauseMenu) {
     DisplayClient x(display_->name());
-    ASSERT_TRUE(x.Connected());
-    const pid_t game = Play();
-    const unsigned long window = x.WaitForWindow("Kravolt_ProtoType2", 20);
-    if (!window) kill(game, SIGKILL);
-    ASSERT_NE(window, 0u) << "the game's window did not appear";
-    ASSERT_TRUE(x.Focus(window));
-    std::this_thread::sleep_for(5s);  // through the introduction and the entrance, into the fight
+    pid_t game = 0;
+    unsigned long window = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenRoom(x, game, window));
     int width = 0;
     const std::vector<std::uint32_t> fight = Grab(x, window, width);
     Hold(x, window, "Escape", 200ms);
@@ -106,13 +112,9 @@ TEST_F(TrainingWindow, EscapeOpensThePauseMenu) {
 
 TEST_F(TrainingWindow, BackspacePutsTheMachinesBackAtTheirStart) {
     DisplayClient x(display_->name());
-    ASSERT_TRUE(x.Connected());
-    const pid_t game = Play();
-    const unsigned long window = x.WaitForWindow("Kravolt_ProtoType2", 20);
-    if (!window) kill(game, SIGKILL);
-    ASSERT_NE(window, 0u) << "the game's window did not appear";
-    ASSERT_TRUE(x.Focus(window));
-    std::this_thread::sleep_for(5s);
+    pid_t game = 0;
+    unsigned long window = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenRoom(x, game, window));
     Hold(x, window, "d", 1000ms);  // player 1 walks right, towards the dummy
     Hold(x, window, "BackSpace", 200ms);
     EXPECT_EQ(Close(x, window, game), std::optional<int>(0));
