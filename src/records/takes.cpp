@@ -1,24 +1,17 @@
 #include "records/takes.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "data/names.h"
 #include "platform/seat_keys.h"
+#include "records/data_folder.h"
 
 namespace fs = std::filesystem;
 
-std::string TakesFolder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    // A relative value is to be ignored, as if it were unset.
-    if (data && data[0] == '/') return (fs::path(data) / "kravolt" / "training").string();
-    if (home && home[0]) return (fs::path(home) / ".local" / "share" / "kravolt" / "training").string();
-    return "";
-}
+std::string TakesFolder() { return DataFolder("training"); }
 
 std::string TakePath(const std::string& folder, std::int32_t machine, int slot) {
     const char* name = MachineName(machine);

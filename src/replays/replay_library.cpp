@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -14,6 +13,7 @@
 #include <utility>
 
 #include "data/names.h"
+#include "records/data_folder.h"
 #include "records/output_file.h"
 #include "replays/catalogue_digest.h"
 #include "replays/replay_load.h"
@@ -128,14 +128,7 @@ std::vector<std::pair<std::string, ReplayListing>> Scan(const std::string& folde
 
 }  // namespace
 
-std::string ReplaysFolder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    // A relative value is to be ignored, as if it were unset.
-    if (data && data[0] == '/') return (fs::path(data) / "kravolt" / "replays").string();
-    if (home && home[0]) return (fs::path(home) / ".local" / "share" / "kravolt" / "replays").string();
-    return "";
-}
+std::string ReplaysFolder() { return DataFolder("replays"); }
 
 std::vector<ReplayListing> ListReplays(const std::string& folder) {
     std::vector<ReplayListing> listings;
