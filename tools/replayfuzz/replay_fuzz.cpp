@@ -34,7 +34,8 @@ bool SameStart(const FightOpening& a, const FightOpening& b) {
         if (a.machines[s] != b.machines[s] || a.ladder[s] != b.ladder[s] || !SameInput(a.input[s], b.input[s]))
             return false;
     return a.mode == b.mode && a.winner == b.winner && a.titleCursor == b.titleCursor && a.frameDelay == b.frameDelay &&
-           a.musicOn == b.musicOn && a.randomState == b.randomState;
+           a.musicOn == b.musicOn && a.randomState == b.randomState &&
+           std::memcmp(&a.training, &b.training, sizeof a.training) == 0;
 }
 
 bool SameHeader(const ReplayHeader& a, const ReplayHeader& b) {
