@@ -85,6 +85,36 @@ public:
     std::int64_t PeerLastFrame() const { return peerLastFrame_; }
     std::int64_t OutOfStepFrame() const { return outOfStepFrame_; }
 
+    // Watchers. The host opens its door to them once its session plays; each
+    // frame it feeds them the session's confirmed inputs, `delayFrames` behind
+    // the confirmed frame, a bounded number of messages a watcher and frame;
+    // nothing waits for a watcher. `news` hears, in one line each, of a watcher
+    // that came, left, was dropped (too far behind, or flooding) or refused.
+    static constexpr int kMaxWatchers = kMaxWatchersAtOnce;
+    struct WatcherSettings {
+        bool Open = true;       // false: every watcher is told NoWatchers
+        int Capacity = 8;       // at most kMaxWatchers
+        int DelayFrames = 180;  // at most kMaxWatchDelay
+    };
+    void ServeWatchers(const WatcherSettings& settings, std::function<void(const std::string&)> news);
+    // The host, once a frame while its session plays.
+    void FeedWatchers(const RollbackSession& session);
+    // The session reached its end: every watcher gets the frames up to End()
+    // it does not have yet, then the goodbye naming it, before the link hangs up.
+    void EndWatchers(const RollbackSession& session);
+    // On the host: the watchers it serves now. On a joiner: what the host said last.
+    int Watching() const;
+    // Watchers let go for falling too far behind or flooding, in all.
+    long WatchersDropped() const;
+
+    // The watcher's side, once StepHandshake (with Offer::Watching) said
+    // Playing: `delay` then held the frames the host keeps it behind. Hears the
+    // host for up to `waitMs`: each stretch of inputs goes to `receive`, in
+    // order and without gaps; the host is told what is held as it comes.
+    // Left once the host's goodbye came (PeerLastFrame() is the session's last
+    // frame, every input before it received); Lost when the host went away.
+    Event Watch(int waitMs, const std::function<void(const WatchPacket&)>& receive);
+
     // The UDP port this side listens or sends on.
     int Port() const;
     int PingMs() const { return roundTrips_.PingMs(); }

@@ -14,6 +14,10 @@ std::string RejectText(RejectReason reason) {
         return "the two computers asked for different input delays (--delay)";
     case RejectReason::Busy:
         return "the host is already playing with another player";
+    case RejectReason::NoWatchers:
+        return "the host lets nobody watch its games";
+    case RejectReason::WatchersFull:
+        return "every watcher's place at the host is taken";
     }
     return "the handshake failed";
 }

@@ -13,6 +13,7 @@ struct Offer {
     std::uint64_t CatalogueHash = 0;
     int Delay = -1;  // -1: chosen from the round trip
     double FrameMs = 1000.0 / 60;
+    bool Watching = false;  // the joiner only watches: it says WatchHello and plays no seat
 };
 
 // The words both sides use for a refused handshake.

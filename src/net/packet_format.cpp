@@ -47,19 +47,44 @@ bool SoundSeat(const SeatInput& s) {
     return s.PadPresent == 1 || (s.PadButtons == 0 && s.PadX == 0 && s.PadY == 0);
 }
 
+bool ReadSeat(Reader& r, SeatInput& s) {
+    return r.Get(s.Keys) && r.Get(s.PadPresent) && r.Get(s.PadButtons) && r.Get(s.PadX) && r.Get(s.PadY) &&
+           SoundSeat(s);
+}
+
+void PutSeat(Writer& w, const SeatInput& s) {
+    w.Put(s.Keys);
+    w.Put(s.PadPresent);
+    w.Put(s.PadButtons);
+    w.Put(s.PadX);
+    w.Put(s.PadY);
+}
+
 bool ReadInputs(Reader& r, InputPacket& p) {
     std::uint8_t count = 0;
     if (!r.Get(p.Ack) || !r.Get(p.First) || !r.Get(count)) return false;
     if (p.Ack < -1 || p.First < 0 || count > InputPacket::kMaxInputs) return false;
     p.Count = count;
-    for (int i = 0; i < p.Count; ++i) {
-        SeatInput& s = p.Inputs[i];
-        if (!r.Get(s.Keys) || !r.Get(s.PadPresent) || !r.Get(s.PadButtons) || !r.Get(s.PadX) || !r.Get(s.PadY) ||
-            !SoundSeat(s))
-            return false;
-    }
+    for (int i = 0; i < p.Count; ++i)
+        if (!ReadSeat(r, p.Inputs[i])) return false;
     if (!r.Get(p.ChecksumFrame) || !r.Get(p.Checksum)) return false;
     return p.ChecksumFrame >= 0 && p.ChecksumFrame % kChecksumFrames == 0;
+}
+
+// A stretch the host can have confirmed: frames from 0 on, runs of at least a
+// frame, never past the players' own frame.
+bool ReadWatched(Reader& r, WatchPacket& p) {
+    std::uint8_t count = 0;
+    if (!r.Get(p.First) || !r.Get(count) || p.First < 0 || count > WatchPacket::kMaxRuns) return false;
+    p.RunCount = count;
+    std::int64_t last = p.First;
+    for (int i = 0; i < p.RunCount; ++i) {
+        WatchRun& run = p.Runs[i];
+        if (!ReadSeat(r, run.Seats[0]) || !ReadSeat(r, run.Seats[1]) || !r.Get(run.Frames) || run.Frames == 0)
+            return false;
+        last += run.Frames;
+    }
+    return r.Get(p.PlayersFrame) && r.Get(p.Watching) && p.PlayersFrame >= last && p.Watching <= kMaxWatchersAtOnce;
 }
 
 }  // namespace
@@ -91,18 +116,35 @@ std::size_t EncodeMessage(const Message& m, MessageBytes& out) {
         w.Put(p.Ack);
         w.Put(p.First);
         w.Put(std::uint8_t(p.Count));
-        for (int i = 0; i < p.Count; ++i) {
-            const SeatInput& s = p.Inputs[i];
-            w.Put(s.Keys);
-            w.Put(s.PadPresent);
-            w.Put(s.PadButtons);
-            w.Put(s.PadX);
-            w.Put(s.PadY);
-        }
+        for (int i = 0; i < p.Count; ++i) PutSeat(w, p.Inputs[i]);
         w.Put(p.ChecksumFrame);
         w.Put(p.Checksum);
+        w.Put(m.Watching);
         break;
     }
+    case MessageKind::WatchHello:
+        w.Put(m.ProgramHash);
+        w.Put(m.CatalogueHash);
+        break;
+    case MessageKind::WatchWelcome:
+        w.Put(m.WatchDelay);
+        break;
+    case MessageKind::WatchInputs: {
+        const WatchPacket& p = m.Watched;
+        w.Put(p.First);
+        w.Put(std::uint8_t(p.RunCount));
+        for (int i = 0; i < p.RunCount; ++i) {
+            PutSeat(w, p.Runs[i].Seats[0]);
+            PutSeat(w, p.Runs[i].Seats[1]);
+            w.Put(p.Runs[i].Frames);
+        }
+        w.Put(p.PlayersFrame);
+        w.Put(p.Watching);
+        break;
+    }
+    case MessageKind::WatchAck:
+        w.Put(m.Held);
+        break;
     case MessageKind::Goodbye:
         w.Put(m.LastFrame);
         w.Put(m.OutOfStepFrame);
@@ -130,7 +172,7 @@ bool DecodeMessage(const std::uint8_t* data, std::size_t size, Message& m) {
     case MessageKind::Reject: {
         std::uint8_t reason = 0;
         read = r.Get(reason) && reason >= std::uint8_t(RejectReason::Version) &&
-               reason <= std::uint8_t(RejectReason::Busy);
+               reason <= std::uint8_t(RejectReason::WatchersFull);
         m.Reason = RejectReason(reason);
         break;
     }
@@ -139,7 +181,19 @@ bool DecodeMessage(const std::uint8_t* data, std::size_t size, Message& m) {
         read = r.Get(m.ProbeId) && r.Get(m.ProbeTime);
         break;
     case MessageKind::Inputs:
-        read = ReadInputs(r, m.Inputs);
+        read = ReadInputs(r, m.Inputs) && r.Get(m.Watching) && m.Watching <= kMaxWatchersAtOnce;
+        break;
+    case MessageKind::WatchHello:
+        read = r.Get(m.ProgramHash) && r.Get(m.CatalogueHash);
+        break;
+    case MessageKind::WatchWelcome:
+        read = r.Get(m.WatchDelay) && m.WatchDelay <= kMaxWatchDelay;
+        break;
+    case MessageKind::WatchInputs:
+        read = ReadWatched(r, m.Watched);
+        break;
+    case MessageKind::WatchAck:
+        read = r.Get(m.Held) && m.Held >= 0;
         break;
     case MessageKind::Goodbye:
         read = r.Get(m.LastFrame) && r.Get(m.OutOfStepFrame) && m.LastFrame >= 0 && m.OutOfStepFrame >= 0 &&

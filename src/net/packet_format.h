@@ -10,7 +10,7 @@
 // kind; numbers are little-endian whatever the machine. A message is read only
 // when its size and every value in it can be true; anything else is dropped.
 constexpr std::uint32_t kNetMagic = 0x544E564B;  // "KVNT"
-constexpr std::uint8_t kNetProtocol = 2;
+constexpr std::uint8_t kNetProtocol = 3;
 
 enum class MessageKind : std::uint8_t {
     Hello = 1,  // joiner -> host: what it runs and asks for
@@ -20,10 +20,44 @@ enum class MessageKind : std::uint8_t {
     Echo,
     Inputs,
     Goodbye,  // the session ends after the sender's last frame: the player quit, or the games went out of step
+    // A watcher's side: it asks the host to watch, is welcomed (or rejected),
+    // then receives both seats' confirmed inputs and says how far it holds them.
+    // The host's goodbye names the session's last frame.
+    WatchHello,    // watcher -> host: what it runs
+    WatchWelcome,  // host -> watcher: the inputs come this many frames behind the players
+    WatchInputs,   // host -> watcher: a stretch of the session's confirmed frames
+    WatchAck,      // watcher -> host: it holds every frame before this one
 };
 
 // Why a handshake ends without a game.
-enum class RejectReason : std::uint8_t { Version = 1, Catalogue, Delay, Busy };
+enum class RejectReason : std::uint8_t {
+    Version = 1,
+    Catalogue,
+    Delay,
+    Busy,
+    NoWatchers,    // the host lets nobody watch
+    WatchersFull,  // every watcher's place is taken
+};
+
+// The most watchers a host serves at once.
+constexpr int kMaxWatchersAtOnce = 8;
+
+// Frames in a row through which both seats held the same inputs.
+struct WatchRun {
+    SeatInput Seats[2];
+    std::uint16_t Frames = 0;  // 1 or more
+};
+
+// What a watcher receives: the confirmed inputs of frames First, First + 1, ...
+// as runs, and how far the players are, so it can say how far behind it is.
+struct WatchPacket {
+    static constexpr int kMaxRuns = 48;
+    std::int64_t First = 0;
+    std::int32_t RunCount = 0;
+    WatchRun Runs[kMaxRuns];
+    std::int64_t PlayersFrame = 0;  // the frame the host's session had run when this was sent
+    std::uint8_t Watching = 0;      // watchers the host serves, this one included
+};
 
 struct Message {
     MessageKind Kind = MessageKind::Goodbye;
@@ -38,15 +72,28 @@ struct Message {
     // Probe, Echo
     std::uint32_t ProbeId = 0;
     std::uint64_t ProbeTime = 0;
-    // Inputs
+    // Inputs; and the watchers the host serves, for the joiner's status line
     InputPacket Inputs;
+    std::uint8_t Watching = 0;
+    // WatchHello: ProgramHash and CatalogueHash, as Hello
+    // WatchWelcome
+    std::uint16_t WatchDelay = 0;  // frames, at most kMaxWatchDelay
+    // WatchInputs
+    WatchPacket Watched;
+    // WatchAck
+    std::int64_t Held = 0;
     // Goodbye: the frames the sender runs in all, every input of which it sent
     // before; and the frame whose checksums differed, 0 when the player quit
     std::int64_t LastFrame = 0;
     std::int64_t OutOfStepFrame = 0;
 };
 
-constexpr std::size_t kMaxMessageBytes = 6 + 8 + 8 + 1 + InputPacket::kMaxInputs * 8 + 8 + 8;
+// The longest delay a host may keep its watchers behind: a minute.
+constexpr int kMaxWatchDelay = 60 * 60;
+
+// A WatchInputs message is the longest.
+constexpr std::size_t kMaxMessageBytes = 6 + 8 + 1 + WatchPacket::kMaxRuns * (2 * 8 + 2) + 8 + 1;
+static_assert(kMaxMessageBytes >= 6 + 8 + 8 + 1 + InputPacket::kMaxInputs * 8 + 8 + 8 + 1);
 using MessageBytes = std::array<std::uint8_t, kMaxMessageBytes>;
 
 // Writes `m` into `out`; returns its size.
