@@ -29,8 +29,9 @@ void WatcherFeed::Left(std::size_t slot, Actions& out) {
 void WatcherFeed::Drop(std::size_t slot, Action::Kind how, const char* why, Actions& out) {
     places_[slot] = Place{};
     ++dropped_;
-    out.push_back({how, slot, {}, {}});
+    // The news first: it names the watcher's address, which a reset may not keep.
     out.push_back({Action::Kind::News, slot, {}, std::string("was dropped: ") + why});
+    out.push_back({how, slot, {}, {}});
 }
 
 bool WatcherFeed::Heard(std::size_t slot, std::uint64_t now, Actions& out) {

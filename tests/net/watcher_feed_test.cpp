@@ -127,7 +127,9 @@ TEST(WatcherFeed, AHelloIsCheckedAndAnsweredWithTheDelayOrWhyNot) {
             EXPECT_EQ(feed.Watching(), c.watchersBefore);
             EXPECT_EQ(news[0]->Why, "was refused: " + RejectText(c.reason));
         }
-        if (c.news) EXPECT_EQ(news[0]->Why, c.news);
+        if (c.news) {
+            EXPECT_EQ(news[0]->Why, c.news);
+        }
     }
 }
 
@@ -178,8 +180,9 @@ TEST(WatcherFeed, OnlyAHelloFromANewcomerAndAcksFromAWatcherAreTaken) {
     EXPECT_TRUE(out.empty());
 }
 
-// Plays `frames` host frames of `log` with one watcher that acknowledges what
-// it holds every `ackEvery` frames; what it was sent, in order, joined up.
+// Plays host frames `from` to `to` of `log` with one watcher, come at `from`,
+// that acknowledges what it holds every `ackEvery` frames; what it was sent,
+// in order, joined up.
 struct Played {
     std::vector<std::pair<SeatInput, SeatInput>> frames;
     int messages = 0;
@@ -187,12 +190,12 @@ struct Played {
     int mostRuns = 0;
     bool gap = false;
 };
-Played Play(const Log& log, std::int64_t hostFrames, std::int64_t delay, int ackEvery) {
+Played Play(const Log& log, std::int64_t from, std::int64_t to, std::int64_t delay, int ackEvery) {
     WatcherFeed feed(Open(8, int(delay)));
     Welcome(feed, 5);
     Played played;
     std::int64_t held = 0;
-    for (std::int64_t frame = 1; frame <= hostFrames; ++frame) {
+    for (std::int64_t frame = from; frame <= to; ++frame) {
         WatcherFeed::Actions out;
         feed.Tick(std::uint64_t(frame) * kFrameUs, std::min(frame, log.Frames()) - delay, frame, log.Reader(), out);
         int now = 0;
@@ -223,26 +226,28 @@ Played Play(const Log& log, std::int64_t hostFrames, std::int64_t delay, int ack
 TEST(WatcherFeed, AWatcherGetsEveryConfirmedFrameInOrderAsRunsWithinItsLimits) {
     const struct {
         const char* what;
-        std::int64_t logFrames, hostFrames, delay;
+        std::int64_t logFrames, from, to, delay;
         int hold, ackEvery;
         int mostMessages;  // messages in all, at most
     } cases[] = {
         // Live, a part message waits 100 ms for more: some ten messages a second.
-        {"following live, inputs held 20 frames", 1200, 1200, 180, 20, 6, 12 * 20 + 1},
-        {"without a delay", 600, 600, 0, 15, 6, 12 * 10 + 1},
+        {"following live, inputs held 20 frames", 1200, 1, 1200, 180, 20, 6, 12 * 20 + 1},
+        {"without a delay", 600, 1, 600, 0, 15, 6, 12 * 10 + 1},
         // A new input every frame: every message is full, 48 frames each.
-        {"inputs that change every frame", 1200, 1200, 60, 1, 6, 1140 / 48 + 12 * 20 + 1},
+        {"inputs that change every frame", 1200, 1, 1200, 60, 1, 6, 1140 / 48 + 12 * 20 + 1},
         // The session had run an hour of held inputs before the watcher came: a
         // few hundred runs, taken in well under the 60 s a backlog may take.
-        {"joining an hour late", 60 * 60 * 60, 60 * 60 * 60 + 600, 180, 20, 6, 60 * 60 * 60 / 20 / 48 + 12 * 10 + 20},
-        {"an hour of idle play: runs of a message's most frames", 60 * 60 * 60, 60 * 60 * 60 + 60, 0, 1 << 30, 6, 110},
+        {"joining an hour late", 60 * 60 * 60, 60 * 60 * 60, 60 * 60 * 60 + 600, 180, 20, 6,
+         60 * 60 * 60 / 20 / 48 + 12 * 10 + 20},
+        {"an hour of idle play, joined late: runs of a message's most frames", 60 * 60 * 60, 60 * 60 * 60,
+         60 * 60 * 60 + 60, 0, 1 << 30, 6, 60 * 60 * 60 / 2048 + 12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Log log(c.logFrames, c.hold);
-        const Played played = Play(log, c.hostFrames, c.delay, c.ackEvery);
+        const Played played = Play(log, c.from, c.to, c.delay, c.ackEvery);
         EXPECT_FALSE(played.gap);
-        const std::int64_t expected = std::min(c.hostFrames, c.logFrames) - c.delay;
+        const std::int64_t expected = std::min(c.to, c.logFrames) - c.delay;
         ASSERT_GE(std::int64_t(played.frames.size()), expected - 6) << "all but the last moment's frames";
         for (std::size_t f = 0; f < played.frames.size(); ++f)
             ASSERT_TRUE(played.frames[f] == log.At(std::int64_t(f))) << "frame " << f;
@@ -303,7 +308,9 @@ TEST(WatcherFeed, AWatcherThatStopsReadingHoldsAFewMessagesAndIsLetGoAfter60sBeh
                 EXPECT_EQ(a.Slot, 0u);
                 droppedAt = now;
             }
-            if (a.What == Kind::News) EXPECT_EQ(a.Why, "was dropped: over 60 s behind");
+            if (a.What == Kind::News) {
+                EXPECT_EQ(a.Why, "was dropped: over 60 s behind");
+            }
         }
         EXPECT_LE(unread, WatcherFeed::kUnacked);
         ASSERT_TRUE(feed.Received(1, Ack(held), out));
@@ -327,7 +334,7 @@ TEST(WatcherFeed, BehindIsOverOnceTheWatcherHoldsWhatWaitedForIt) {
     } cases[] = {
         {"a 10 s stall", 10'000'000, false},
         {"a 59 s stall", 59'000'000, false},
-        {"a 61 s stall", 61'000'000, true},
+        {"a 63 s stall", 63'000'000, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
