@@ -115,6 +115,8 @@ void LobbyDoor::Begin(WindowRun& run, bool hosting, const std::string& hostName)
     sessionOptions_ = lobby_;
     sessionOptions_.hosting = hosting;
     sessionOptions_.joinHost = hostName;
+    // The screen's switch only ever closes the door: a --no-spectators run stays closed.
+    sessionOptions_.spectators = lobby_.spectators && screen_->Watchers();
     // The client already in the room goes with the session: no second login.
     session_ = std::make_unique<OnlineSession>(run, sessionOptions_, "", std::move(client_));
     if (!session_->Open()) {
