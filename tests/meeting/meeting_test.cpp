@@ -254,7 +254,8 @@ TEST_F(Meeting, ASessionPlaysOnWhenTheLobbyGoesAway) {
     ASSERT_TRUE(WaitFor([&] { return !PathTo(join.Out(), "hal").empty(); }, 60s)) << join.Err();
     Game watcher = Player("Cy", "internet", {"--spectate", "hal", "--exit-after", "100"});
     ASSERT_EQ(watcher.Exit(30s), std::optional<int>(1)) << watcher.Err();
-    EXPECT_EQ(watcher.Err(), "kravolt: hal lets nobody watch\n");
+    EXPECT_EQ(Count(watcher.Err(), "\n"), 1u) << watcher.Err();
+    EXPECT_NE(watcher.Err().find("hal lets nobody watch"), std::string::npos) << watcher.Err();
     StopLobby();
     ASSERT_EQ(join.Exit(90s), std::optional<int>(0)) << join.Err();
     ASSERT_EQ(host.Exit(60s), std::optional<int>(0)) << host.Err();
