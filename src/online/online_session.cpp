@@ -11,7 +11,7 @@
 #include "game/frame_step.h"
 #include "net/link_quality.h"
 #include "net/seat_input.h"
-#include "online/session_script.h"
+#include "spectate/session_script.h"
 #include "records/catalogue_json.h"
 #include "records/output_file.h"
 #include "records/version.h"

@@ -9,7 +9,7 @@
 #include "net/port_mapping.h"
 #include "net/rollback_session.h"
 #include "online/lobby_meeting.h"
-#include "online/online_replay.h"
+#include "spectate/online_replay.h"
 #include "online/online_run.h"
 #include "online/session_turn.h"
 #include "window/window_run.h"
