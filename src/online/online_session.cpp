@@ -11,11 +11,11 @@
 #include "game/frame_step.h"
 #include "net/link_quality.h"
 #include "net/seat_input.h"
-#include "online/session_script.h"
 #include "records/catalogue_json.h"
 #include "records/output_file.h"
 #include "records/version.h"
 #include "sdl/window.h"
+#include "spectate/session_script.h"
 #include "window/guarded_frame.h"
 
 namespace {
@@ -41,6 +41,7 @@ std::string Status(const EnetLink& link, const RollbackSession& session, long re
     const long dropped = link.Dropped() + session.figures().Refused + strangers;
     if (dropped > 0) line << "   dropped " << dropped;
     if (link.OverLimits() > 0) line << " (" << link.OverLimits() << " over the limits)";
+    if (link.Watching() > 0) line << "   " << link.Watching() << " watching";
     return line.str();
 }
 
@@ -78,6 +79,8 @@ void SayGoodbye(EnetLink& link, const RollbackSession& session, std::int64_t out
 }
 
 void Refused(const std::string& why) { std::cerr << "kravolt: refused the player at " << why << "\n"; }
+
+void WatcherNews(const std::string& news) { std::cerr << "kravolt: " << news << "\n"; }
 
 }  // namespace
 
@@ -214,6 +217,8 @@ void OnlineSession::Handshake() {
     replay_ = std::make_unique<OnlineReplay>(run_.game(), seats);
     lastInput_ = Clock::now();
     std::cerr << "kravolt: playing online as player " << localSeat + 1 << ", input delay " << delay_ << "\n";
+    if (online_.hosting)
+        link_->ServeWatchers({online_.spectators, online_.maxWatchers, online_.watchDelayFrames}, WatcherNews);
     if (meeting_) SayConnected();
     nextStatus_ = Clock::now();
     state_ = State::Playing;
@@ -265,6 +270,7 @@ void OnlineSession::Hear() {
     if (session_->EndReached()) {
         session_->Finish();
         SayGoodbye(*link_, *session_);
+        EndWatchers();
         link_->Hangup();
         run_.Present();
         GoOffline(endWhy_);
@@ -286,6 +292,7 @@ void OnlineSession::StopOutOfStep() {
     if (!log.empty()) why << "; the session's inputs are in " << log << " (kravolt --headless --versus --script)";
     session_->EndAfter(session_->Frame());
     SayGoodbye(*link_, *session_, at);
+    EndWatchers();
     link_->Hangup();
     GoOffline(why.str());
 }
@@ -323,6 +330,7 @@ bool OnlineSession::Advance() {
         ReplayUpTo(session_->Frame() - kStateRing);
     }
     link_->Send(session_->MakePacket());
+    if (online_.hosting) link_->FeedWatchers(*session_);
     if (Clock::now() >= nextStatus_) ShowStatus();
     return ran;
 }
@@ -361,12 +369,18 @@ void OnlineSession::Leave() {
             session_->EndAfter(session_->ConfirmedFrame() + 1);
     }
     session_->Finish();
+    EndWatchers();
     link_->Hangup();
     run_.Present();
     if (!recordFile_.empty() && !WriteLog(*session_, recordFile_)) exitCode_ = 1;
     SaveFights();
     state_ = State::Offline;
     if (meeting_) meeting_->Leave();
+}
+
+// The watchers see the session to the end the players agreed on, then its goodbye.
+void OnlineSession::EndWatchers() {
+    if (online_.hosting) link_->EndWatchers(*session_);
 }
 
 void OnlineSession::ReplayUpTo(std::int64_t frames) {
