@@ -11,11 +11,11 @@
 #include "game/frame_step.h"
 #include "net/link_quality.h"
 #include "net/seat_input.h"
-#include "online/session_script.h"
 #include "records/catalogue_json.h"
 #include "records/output_file.h"
 #include "records/version.h"
 #include "sdl/window.h"
+#include "spectate/session_script.h"
 #include "window/guarded_frame.h"
 
 namespace {
@@ -41,6 +41,7 @@ std::string Status(const EnetLink& link, const RollbackSession& session, long re
     const long dropped = link.Dropped() + session.figures().Refused + strangers;
     if (dropped > 0) line << "   dropped " << dropped;
     if (link.OverLimits() > 0) line << " (" << link.OverLimits() << " over the limits)";
+    if (link.Watching() > 0) line << "   " << link.Watching() << " watching";
     return line.str();
 }
 
@@ -78,6 +79,8 @@ void SayGoodbye(EnetLink& link, const RollbackSession& session, std::int64_t out
 }
 
 void Refused(const std::string& why) { std::cerr << "kravolt: refused the player at " << why << "\n"; }
+
+void WatcherNews(const std::string& news) { std::cerr << "kravolt: " << news << "\n"; }
 
 }  // namespace
 
@@ -130,7 +133,11 @@ bool OnlineSession::Step() {
     case State::Ending:
         // The lobby is heard once a frame, without waiting: its listing says the
         // game is under way, and later joiners are told so.
-        if (meeting_) meeting_->Step();
+        if (meeting_) {
+            meeting_->Step();
+            // The listing follows the host's watchers as they come and go.
+            meeting_->Watching(link_->Watching(), online_.spectators && online_.maxWatchers > 0);
+        }
         Hear();
         if (state_ != State::Offline) return Advance();
         return PlayAlone();  // the session ended this frame: the game at one keyboard runs it
@@ -214,6 +221,8 @@ void OnlineSession::Handshake() {
     replay_ = std::make_unique<OnlineReplay>(run_.game(), seats);
     lastInput_ = Clock::now();
     std::cerr << "kravolt: playing online as player " << localSeat + 1 << ", input delay " << delay_ << "\n";
+    if (online_.hosting)
+        link_->ServeWatchers({online_.spectators, online_.maxWatchers, online_.watchDelayFrames}, WatcherNews);
     if (meeting_) SayConnected();
     nextStatus_ = Clock::now();
     state_ = State::Playing;
@@ -265,6 +274,7 @@ void OnlineSession::Hear() {
     if (session_->EndReached()) {
         session_->Finish();
         SayGoodbye(*link_, *session_);
+        EndWatchers();
         link_->Hangup();
         run_.Present();
         GoOffline(endWhy_);
@@ -286,6 +296,7 @@ void OnlineSession::StopOutOfStep() {
     if (!log.empty()) why << "; the session's inputs are in " << log << " (kravolt --headless --versus --script)";
     session_->EndAfter(session_->Frame());
     SayGoodbye(*link_, *session_, at);
+    EndWatchers();
     link_->Hangup();
     GoOffline(why.str());
 }
@@ -323,6 +334,7 @@ bool OnlineSession::Advance() {
         ReplayUpTo(session_->Frame() - kStateRing);
     }
     link_->Send(session_->MakePacket());
+    if (online_.hosting) link_->FeedWatchers(*session_);
     if (Clock::now() >= nextStatus_) ShowStatus();
     return ran;
 }
@@ -361,12 +373,18 @@ void OnlineSession::Leave() {
             session_->EndAfter(session_->ConfirmedFrame() + 1);
     }
     session_->Finish();
+    EndWatchers();
     link_->Hangup();
     run_.Present();
     if (!recordFile_.empty() && !WriteLog(*session_, recordFile_)) exitCode_ = 1;
     SaveFights();
     state_ = State::Offline;
     if (meeting_) meeting_->Leave();
+}
+
+// The watchers see the session to the end the players agreed on, then its goodbye.
+void OnlineSession::EndWatchers() {
+    if (online_.hosting) link_->EndWatchers(*session_);
 }
 
 void OnlineSession::ReplayUpTo(std::int64_t frames) {

@@ -9,9 +9,9 @@
 #include "net/port_mapping.h"
 #include "net/rollback_session.h"
 #include "online/lobby_meeting.h"
-#include "online/online_replay.h"
 #include "online/online_run.h"
 #include "online/session_turn.h"
+#include "spectate/online_replay.h"
 #include "window/window_run.h"
 
 // This window's side of an online game, one step a window frame. It owns the
@@ -79,6 +79,7 @@ private:
     void GoOffline(const std::string& why);
     void Fail(const std::string& why);
     void ShowStatus();
+    void EndWatchers();
     // The session's frames before `frames` whose inputs both sides have, played
     // again for the replays; the fights among them are saved as they end.
     void ReplayUpTo(std::int64_t frames);

@@ -45,69 +45,81 @@ std::string FrameTime(std::uint32_t frame) {
     return text;
 }
 
-ViewerScreen::ViewerScreen(std::string name, const Replay& replay) : name_(std::move(name)), replay_(replay) {}
+ViewerStrip ReplayStrip(const Replay& replay, const ReplaySeeker& seeker, const ViewerControl& control) {
+    ViewerStrip strip;
+    strip.Picture = &seeker.Picture();
+    strip.Frame = seeker.Frame();
+    strip.Frames = seeker.Frames();
+    strip.Length = replay.frames;
+    strip.Moments = &seeker.Moments();
+    strip.Held = seeker.Held();
+    strip.Seats[0] = &replay.header.seats[0];
+    strip.Seats[1] = &replay.header.seats[1];
+    strip.Playing = control.Playing();
+    strip.Mark = control.SpeedName();
+    // Why it ends where it does, when that is not the fight's end.
+    if (!seeker.Loaded())
+        strip.Note = "went out of step at frame " + std::to_string(seeker.OutOfStep()) + ": it stops there";
+    else if (replay.ending == FightEnding::Cut)
+        strip.Note = "cut short: it ends at frame " + std::to_string(replay.frames);
+    else if (seeker.Frame() == seeker.Frames())
+        strip.Note = "the end";
+    strip.Trouble = !seeker.Loaded();
+    return strip;
+}
 
-const TCanvas& ViewerScreen::Draw(const ReplaySeeker& seeker, const ViewerControl& control) {
+const TCanvas& ViewerScreen::Draw(const ViewerStrip& strip) {
     TCanvas& c = canvas_;
-    const TCanvas& picture = seeker.Picture();
-    std::copy_n(picture.Pixels(), std::size_t(kScreenWidth) * kScreenHeight, c.Pixels());
+    std::copy_n(strip.Picture->Pixels(), std::size_t(kScreenWidth) * kScreenHeight, c.Pixels());
     // The strip darkens the picture beneath it, so that the fight still shows through.
-    std::uint32_t* strip = c.Pixels() + std::size_t(kStripTop) * kScreenWidth;
+    std::uint32_t* dark = c.Pixels() + std::size_t(kStripTop) * kScreenWidth;
     for (std::size_t i = 0; i < std::size_t(kScreenHeight - kStripTop) * kScreenWidth; ++i)
-        strip[i] = (strip[i] >> 2) & 0x3F3F3F;
+        dark[i] = (dark[i] >> 2) & 0x3F3F3F;
 
-    DrawBar(seeker);
+    DrawBar(strip);
 
     c.Font.Charset = ANSI_CHARSET;
     c.Font.Style = 0;
     c.Font.Height = kTextHeight;
     c.Brush.Color = clBlack;
     c.Font.Color = clWhite;
-    const std::string where = FrameTime(seeker.Frame()) + " / " + FrameTime(seeker.Frames()) + "   frame " +
-                              std::to_string(seeker.Frame()) + " / " + std::to_string(seeker.Frames());
+    const std::string where = FrameTime(strip.Frame) + " / " + FrameTime(strip.Frames) + "   frame " +
+                              std::to_string(strip.Frame) + " / " + std::to_string(strip.Frames);
     c.TextOut(20, kLineY, where.c_str());
     c.Font.Color = clYellow;
-    c.TextOut(300, kLineY, control.Playing() ? "playing" : "paused");
-    c.TextOut(370, kLineY, control.SpeedName());
+    c.TextOut(300, kLineY, strip.Playing ? "playing" : "paused");
+    c.TextOut(370, kLineY, strip.Mark);
 
-    // Why it ends where it does, when that is not the fight's end.
-    std::string note;
-    if (!seeker.Loaded())
-        note = "went out of step at frame " + std::to_string(seeker.OutOfStep()) + ": it stops there";
-    else if (replay_.ending == FightEnding::Cut)
-        note = "cut short: it ends at frame " + std::to_string(replay_.frames);
-    else if (seeker.Frame() == seeker.Frames())
-        note = "the end";
-    c.Font.Color = !seeker.Loaded() ? clRed : clSilver;
-    if (!note.empty()) c.TextOut(430, kLineY, note.c_str());
+    c.Font.Color = strip.Trouble ? clRed : clSilver;
+    if (!strip.Note.empty()) c.TextOut(430, kLineY, strip.Note.c_str());
 
-    const HeldInputs& held = seeker.Held();
-    DrawSeat(0, 20, held.Seats[0]);
-    DrawSeat(1, 410, held.Seats[1]);
+    DrawSeat(0, 20, strip.Held.Seats[0], strip.Seats[0]);
+    DrawSeat(1, 410, strip.Held.Seats[1], strip.Seats[1]);
     return c;
 }
 
-void ViewerScreen::DrawBar(const ReplaySeeker& seeker) {
+void ViewerScreen::DrawBar(const ViewerStrip& strip) {
     TCanvas& c = canvas_;
     const int width = kBar.Right - kBar.Left;
-    const std::uint32_t frames = std::max<std::uint32_t>(replay_.frames, 1);
+    const std::uint32_t frames = std::max<std::uint32_t>(strip.Length, 1);
     const auto x = [&](std::uint32_t frame) { return kBar.Left + int(std::uint64_t(frame) * (width - 1) / frames); };
     c.Pen.Color = clGray;
     c.Brush.Color = clBlack;
     c.Rectangle(kBar.Left, kBar.Top, kBar.Right, kBar.Bottom);
     // What can be reached; a replay that went out of step ends short of its length.
     c.Brush.Color = clNavy;
-    c.FillRect({kBar.Left + 1, kBar.Top + 1, x(seeker.Frames()), kBar.Bottom - 1});
+    c.FillRect({kBar.Left + 1, kBar.Top + 1, x(strip.Frames), kBar.Bottom - 1});
     c.Brush.Color = clBlue;
-    c.FillRect({kBar.Left + 1, kBar.Top + 1, x(seeker.Frame()), kBar.Bottom - 1});
+    c.FillRect({kBar.Left + 1, kBar.Top + 1, x(strip.Frame), kBar.Bottom - 1});
     // The moments stand above and below the bar: a first hit in yellow, a knock-out in red.
-    for (const ReplaySeeker::Moment& moment : seeker.Moments()) {
-        c.Brush.Color = moment.kind == MomentKind::FirstHit ? clYellow : clRed;
-        const int at = x(moment.frame);
-        c.FillRect({at - 1, kBar.Top - 5, at + 2, kBar.Bottom + 5});
-    }
+    if (strip.Moments)
+        for (const ReplaySeeker::Moment& moment : *strip.Moments) {
+            c.Brush.Color = moment.kind == MomentKind::FirstHit ? clYellow : clRed;
+            const int at = x(moment.frame);
+            c.FillRect({at - 1, kBar.Top - 5, at + 2, kBar.Bottom + 5});
+        }
     c.Brush.Color = clWhite;
-    const int at = x(seeker.Frame());
+    const int at = x(strip.Frame);
     c.FillRect({at - 2, kBar.Top - 3, at + 3, kBar.Bottom + 3});
 }
 
@@ -115,13 +127,12 @@ void ViewerScreen::DrawBar(const ReplaySeeker& seeker) {
 // directions, then the buttons in their numbers' order. A seat playing on a pad
 // shows the pad's directions and its eight buttons instead: the game reads only
 // the pad then.
-void ViewerScreen::DrawSeat(int seat, int x, const HeldInput& held) {
+void ViewerScreen::DrawSeat(int seat, int x, const HeldInput& held, const std::string* name) {
     TCanvas& c = canvas_;
     c.Font.Height = kTextHeight;
     c.Brush.Color = clBlack;
     c.Font.Color = seat == 0 ? clAqua : clRed;
-    const std::string& name = replay_.header.seats[seat];
-    c.TextOut(x, kKeysY, (name.empty() ? "player " + std::to_string(seat + 1) : name).c_str());
+    c.TextOut(x, kKeysY, (!name || name->empty() ? "player " + std::to_string(seat + 1) : *name).c_str());
     x += 90;
 
     struct Box {

@@ -1,21 +1,41 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/canvas.h"
+#include "replays/held_input.h"
 #include "replays/replay_file.h"
 #include "replays/replay_seeker.h"
 #include "viewer/viewer_control.h"
 
-// What the viewer shows: the replay's picture with a strip along its bottom that
-// holds the seek bar with the fight's moments, where it stands, the speed, and
-// the keys each seat holds. The strip is drawn on a copy: the game's own
-// picture stays as the game drew it.
+// What the strip along the viewer's bottom shows over a picture: where it
+// stands among the frames it can reach, whether it plays, a mark beside that
+// (the speed, or how a live game is followed), a note, and the keys each seat holds.
+struct ViewerStrip {
+    const TCanvas* Picture = nullptr;
+    std::uint32_t Frame = 0;   // where it stands
+    std::uint32_t Frames = 0;  // the last frame it can reach
+    std::uint32_t Length = 0;  // the whole bar: a replay's length, which one out of step falls short of
+    const std::vector<ReplaySeeker::Moment>* Moments = nullptr;  // none for a live game
+    HeldInputs Held;
+    const std::string* Seats[2] = {nullptr, nullptr};  // empty or none: "player N"
+    bool Playing = true;
+    const char* Mark = "";
+    std::string Note;
+    bool Trouble = false;  // the note in red
+};
+
+// The strip of a replay as `seeker` and `control` stand in it.
+ViewerStrip ReplayStrip(const Replay& replay, const ReplaySeeker& seeker, const ViewerControl& control);
+
+// What the viewer shows: a picture with a strip along its bottom that holds
+// the seek bar with the fight's moments, where it stands, the mark, and the
+// keys each seat holds. The strip is drawn on a copy: the game's own picture
+// stays as the game drew it.
 class ViewerScreen {
 public:
-    // `name`: the file as the player knows it.
-    ViewerScreen(std::string name, const Replay& replay);
-
-    const TCanvas& Draw(const ReplaySeeker& seeker, const ViewerControl& control);
+    const TCanvas& Draw(const ViewerStrip& strip);
     const TCanvas& Canvas() const { return canvas_; }
 
     // The strip's place, and the seek bar's within it.
@@ -23,11 +43,9 @@ public:
     static constexpr TRect kBar = {20, 508, 775, 520};
 
 private:
-    void DrawBar(const ReplaySeeker& seeker);
-    void DrawSeat(int seat, int x, const HeldInput& held);
+    void DrawBar(const ViewerStrip& strip);
+    void DrawSeat(int seat, int x, const HeldInput& held, const std::string* name);
 
-    std::string name_;
-    const Replay& replay_;
     TCanvas canvas_{kScreenWidth, kScreenHeight};
 };
 

@@ -47,7 +47,7 @@ bool WatchInWindow(WindowRun& run, const std::string& path, const Replay& replay
     else if (replay.ending == FightEnding::Cut)
         std::cerr << "kravolt: " << path << " is cut short: it ends at frame " << replay.frames << "\n";
     ViewerControl control(*seeker);
-    const auto screen = std::make_unique<ViewerScreen>(name, replay);
+    const auto screen = std::make_unique<ViewerScreen>();
     HeldStep held;
     bool runEnds = false;
     while (!control.Left()) {
@@ -63,7 +63,7 @@ bool WatchInWindow(WindowRun& run, const std::string& path, const Replay& replay
         control.Tick(held.Held(), window.Milliseconds(), audio);
         // A pause holds the sound where it is, to go on from there.
         if (run.mixer()) run.mixer()->Hold(!control.Playing() && control.Sounding());
-        window.Present(screen->Draw(*seeker, control), crArrow);
+        window.Present(screen->Draw(ReplayStrip(replay, *seeker, control)), crArrow);
         if (run.EndFrame(true)) {
             runEnds = true;
             break;

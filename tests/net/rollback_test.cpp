@@ -13,7 +13,7 @@
 
 #include "game/frame_step.h"
 #include "net/rollback_session.h"
-#include "online/session_script.h"
+#include "spectate/session_script.h"
 #include "records/state_json.h"
 #include "support/run_helpers.h"
 #include "window/guarded_frame.h"

@@ -1,4 +1,4 @@
-#include "online/online_replay.h"
+#include "spectate/online_replay.h"
 
 #include <iostream>
 
