@@ -78,7 +78,7 @@ bool Admission::ScreenRequest(const ENetPeer* session) {
     for (std::size_t i = 0; i < count; ++i) {
         const ENetPeer* p = host->peers + i;
         SlotHolder& h = holders[i];
-        h.Holder = p == session                               ? SlotHolder::Who::Session
+        h.Holder = p == session || kept_[i]                   ? SlotHolder::Who::Session
                    : p->state == ENET_PEER_STATE_DISCONNECTED ? SlotHolder::Who::Nobody
                    : host_.ReceivedFrom(p)                    ? SlotHolder::Who::Sender
                                                               : SlotHolder::Who::Other;
@@ -116,7 +116,7 @@ void Admission::Sweep(const ENetPeer* session) {
     const auto now = LinkClock::now();
     ENetHost* host = host_.Raw();
     for (ENetPeer* p = host->peers; p < host->peers + host->peerCount; ++p) {
-        if (p->state == ENET_PEER_STATE_DISCONNECTED || p == session) continue;
+        if (p->state == ENET_PEER_STATE_DISCONNECTED || p == session || kept_[SlotOf(p)]) continue;
         NoteNewConnection(p);
         // The handshake itself lets go of the joiners it knows.
         if (HeldTooLong(p->state >= ENET_PEER_STATE_CONNECTED, now - slots_[SlotOf(p)].since)) LetGo(p);

@@ -32,7 +32,7 @@ bool IsConnectionRequest(const std::uint8_t* data, std::size_t size);
 struct SlotHolder {
     enum class Who {
         Nobody,   // the slot is free
-        Session,  // the session's peer, never let go
+        Session,  // the session's peer or a watcher, never let go
         Sender,   // the request's own sender: ENet sends a request again when the answer is slow
         Other,
     };
@@ -92,6 +92,8 @@ public:
     // handshake must still forget the one let go.
     bool TakeLetGo(std::size_t slot);
     void KeepSlot(std::size_t slot) { letGo_[slot] = false; }
+    // A slot whose connection stays as long as the session's peer does: a watcher's.
+    void Keep(std::size_t slot, bool kept) { kept_[slot] = kept; }
 
 private:
     // A host's record of each ENet slot: which connection holds it and since when.
@@ -106,6 +108,7 @@ private:
     Discards& discards_;
     std::array<Slot, HostHandshake::kSlots> slots_{};
     std::array<bool, HostHandshake::kSlots> letGo_{};
+    std::array<bool, HostHandshake::kSlots> kept_{};
     PerSecondLimit refusals_;
     std::function<void(const std::string&)> refused_;
 };

@@ -74,6 +74,8 @@ public:
     void SendDue(bool all, const _ENetPeer* gone = nullptr);
     // Sends `m` reliably at once, past the queue.
     void SendNow(const Message& m, _ENetPeer* to);
+    // Room for `messages` queued at once, so that a frame's sending takes nothing from the heap.
+    void Reserve(std::size_t messages) { pending_.reserve(messages); }
     // Throws away what is queued for `peer`, or for everyone but `peer`.
     void Forget(const _ENetPeer* peer);
     void KeepOnly(const _ENetPeer* peer);

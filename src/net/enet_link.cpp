@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -141,20 +142,33 @@ bool EnetLink::NextMessage(int waitMs, Message& m) {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             if (event.peer == peer_) break;
-            if (admission_)
+            if (feed_) {
+                // Anyone may be a watcher until it says otherwise.
+                admission_->NoteNewConnection(event.peer);
+                feed_->Connected(admission_->SlotOf(event.peer));
+            } else if (admission_) {
                 admission_->TurnAway(event.peer);
-            else
+            } else {
                 enet_peer_reset(event.peer);
+            }
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
             if (event.peer == peer_) {
                 disconnected_ = true;
                 return false;
             }
+            if (feed_) {
+                host_->Forget(event.peer);
+                feed_->Left(admission_->SlotOf(event.peer), watchActions_);
+                CarryOutWatch();
+            }
             break;
         case ENET_EVENT_TYPE_RECEIVE: {
             const bool ours = event.peer == peer_;
-            if (!ours) ++discards_.Unsound;
+            if (!ours && feed_)
+                HearWatcher(event.peer, event.packet->data, event.packet->dataLength);
+            else if (!ours)
+                ++discards_.Unsound;
             const bool taken = ours && DecodeFromPeer(event.packet->data, event.packet->dataLength, m, peer_);
             enet_packet_destroy(event.packet);
             if (taken) return true;
@@ -169,6 +183,7 @@ bool EnetLink::NextMessage(int waitMs, Message& m) {
 EnetLink::Handshaking EnetLink::StepHandshake(const Offer& mine, int& delay, std::string& message,
                                               const std::function<void(const std::string&)>& refused) {
     message.clear();
+    mine_ = mine;
     if (!admission_) return JoinStep(mine, delay, message);
     if (!handshake_) admission_->SetRefused(refused);
     if (refused) return HostStep(mine, delay, refused);
@@ -295,7 +310,7 @@ EnetLink::Handshaking EnetLink::JoinStep(const Offer& mine, int& delay, std::str
         if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
         if (event.type != ENET_EVENT_TYPE_CONNECT) return Handshaking::Going;
         Message hello;
-        hello.Kind = MessageKind::Hello;
+        hello.Kind = mine.Watching ? MessageKind::WatchHello : MessageKind::Hello;
         hello.ProgramHash = mine.ProgramHash;
         hello.CatalogueHash = mine.CatalogueHash;
         hello.AskedDelay = std::int8_t(mine.Delay);
@@ -314,14 +329,16 @@ EnetLink::Handshaking EnetLink::JoinStep(const Offer& mine, int& delay, std::str
     }
     if (!got) return Handshaking::Going;
     joinUntil_ = LinkClock::now() + 2 * kAnswerLimit;
-    if (m.Kind == MessageKind::Welcome) {
-        delay = m.Delay;
+    if (m.Kind == (mine.Watching ? MessageKind::WatchWelcome : MessageKind::Welcome)) {
+        delay = mine.Watching ? m.WatchDelay : m.Delay;
         return Handshaking::Playing;
     }
     if (m.Kind == MessageKind::Reject) {
         enet_peer_disconnect(peer_, 0);
         host_->Flush();
-        message = RejectText(m.Reason);
+        // A host still in its handshake serves no watcher yet.
+        message = mine.Watching && m.Reason == RejectReason::Busy ? "the host's game has not begun yet"
+                                                                  : RejectText(m.Reason);
         return Handshaking::Failed;
     }
     ++discards_.Unsound;
@@ -332,6 +349,7 @@ void EnetLink::Send(const InputPacket& packet) {
     Message m;
     m.Kind = MessageKind::Inputs;
     m.Inputs = packet;
+    m.Watching = std::uint8_t(Watching());
     Queue(m, false);
     SendDue(false);
 }
@@ -340,6 +358,7 @@ void EnetLink::SendFinal(const InputPacket& packet) {
     Message m;
     m.Kind = MessageKind::Inputs;
     m.Inputs = packet;
+    m.Watching = std::uint8_t(Watching());
     Queue(m, true);
 }
 
@@ -347,6 +366,11 @@ EnetLink::Event EnetLink::Service(int waitMs, const std::function<void(const Inp
     if (roundTrips_.ProbeDue(MicrosSinceStartNow())) Queue(roundTrips_.Probe(MicrosSinceStartNow()), true);
     // Joiners turned away that do not go, and connections never completed, give their slots back.
     if (admission_) admission_->Sweep(peer_);
+    // Newcomers that said nothing in time were let go.
+    if (feed_)
+        for (std::size_t slot = 0; slot < WatcherFeed::kSlots; ++slot)
+            if (admission_->TakeLetGo(slot)) feed_->Left(slot, watchActions_);
+    if (feed_) CarryOutWatch();
     const auto deadline = LinkClock::now() + milliseconds(waitMs);
     budget_ = kMessagesPerStep;
     Message m;
@@ -357,7 +381,7 @@ EnetLink::Event EnetLink::Service(int waitMs, const std::function<void(const Inp
         if (disconnected_) return Event::Lost;
         if (!got) break;
         if (m.Kind == MessageKind::Inputs)
-            receive(m.Inputs);
+            watching_ = m.Watching, receive(m.Inputs);
         else if (m.Kind == MessageKind::Goodbye)
             leaving_ = true, peerLastFrame_ = m.LastFrame, outOfStepFrame_ = m.OutOfStepFrame;
         else if (m.Kind != MessageKind::Echo)
@@ -388,4 +412,165 @@ void EnetLink::Hangup() {
         if (event.type == ENET_EVENT_TYPE_DISCONNECT) break;
     }
     disconnected_ = true;
+}
+
+// Watchers.
+
+void EnetLink::ServeWatchers(const WatcherSettings& settings, std::function<void(const std::string&)> news) {
+    if (!admission_) return;
+    feed_ = std::make_unique<WatcherFeed>(WatcherFeed::Settings{mine_.ProgramHash, mine_.CatalogueHash, settings.Open,
+                                                                settings.Capacity, settings.DelayFrames});
+    watchDelay_ = std::clamp(settings.DelayFrames, 0, kMaxWatchDelay);
+    news_ = std::move(news);
+    // A frame sends the session's peer a message or two, and each watcher a few.
+    watchActions_.reserve(4 * WatcherFeed::kSlots);
+    host_->Reserve(64 + kMaxWatchers * WatcherFeed::kPerTick);
+}
+
+int EnetLink::Watching() const {
+    if (!admission_) return watching_;
+    return feed_ ? feed_->Watching() : 0;
+}
+
+void EnetLink::HearWatcher(ENetPeer* peer, const std::uint8_t* data, std::size_t size) {
+    const std::size_t slot = admission_->SlotOf(peer);
+    if (!feed_->Knows(slot)) {
+        ++discards_.Unsound;
+        return;
+    }
+    if (!feed_->Heard(slot, MicrosSinceStartNow(), watchActions_)) {
+        ++discards_.OverLimits;
+        CarryOutWatch();
+        return;
+    }
+    // A watcher's probes are not answered: the echoes are the session's.
+    Message m;
+    if (!DecodeMessage(data, size, m)) {
+        ++discards_.Unsound;
+    } else if (m.Kind == MessageKind::Hello && !feed_->IsWatcher(slot)) {
+        // A player who comes while the session runs is told so, as before watchers.
+        feed_->Left(slot, watchActions_);
+        admission_->TurnAway(peer);
+    } else if (!feed_->Received(slot, m, watchActions_)) {
+        ++discards_.Unsound;
+    }
+    CarryOutWatch();
+}
+
+void EnetLink::CarryOutWatch() {
+    for (const WatcherFeed::Action& a : watchActions_) {
+        ENetPeer* peer = host_->Raw()->peers + a.Slot;
+        switch (a.What) {
+        case WatcherFeed::Action::Kind::Send:
+            Queue(a.Sent, true, peer);
+            break;
+        case WatcherFeed::Action::Kind::HangUp:
+            SendDue(true);
+            enet_peer_disconnect_later(peer, 0);
+            host_->Forget(peer);
+            break;
+        case WatcherFeed::Action::Kind::Disconnect:
+            host_->Forget(peer);
+            enet_peer_disconnect(peer, 0);
+            break;
+        case WatcherFeed::Action::Kind::Reset:
+            host_->Forget(peer);
+            enet_peer_reset(peer);
+            break;
+        case WatcherFeed::Action::Kind::News:
+            if (news_) news_("a watcher at " + PeerAddressText(peer) + " " + a.Why);
+            break;
+        }
+    }
+    watchActions_.clear();
+    for (std::size_t slot = 0; slot < WatcherFeed::kSlots; ++slot) admission_->Keep(slot, feed_->IsWatcher(slot));
+}
+
+namespace {
+
+// Frames of the session the watchers may have: the confirmed ones, the delay behind.
+std::int64_t AvailableToWatchers(const RollbackSession& session, int delay) {
+    return std::max<std::int64_t>(0, std::min(session.ConfirmedFrame() + 1, session.End()) - delay);
+}
+
+}  // namespace
+
+void EnetLink::FeedWatchers(const RollbackSession& session) {
+    if (!feed_) return;
+    feed_->Tick(
+        MicrosSinceStartNow(), AvailableToWatchers(session, watchDelay_), session.Frame(),
+        [&session](std::int64_t f, SeatInput& one, SeatInput& two) { return session.InputsOf(f, one, two); },
+        watchActions_);
+    CarryOutWatch();
+    SendDue(false);
+}
+
+void EnetLink::EndWatchers(const RollbackSession& session) {
+    if (!feed_) return;
+    const std::int64_t end =
+        session.End() == std::numeric_limits<std::int64_t>::max() ? AvailableToWatchers(session, 0) : session.End();
+    const auto read = [&session](std::int64_t f, SeatInput& one, SeatInput& two) {
+        return session.InputsOf(f, one, two);
+    };
+    // The tail goes as fast as each watcher takes it, for two seconds at most: one far behind ends on what it has.
+    for (const auto until = LinkClock::now() + std::chrono::seconds(2);
+         !feed_->AllSent(end) && LinkClock::now() < until;) {
+        feed_->Tick(MicrosSinceStartNow(), end, std::max(end, session.Frame()), read, watchActions_);
+        CarryOutWatch();
+        Service(10, [](const InputPacket&) {});
+    }
+    feed_->Goodbye(end, watchActions_);
+    CarryOutWatch();
+    SendDue(true);
+    // A moment for the goodbyes to be acknowledged before the host goes.
+    ENetHost* host = host_->Raw();
+    const auto watched = [&] {
+        for (ENetPeer* p = host->peers; p < host->peers + host->peerCount; ++p)
+            if (p != peer_ && p->state != ENET_PEER_STATE_DISCONNECTED && p->state != ENET_PEER_STATE_ZOMBIE)
+                return true;
+        return false;
+    };
+    for (const auto until = LinkClock::now() + milliseconds(500); watched() && LinkClock::now() < until;)
+        Service(10, [](const InputPacket&) {});
+}
+
+EnetLink::Event EnetLink::Watch(int waitMs, const std::function<void(const WatchPacket&)>& receive) {
+    if (leaving_) return Event::Left;
+    const auto deadline = LinkClock::now() + milliseconds(waitMs);
+    budget_ = kMessagesPerStep;
+    Message m;
+    bool sayNow = false;
+    for (;;) {
+        const bool got = NextMessage(LinkClock::now() < deadline ? MsUntil(deadline) : 0, m);
+        if (disconnected_) return Event::Lost;
+        if (!got) break;
+        if (m.Kind == MessageKind::WatchInputs) {
+            // Stretches come in order on the reliable channel: one that does not follow on is not the host's.
+            if (m.Watched.First != held_) {
+                ++discards_.Unsound;
+                continue;
+            }
+            receive(m.Watched);
+            for (int i = 0; i < m.Watched.RunCount; ++i) held_ += m.Watched.Runs[i].Frames;
+            // A part message is all the host had: it hears at once that it may send on.
+            sayNow |= m.Watched.RunCount < WatchPacket::kMaxRuns;
+        } else if (m.Kind == MessageKind::Goodbye) {
+            leaving_ = true;
+            peerLastFrame_ = m.LastFrame;
+            break;
+        } else if (m.Kind != MessageKind::Echo) {
+            ++discards_.Unsound;
+        }
+    }
+    const auto now = LinkClock::now();
+    if (held_ > heldSaid_ && (sayNow || now - heldSaidAt_ >= milliseconds(100))) {
+        Message ack;
+        ack.Kind = MessageKind::WatchAck;
+        ack.Held = held_;
+        Queue(ack, true);
+        SendDue(false);
+        heldSaid_ = held_;
+        heldSaidAt_ = now;
+    }
+    return leaving_ ? Event::Left : Event::None;
 }

@@ -10,6 +10,7 @@
 #include "net/host_handshake.h"
 #include "net/packet_format.h"
 #include "net/round_trips.h"
+#include "net/watcher_feed.h"
 
 constexpr int kDefaultPort = 7447;
 // A side that waits this long for the other side's next input stops waiting.
@@ -105,7 +106,7 @@ public:
     // On the host: the watchers it serves now. On a joiner: what the host said last.
     int Watching() const;
     // Watchers let go for falling too far behind or flooding, in all.
-    long WatchersDropped() const;
+    long WatchersDropped() const { return feed_ ? feed_->Dropped() : 0; }
 
     // The watcher's side, once StepHandshake (with Offer::Watching) said
     // Playing: `delay` then held the frames the host keeps it behind. Hears the
@@ -147,6 +148,9 @@ private:
     // False when the datagram is not a message this side takes: unsound, a
     // probe (answered within its limit), or an echo not believed.
     bool DecodeFromPeer(const std::uint8_t* data, std::size_t size, Message& m, _ENetPeer* from);
+    // A datagram from a peer that is not the session's: a watcher, or a newcomer that may become one.
+    void HearWatcher(_ENetPeer* peer, const std::uint8_t* data, std::size_t size);
+    void CarryOutWatch();
     // Microseconds since the link began.
     std::uint64_t MicrosSinceStart(LinkClock::time_point when) const;
     std::uint64_t MicrosSinceStartNow() const;
@@ -169,4 +173,16 @@ private:
     std::int64_t peerLastFrame_ = 0;
     std::int64_t outOfStepFrame_ = 0;
     std::uint32_t peerConnectData_ = 0;
+    // The host's watchers, once its session plays and it serves them.
+    std::unique_ptr<WatcherFeed> feed_;
+    WatcherFeed::Actions watchActions_;
+    std::function<void(const std::string&)> news_;
+    int watchDelay_ = 0;
+    Offer mine_;
+    // A joiner: the host's watchers as it said last. A watcher: the frames it
+    // holds, and what it last told the host it holds.
+    int watching_ = 0;
+    std::int64_t held_ = 0;
+    std::int64_t heldSaid_ = 0;
+    LinkClock::time_point heldSaidAt_{};
 };

@@ -71,6 +71,17 @@ bool HostHandshake::Received(std::size_t slot, const Message& m, std::uint64_t n
         out.push_back({Action::Kind::Send, slot, Probe(j, now), {}});
         return true;
     }
+    // Watchers are served once the game plays; one that comes sooner is told the host is busy.
+    if (m.Kind == MessageKind::WatchHello && !j.Greeted) {
+        Message reject;
+        reject.Kind = MessageKind::Reject;
+        reject.Reason = RejectReason::Busy;
+        out.push_back({Action::Kind::Send, slot, reject, {}});
+        out.push_back({Action::Kind::HangUp, slot, {}, {}});
+        out.push_back({Action::Kind::Refuse, slot, {}, "a watcher came before the game began"});
+        j = Joiner{};
+        return true;
+    }
     if (m.Kind != MessageKind::Echo || !j.Greeted || m.ProbeId != j.ProbeId || now < j.ProbeSent) return false;
     // The shortest of a few round trips: the link's own time, without the waits of a busy moment.
     j.Best = std::min(j.Best, now - j.ProbeSent);

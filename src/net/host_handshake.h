@@ -27,7 +27,9 @@ std::string RejectText(RejectReason reason);
 // plays, with the input delay both asked for or the way there in whole frames.
 class HostHandshake {
 public:
-    static constexpr std::size_t kSlots = 8;
+    // ENet's peer slots, which the door and the watchers number the same way:
+    // the session's opponent, every watcher, and eight newcomers at once.
+    static constexpr std::size_t kSlots = 1 + kMaxWatchersAtOnce + 8;
     // A joiner's hello and the five probes take seven round trips.
     static constexpr std::uint64_t kJoinLimitUs = 5'000'000;
     static constexpr int kProbes = 5;

@@ -35,7 +35,7 @@ std::vector<std::uint8_t> Bytes(const Message& m) {
 
 TEST(Packets, InputsKeepEveryFieldInAFixedLittleEndianLayout) {
     const std::vector<std::uint8_t> bytes = Bytes(InputsMessage());
-    ASSERT_EQ(bytes.size(), 6u + 8 + 8 + 1 + 2 * 8 + 8 + 8);
+    ASSERT_EQ(bytes.size(), 6u + 8 + 8 + 1 + 2 * 8 + 8 + 8 + 1);  // the last byte: the host's watchers
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 7),
               (std::vector<std::uint8_t>{'K', 'V', 'N', 'T', kNetProtocol, std::uint8_t(MessageKind::Inputs), 41}));
     Message back;

@@ -1,7 +1,8 @@
 // What a stranger on the internet can make the host read, driven by libFuzzer:
 // the message decoder, the host's handshake with several joiners at once, and
-// the session's receive path between an honest pair with a liar on the wire.
-// The first byte picks which; the rest is a script of events for it.
+// the session's receive path between an honest pair with a liar on the wire,
+// and the host's watchers. The first byte picks which; the rest is a script of
+// events for it.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "net/host_handshake.h"
 #include "net/packet_format.h"
 #include "net/rollback_session.h"
+#include "net/watcher_feed.h"
 #include "platform/system.h"
 
 namespace {
@@ -338,17 +340,125 @@ void FuzzSession(FuzzScript& s) {
         CHECK(a.Desynced() || b.Desynced());
 }
 
+// Any order of connections, hellos, acks true or false, floods, departures and
+// frames from watchers in any slot, over a log whose inputs change as the
+// script says. Whatever they send, each watcher is sent the log's frames in
+// order and without gaps, never more than it may hold unacknowledged, never
+// past what is available, and a place is only ever given within the capacity.
+void FuzzWatchers(FuzzScript& s) {
+    WatcherFeed::Settings settings;
+    settings.ProgramHash = kProgram;
+    settings.CatalogueHash = kCatalogue;
+    const std::uint8_t b = s.Byte();
+    settings.Open = b & 1;
+    settings.Capacity = (b >> 1) % (kMaxWatchersAtOnce + 1);
+    settings.DelayFrames = s.Byte();
+    WatcherFeed feed(settings);
+    constexpr std::size_t kSlots = WatcherFeed::kSlots + 2;
+    std::vector<std::uint16_t> log;  // seat 1's keys of each frame; seat 2 holds them backwards
+    const WatcherFeed::ReadInputs read = [&](std::int64_t f, SeatInput& one, SeatInput& two) {
+        if (f < 0 || f >= std::int64_t(log.size())) return false;
+        one = SeatInput{log[std::size_t(f)]};
+        two = SeatInput{std::uint16_t(~log[std::size_t(f)] & 0x7FF)};
+        return true;
+    };
+    struct Seen {
+        std::int64_t sent = 0;              // frames it was sent, every one checked
+        std::vector<std::int64_t> unacked;  // where each message not acknowledged ends
+    };
+    Seen seen[kSlots];
+    std::uint64_t now = 1'000'000;
+    std::int64_t available = 0;
+    for (int step = 0; s.More() && step < 4096; ++step) {
+        const std::uint8_t op = s.Byte();
+        const std::size_t slot = s.Byte() % kSlots;
+        WatcherFeed::Actions out;
+        const int before = feed.Watching();
+        switch (op % 7) {
+        case 0:
+            feed.Connected(slot);
+            if (slot < WatcherFeed::kSlots) seen[slot] = {};
+            break;
+        case 1:
+            feed.Left(slot, out);
+            break;
+        case 2: {  // a hello, sound or not
+            Message m;
+            m.Kind = MessageKind::WatchHello;
+            const std::uint8_t h = s.Byte();
+            m.ProgramHash = h & 1 ? kProgram : 7;
+            m.CatalogueHash = h & 2 ? kCatalogue : 7;
+            if (feed.Heard(slot, now, out)) feed.Received(slot, m, out);
+            break;
+        }
+        case 3: {  // an ack of what it was sent, or of anything
+            Message m;
+            m.Kind = MessageKind::WatchAck;
+            m.Held = slot < WatcherFeed::kSlots ? seen[slot].sent : 0;
+            if (s.Byte() & 1) m.Held = s.Value<std::int64_t>();
+            if (feed.Heard(slot, now, out) && feed.Received(slot, m, out))
+                std::erase_if(seen[slot].unacked, [&](std::int64_t end) { return end <= m.Held; });
+            break;
+        }
+        case 4: {  // whatever a datagram decodes to
+            Message m;
+            const std::vector<std::uint8_t> bytes = s.Chunk();
+            if (feed.Heard(slot, now, out) && DecodeMessage(bytes.data(), bytes.size(), m)) feed.Received(slot, m, out);
+            break;
+        }
+        case 5: {  // the players run frames, some confirmed
+            const int frames = s.Byte() % 64;
+            const std::uint16_t keys = std::uint16_t(s.Value<std::uint16_t>() & 0x7FF);
+            for (int i = 0; i < frames; ++i) log.push_back(op & 0x80 ? keys : std::uint16_t(log.size() & 0x7FF));
+            available = std::min<std::int64_t>(
+                std::int64_t(log.size()),
+                std::max<std::int64_t>(available, std::int64_t(log.size()) - settings.DelayFrames));
+            break;
+        }
+        case 6:
+            now += std::uint64_t(s.Value<std::uint16_t>()) * 100;
+            feed.Tick(now, available, std::int64_t(log.size()), read, out);
+            break;
+        }
+        CHECK(feed.Watching() <= settings.Capacity);
+        CHECK(feed.Watching() <= before + 1);
+        int sends[kSlots] = {};
+        for (const WatcherFeed::Action& a : out) {
+            CHECK(a.Slot < WatcherFeed::kSlots);
+            if (a.What != WatcherFeed::Action::Kind::Send || a.Sent.Kind != MessageKind::WatchInputs) continue;
+            const WatchPacket& w = a.Sent.Watched;
+            Seen& j = seen[a.Slot];
+            CHECK(feed.IsWatcher(a.Slot));
+            CHECK(w.First == j.sent);
+            CHECK(w.RunCount > 0 && w.RunCount <= WatchPacket::kMaxRuns);
+            for (int r = 0; r < w.RunCount; ++r) {
+                CHECK(w.Runs[r].Frames > 0);
+                for (int i = 0; i < w.Runs[r].Frames; ++i, ++j.sent) {
+                    SeatInput one, two;
+                    CHECK(read(j.sent, one, two));
+                    CHECK(w.Runs[r].Seats[0] == one && w.Runs[r].Seats[1] == two);
+                }
+            }
+            CHECK(j.sent <= available && w.PlayersFrame >= j.sent);
+            j.unacked.push_back(j.sent);
+            CHECK(j.unacked.size() <= std::size_t(WatcherFeed::kUnacked));
+            CHECK(++sends[a.Slot] <= WatcherFeed::kPerTick);
+        }
+    }
+}
+
 // How many runs each part had, told when the fuzzer ends.
 struct Tally {
-    long runs[3] = {};
+    long runs[4] = {};
     ~Tally() {
-        std::fprintf(stderr, "netfuzz: %ld decoder, %ld handshake, %ld session runs\n", runs[0], runs[1], runs[2]);
+        std::fprintf(stderr, "netfuzz: %ld decoder, %ld handshake, %ld session, %ld watcher runs\n", runs[0], runs[1],
+                     runs[2], runs[3]);
     }
 } tally;
 
 }  // namespace
 
-// KRAVOLT_NETFUZZ_PARTS=01 runs the decoder and the handshake only: the session's
+// KRAVOLT_NETFUZZ_PARTS=013 runs the decoder, the handshake and the watchers only: the session's
 // runs cost several times theirs, and a long run of the fast parts alone reaches further.
 bool PartRuns(int part) {
     static const char* parts = std::getenv("KRAVOLT_NETFUZZ_PARTS");
@@ -356,10 +466,10 @@ bool PartRuns(int part) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0 || !PartRuns(data[0] % 3)) return 0;
+    if (size == 0 || !PartRuns(data[0] % 4)) return 0;
     FuzzScript script(data + 1, size - 1);
-    ++tally.runs[data[0] % 3];
-    switch (data[0] % 3) {
+    ++tally.runs[data[0] % 4];
+    switch (data[0] % 4) {
     case 0:
         FuzzDecoder(data + 1, size - 1);
         break;
@@ -368,6 +478,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 2:
         FuzzSession(script);
+        break;
+    case 3:
+        FuzzWatchers(script);
         break;
     }
     return 0;
