@@ -103,6 +103,7 @@ TEST_F(Watching, WatchersFromTheStartAndFromLaterSeeWhatThePlayersSaw) {
     ASSERT_EQ(ScriptFrames(players), kFrames);
     EXPECT_EQ(players, ReadFile(dir_ / "join.log"));
     const std::string picture = ReadFile(dir_ / "host.png");
+    ASSERT_FALSE(picture.empty()) << "the host saved no picture";
     for (const char* watcher : {"first", "late"}) {
         SCOPED_TRACE(watcher);
         EXPECT_EQ(ReadFile(dir_ / (std::string(watcher) + ".log")), players);
