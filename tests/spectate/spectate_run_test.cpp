@@ -34,9 +34,11 @@ protected:
         const std::string env = WindowEnv(display_->name());
         const int port = FreePort();
         const auto side = [&](const std::string& name, const std::string& args, const std::string& wait) {
-            const std::string command = "cd '" + dir_.string() + "' && { " + wait + env + "timeout 120 " + KRAVOLT_BIN +
-                                        " " + args + " < /dev/null > " + name + ".out 2> " + name + ".err; echo $? > " +
-                                        name + ".code; }";
+            // Each side saves its fights in a folder of its own.
+            const std::string data = "XDG_DATA_HOME='" + (dir_ / name).string() + "' ";
+            const std::string command = "cd '" + dir_.string() + "' && { " + wait + env + data + "timeout 120 " +
+                                        KRAVOLT_BIN + " " + args + " < /dev/null > " + name + ".out 2> " + name +
+                                        ".err; echo $? > " + name + ".code; }";
             EXPECT_EQ(std::system(command.c_str()), 0);
         };
         std::vector<std::thread> others;
@@ -80,6 +82,19 @@ void WriteFightScripts(const fs::path& dir) {
     std::ofstream(dir / "join.txt") << join;
 }
 
+// The bytes of the one fight `side` saved, after its header; empty when there is not one.
+std::string SavedBody(const fs::path& side) {
+    const fs::path folder = side / "kravolt" / "replays";
+    std::vector<fs::path> found;
+    if (fs::is_directory(folder))
+        for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path());
+    if (found.size() != 1) return "";
+    const std::string bytes = ReadFile(found[0]);
+    const std::size_t first = bytes.find('\n');
+    const std::size_t second = first == std::string::npos ? first : bytes.find('\n', first + 1);
+    return second == std::string::npos ? "" : bytes.substr(second + 1);
+}
+
 // The frames a recorded script holds.
 long ScriptFrames(const std::string& script) {
     long frames = 0;
@@ -103,12 +118,15 @@ TEST_F(Watching, WatchersFromTheStartAndFromLaterSeeWhatThePlayersSaw) {
     ASSERT_EQ(ScriptFrames(players), kFrames);
     EXPECT_EQ(players, ReadFile(dir_ / "join.log"));
     const std::string picture = ReadFile(dir_ / "host.png");
+    const std::string fight = SavedBody(dir_ / "host");
+    ASSERT_FALSE(fight.empty()) << "the host saved no fight";
     ASSERT_FALSE(picture.empty()) << "the host saved no picture";
     for (const char* watcher : {"first", "late"}) {
         SCOPED_TRACE(watcher);
         EXPECT_EQ(ReadFile(dir_ / (std::string(watcher) + ".log")), players);
         EXPECT_TRUE(ReadFile(dir_ / (std::string(watcher) + ".png")) == picture)
             << "the watcher's last picture differs from the players'";
+        EXPECT_TRUE(SavedBody(dir_ / watcher) == fight) << "the watcher saved the fight otherwise";
     }
     EXPECT_NE(r[2].err.find("kravolt: watching 127.0.0.1:"), std::string::npos) << r[2].err;
     // The host heard of both watchers.
