@@ -81,7 +81,9 @@ struct LobbyClient::Connection {
 };
 
 LobbyClient::LobbyClient(LobbyLogin login, int protocol, std::string gameVersion)
-    : login_(std::move(login)), protocol_(protocol), version_(std::move(gameVersion)) {}
+    : login_(std::move(login)), protocol_(protocol) {
+    me_.version = std::move(gameVersion);
+}
 
 LobbyClient::~LobbyClient() {
     if (!connection_) return;
@@ -220,7 +222,7 @@ void LobbyClient::Answer(xmpp_stanza_t* s) {
 }
 
 void LobbyClient::SendPresence() {
-    connection_->Send(lobby::EncodePresence(connection_->ctx, room_ + "/" + login_.name, version_, hosting_, game_));
+    connection_->Send(lobby::EncodePresence(connection_->ctx, room_ + "/" + login_.name, me_));
 }
 
 void LobbyClient::Presence(xmpp_stanza_t* s) {
@@ -279,13 +281,21 @@ void LobbyClient::Message(xmpp_stanza_t* s) {
 }
 
 void LobbyClient::Host(GameState state) {
-    hosting_ = true;
-    game_ = state;
+    me_.hosting = true;
+    me_.game = state;
     if (state_ == State::InRoom) SendPresence();
 }
 
+void LobbyClient::Watched(int watchers, bool watchable) {
+    watchers = std::clamp(watchers, 0, lobby::kMaxWatchers);
+    if (watchers == me_.watchers && watchable == me_.watchable) return;
+    me_.watchers = watchers;
+    me_.watchable = watchable;
+    if (state_ == State::InRoom && me_.hosting) SendPresence();
+}
+
 void LobbyClient::Withdraw() {
-    hosting_ = false;
+    me_.hosting = false;
     if (state_ == State::InRoom) SendPresence();
 }
 

@@ -47,6 +47,8 @@ public:
 
     // Our presence in the room carries the game we host; Withdraw() takes it away.
     void Host(GameState state);
+    // The game we host lets anyone watch (`watchable`), and `watchers` do now.
+    void Watched(int watchers, bool watchable);
     void Withdraw();
     // A private message to `toName` through the room; false when not in the room.
     bool Send(const std::string& toName, const MeetMessage& m);
@@ -71,7 +73,6 @@ private:
 
     LobbyLogin login_;
     int protocol_;
-    std::string version_;
     State state_ = State::Connecting;
     Failure failure_ = Failure::None;
     std::string error_;
@@ -90,6 +91,5 @@ private:
     std::string room_;                   // kravolt-<protocol>@<the chat-room service>
     std::vector<std::string> services_;  // disco items still to ask whether they hold chat rooms
     int pendingInfo_ = 0;
-    bool hosting_ = false;
-    GameState game_ = GameState::Waiting;
+    ListedPlayer me_;  // what our presence says: hosting, the game, its watchers
 };

@@ -2,6 +2,7 @@
 
 #include <strophe.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace lobby {
@@ -62,6 +63,7 @@ std::optional<std::string> NickFrom(xmpp_stanza_t* s, const std::string& room) {
 
 std::optional<MeetMessage::Kind> KindNamed(const char* name) {
     if (Is(name, "join")) return MeetMessage::Kind::Join;
+    if (Is(name, "watch")) return MeetMessage::Kind::Watch;
     if (Is(name, "answer")) return MeetMessage::Kind::Answer;
     if (Is(name, "refuse")) return MeetMessage::Kind::Refuse;
     if (Is(name, "cancel")) return MeetMessage::Kind::Cancel;
@@ -72,6 +74,8 @@ const char* KindName(MeetMessage::Kind kind) {
     switch (kind) {
     case MeetMessage::Kind::Join:
         return "join";
+    case MeetMessage::Kind::Watch:
+        return "watch";
     case MeetMessage::Kind::Answer:
         return "answer";
     case MeetMessage::Kind::Refuse:
@@ -106,7 +110,8 @@ bool IsResult(xmpp_stanza_t* iq) {
 bool ValidName(std::string_view name) { return Fits(name, kMaxName, Chars::Text); }
 
 bool ValidMeet(const MeetMessage& m) {
-    const bool credentials = m.kind == MeetMessage::Kind::Join || m.kind == MeetMessage::Kind::Answer;
+    const bool credentials =
+        m.kind == MeetMessage::Kind::Join || m.kind == MeetMessage::Kind::Watch || m.kind == MeetMessage::Kind::Answer;
     if (credentials != !m.ufrag.empty() || credentials != !m.password.empty()) return false;
     if (credentials &&
         (!Fits(m.ufrag, kMaxCredential, Chars::Token) || !Fits(m.password, kMaxCredential, Chars::Token)))
@@ -152,6 +157,18 @@ std::optional<Occupant> DecodeOccupant(xmpp_stanza_t* presence, const std::strin
                 o.listed.game = GameState::Playing;
             else
                 return std::nullopt;
+            // Present when anyone may watch: how many do. One or two digits, never more than a host serves.
+            if (const auto watch = Attribute(p, "watch", 2)) {
+                if (watch->empty() || watch->size() > 2 ||
+                    !std::all_of(watch->begin(), watch->end(), [](char d) { return d >= '0' && d <= '9'; }))
+                    return std::nullopt;
+                const int watchers = std::stoi(std::string(*watch));
+                if (watchers > kMaxWatchers) return std::nullopt;
+                o.listed.watchable = true;
+                o.listed.watchers = watchers;
+            }
+        } else if (xmpp_stanza_get_attribute(p, "watch")) {
+            return std::nullopt;  // watchers of no game
         }
         o.player = true;
     }
@@ -270,8 +287,7 @@ std::vector<IceServer> DecodeIceServers(xmpp_stanza_t* iq) {
     return servers;
 }
 
-xmpp_stanza_t* EncodePresence(xmpp_ctx_t* ctx, const std::string& to, const std::string& version, bool hosting,
-                              GameState game) {
+xmpp_stanza_t* EncodePresence(xmpp_ctx_t* ctx, const std::string& to, const ListedPlayer& me) {
     xmpp_stanza_t* presence = xmpp_presence_new(ctx);
     xmpp_stanza_set_to(presence, to.c_str());
     xmpp_stanza_t* muc = Element(ctx, "x", kMuc);
@@ -281,8 +297,13 @@ xmpp_stanza_t* EncodePresence(xmpp_ctx_t* ctx, const std::string& to, const std:
     xmpp_stanza_add_child_ex(muc, history, 0);
     xmpp_stanza_add_child_ex(presence, muc, 0);
     xmpp_stanza_t* player = Element(ctx, "player", kNs);
-    xmpp_stanza_set_attribute(player, "version", version.c_str());
-    if (hosting) xmpp_stanza_set_attribute(player, "game", game == GameState::Playing ? "playing" : "waiting");
+    xmpp_stanza_set_attribute(player, "version", me.version.c_str());
+    if (me.hosting) {
+        xmpp_stanza_set_attribute(player, "game", me.game == GameState::Playing ? "playing" : "waiting");
+        if (me.watchable)
+            xmpp_stanza_set_attribute(player, "watch",
+                                      std::to_string(std::clamp(me.watchers, 0, kMaxWatchers)).c_str());
+    }
     xmpp_stanza_add_child_ex(presence, player, 0);
     return presence;
 }

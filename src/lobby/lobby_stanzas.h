@@ -16,6 +16,9 @@ struct ListedPlayer {
     bool hosting = false;
     GameState game = GameState::Waiting;
     std::string version;
+    // A hosted game: whether it lets anyone watch, and how many do now.
+    int watchers = 0;
+    bool watchable = false;
     bool operator==(const ListedPlayer&) const = default;
 };
 // A STUN or TURN server the lobby names, with TURN credentials when it hands them out.
@@ -29,7 +32,7 @@ struct IceServer {
 };
 // What two players send each other privately through the room to meet.
 struct MeetMessage {
-    enum class Kind { Join, Answer, Refuse, Cancel } kind = Kind::Join;
+    enum class Kind { Join, Watch, Answer, Refuse, Cancel } kind = Kind::Join;
     std::string ufrag, password;          // the sender's check credentials
     std::vector<std::string> candidates;  // opaque lines of the connecting side, at most kMaxCandidates
     std::string reason;                   // Refuse: why, one line
@@ -51,6 +54,7 @@ inline constexpr std::size_t kMaxPlayers = 1000;
 inline constexpr std::size_t kMaxServices = 32;  // disco items looked at
 inline constexpr std::size_t kMaxIceServers = 8;
 inline constexpr std::size_t kMaxChildren = 32;  // children of one element looked at
+inline constexpr int kMaxWatchers = 8;           // watchers one host serves at once
 
 // A name a player may take in the room: not empty, bounded, no control characters.
 bool ValidName(std::string_view name);
@@ -79,8 +83,8 @@ std::vector<std::string> DecodeDiscoItems(xmpp_stanza_t* iq);
 bool HoldsChatRooms(xmpp_stanza_t* iq);
 std::vector<IceServer> DecodeIceServers(xmpp_stanza_t* iq);
 
-// What we send: our presence in the room (`to` is room/nick) and a meeting message.
-xmpp_stanza_t* EncodePresence(xmpp_ctx_t* ctx, const std::string& to, const std::string& version, bool hosting,
-                              GameState game);
+// What we send: our presence in the room (`to` is room/nick; `me`'s name is
+// the nick's, not sent) and a meeting message.
+xmpp_stanza_t* EncodePresence(xmpp_ctx_t* ctx, const std::string& to, const ListedPlayer& me);
 xmpp_stanza_t* EncodeMeet(xmpp_ctx_t* ctx, const std::string& to, const MeetMessage& m);
 }  // namespace lobby

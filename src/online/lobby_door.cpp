@@ -3,9 +3,12 @@
 #include <iostream>
 
 #include "game/frame_step.h"
+#include "net/enet_link.h"
+#include "online/lobby_meeting.h"
 #include "sdl/menu_screen.h"
 #include "settings/lobby_settings.h"
 #include "settings/window_settings.h"
+#include "spectate/live_watch.h"
 
 namespace {
 
@@ -101,6 +104,9 @@ bool LobbyDoor::Browse(WindowRun& run) {
         case LobbyScreen::Choice::Join:
             Begin(run, false, screen_->Chosen());
             return true;
+        case LobbyScreen::Choice::Watch:
+            Watch(run, screen_->Chosen());
+            return true;
         case LobbyScreen::Choice::None:
             break;
         }
@@ -115,6 +121,8 @@ void LobbyDoor::Begin(WindowRun& run, bool hosting, const std::string& hostName)
     sessionOptions_ = lobby_;
     sessionOptions_.hosting = hosting;
     sessionOptions_.joinHost = hostName;
+    // The screen's switch only ever closes the door: a --no-spectators run stays closed.
+    sessionOptions_.spectators = lobby_.spectators && screen_->Watchers();
     // The client already in the room goes with the session: no second login.
     session_ = std::make_unique<OnlineSession>(run, sessionOptions_, "", std::move(client_));
     if (!session_->Open()) {
@@ -122,6 +130,62 @@ void LobbyDoor::Begin(WindowRun& run, bool hosting, const std::string& hostName)
         return;
     }
     time_.session = session_.get();
+}
+
+void LobbyDoor::Watch(WindowRun& run, const std::string& hostName) {
+    sessionOptions_ = lobby_;
+    sessionOptions_.hosting = false;
+    sessionOptions_.spectating = true;
+    sessionOptions_.joinHost = hostName;
+    std::string error;
+    std::unique_ptr<EnetLink> link = EnetLink::Open(LinkSimulation{lobby_.simLatencyMs, lobby_.simLossPercent}, error);
+    if (!link) {
+        screen_->SetStatus(error, true);
+        return;
+    }
+    {
+        // The client already in the room goes with the meeting; the link goes after the meeting that takes its checks.
+        LobbyMeeting meeting(sessionOptions_, *link, nullptr, std::move(client_));
+        run.window().SetOverlay("watching " + hostName + ": finding the way through the lobby");
+        for (bool met = false; !met;) {
+            if (!run.window().PumpEvents()) return;
+            for (const platform::Press& press : run.window().Presses()) {
+                const MenuMove move = MenuMoveOf(press);
+                if (move == MenuMove::Cancel || move == MenuMove::Back) {
+                    meeting.Leave();
+                    EndSession("stopped watching " + hostName, false);
+                    return;
+                }
+            }
+            switch (meeting.Step()) {
+            case LobbyMeeting::State::Failed:
+                EndSession("cannot watch: " + meeting.Error(), true);
+                return;
+            case LobbyMeeting::State::Met: {
+                const Endpoint host = meeting.Remote();
+                if (!link->ConnectTo(host.ip, host.port, std::uint32_t(meeting.ChosenPath()) + 1)) {
+                    meeting.Leave();
+                    EndSession("cannot watch: cannot connect to " + EndpointText(host), true);
+                    return;
+                }
+                met = true;
+                break;
+            }
+            default:
+                break;
+            }
+            run.Present();
+            if (run.EndFrame(false)) return;
+        }
+        LiveWatch watch;
+        watch.host = hostName;
+        watch.seats[0] = hostName;
+        const LiveWatchEnd end = WatchLive(run, *link, watch, [&meeting] { meeting.Step(); });
+        meeting.Leave();
+        EndSession(end.why.empty() ? "stopped watching " + hostName : end.why,
+                   end.how == LiveWatchEnd::How::Refused || end.how == LiveWatchEnd::How::Failed);
+    }
+    run.window().SetOverlay("");
 }
 
 bool LobbyDoor::Play(WindowRun& run) {

@@ -16,6 +16,7 @@
 // starts, comes back to the screen with why, and the screen logs in anew.
 //
 //   Browsing --host or join--> in a session --ended, failed, or called off--> Browsing
+//   Browsing --watch--> the watcher's meeting, then the live viewer --ended--> Browsing
 //   Browsing --back--> the title       anywhere --the window closes--> the run ends
 class LobbyDoor final : public TitleDoor {
 public:
@@ -35,6 +36,9 @@ private:
     void StepLobby();
     void Connect();
     void Begin(WindowRun& run, bool hosting, const std::string& hostName);
+    // Meets `hostName` as a watcher and watches its game until it ends, the
+    // window closes or the run's frames are over; the screen then says why.
+    void Watch(WindowRun& run, const std::string& hostName);
     // One frame of the session: true when a frame of the game ran. A session
     // over, or called off, leaves the screen to show the next frame.
     bool Play(WindowRun& run);

@@ -21,6 +21,9 @@ constexpr seconds kLobbyLimit{20};
 constexpr seconds kAnswerLimit{10};
 // A joiner that cannot reach the relay stops checking when the pairs without it have had their time.
 constexpr milliseconds kNoRelayLimit = CheckList::kRelayAfter + seconds(3);
+// A watcher met and not heard from since, by its checks or its game, has gone: its place is free.
+constexpr seconds kWatcherSilence{10};
+static_assert(lobby::kMaxWatchers == EnetLink::kMaxWatchers, "the lobby lists what the link serves");
 
 std::optional<Endpoint> Resolve(const IceServer& server) {
     addrinfo hints{};
@@ -80,6 +83,7 @@ LobbyMeeting::LobbyMeeting(const OnlineOptions& online, EnetLink& link, const Po
       lobby_(lobby ? std::move(lobby) : NewLobbyClient(online)),
       mine_(NewCredentials()) {
     out_.reserve(16);
+    watchers_.reserve(lobby::kMaxWatchers);
     link_.SetDivert([this](std::uint32_t ip, std::uint16_t port, const std::uint8_t* data, std::size_t size) {
         return Divert(ip, port, data, size);
     });
@@ -109,6 +113,7 @@ LobbyMeeting::State LobbyMeeting::Step() {
     if (state_ == State::Failed) return state_;
     if (state_ == State::Lobby && lobby_->state() == LobbyClient::State::InRoom) {
         if (online_.hosting) {
+            lobby_->Watched(0, online_.spectators && online_.maxWatchers > 0);
             lobby_->Host(GameState::Waiting);
             state_ = State::Listed;
         } else {
@@ -158,14 +163,14 @@ bool LobbyMeeting::Gathered() {
     return (!probe_ || probe_->Done()) && relaySettled;
 }
 
-std::vector<std::string> LobbyMeeting::CandidateLines() const {
+std::vector<std::string> LobbyMeeting::CandidateLines(bool relay) const {
     std::vector<Candidate> all = HostCandidates(std::uint16_t(link_.Port()));
     if (router_) {
         if (const auto outside = router_->Forwarded())
             all.push_back(Candidate{CandidateKind::Mapped, Endpoint{outside->ip, std::uint16_t(outside->port)}});
     }
     if (probe_ && probe_->Reflexive()) all.push_back(Candidate{CandidateKind::ServerReflexive, *probe_->Reflexive()});
-    if (const auto relayed = relay_ ? relay_->Relayed() : std::nullopt)
+    if (const auto relayed = relay && relay_ ? relay_->Relayed() : std::nullopt)
         all.push_back(Candidate{CandidateKind::Relay, *relayed});
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < all.size() && lines.size() < kMaxCandidates; ++i) {
@@ -176,19 +181,24 @@ std::vector<std::string> LobbyMeeting::CandidateLines() const {
     return lines;
 }
 
-void LobbyMeeting::StartChecks(bool controlling, const MeetMessage& other) {
+std::unique_ptr<CheckList> LobbyMeeting::NewChecks(bool controlling, const Credentials& mine, const MeetMessage& other,
+                                                   bool relay) const {
     std::vector<Candidate> remotes;
     for (const std::string& line : other.candidates) {
         if (remotes.size() >= kMaxCandidates) break;
         if (const auto c = ParseCandidateLine(line)) remotes.push_back(*c);
     }
     std::vector<Candidate> locals;
-    for (const std::string& line : CandidateLines())
+    for (const std::string& line : CandidateLines(relay))
         if (const auto c = ParseCandidateLine(line)) locals.push_back(*c);
     // The joiner may write to the relayed address from its public addresses, whatever port its router picks.
-    if (relay_ && !controlling) relay_->Expect(remotes, Now());
-    checks_ = std::make_unique<CheckList>(controlling, mine_, Credentials{other.ufrag, other.password},
-                                          std::move(locals), std::move(remotes), Now());
+    if (relay && relay_ && !controlling) relay_->Expect(remotes, Now());
+    return std::make_unique<CheckList>(controlling, mine, Credentials{other.ufrag, other.password}, std::move(locals),
+                                       std::move(remotes), Now());
+}
+
+void LobbyMeeting::StartChecks(bool controlling, const MeetMessage& other) {
+    checks_ = NewChecks(controlling, mine_, other, true);
     checksFrom_ = Clock::now();
     state_ = State::Checking;
 }
@@ -197,9 +207,12 @@ void LobbyMeeting::StepChecks() {
     CheckList::Outcome outcome = checks_->Step(Now(), out_);
     SendOut();
     // The relay answers STUN too: silent, it is out of reach, and once the
-    // direct pairs have had their time there is nothing left to wait for.
-    const bool relayBlocked = !online_.hosting && relayServer_ && !(probe_ && probe_->Heard(*relayServer_));
-    if (relayBlocked && outcome == CheckList::Outcome::Going && Clock::now() - checksFrom_ >= kNoRelayLimit)
+    // direct pairs have had their time there is nothing left to wait for. A
+    // watcher has no relay to wait for either.
+    const bool relayBlocked =
+        !online_.hosting && !online_.spectating && relayServer_ && !(probe_ && probe_->Heard(*relayServer_));
+    if ((relayBlocked || online_.spectating) && outcome == CheckList::Outcome::Going &&
+        Clock::now() - checksFrom_ >= kNoRelayLimit)
         outcome = CheckList::Outcome::Failed;
     if (outcome == CheckList::Outcome::Chosen) {
         state_ = State::Met;
@@ -224,16 +237,25 @@ void LobbyMeeting::StepJoiner() {
         const auto& players = lobby_->players();
         const auto host = std::find_if(players.begin(), players.end(),
                                        [&](const ListedPlayer& p) { return p.name == peer_ && p.hosting; });
+        if (online_.spectating && (host == players.end() || host->game != GameState::Playing)) {
+            Fail(peer_ + " is not playing a game in the lobby " + LobbyAddress(online_));
+            return;
+        }
+        if (online_.spectating && !host->watchable) {
+            Fail(peer_ + " lets nobody watch");
+            return;
+        }
         if (host == players.end()) {
             Fail(peer_ + " is not hosting a game in the lobby " + LobbyAddress(online_));
             return;
         }
-        if (host->game == GameState::Playing) {
+        if (host->game == GameState::Playing && !online_.spectating) {
             Fail(peer_ + "'s game in the lobby " + LobbyAddress(online_) + " is under way");
             return;
         }
         if (!Gathered()) return;
-        lobby_->Send(peer_, MeetMessage{MeetMessage::Kind::Join, mine_.ufrag, mine_.password, CandidateLines(), {}});
+        const MeetMessage::Kind ask = online_.spectating ? MeetMessage::Kind::Watch : MeetMessage::Kind::Join;
+        lobby_->Send(peer_, MeetMessage{ask, mine_.ufrag, mine_.password, CandidateLines(true), {}});
         asked_ = Clock::now();
         deadline_ = asked_ + kAnswerLimit;
         state_ = State::Asking;
@@ -245,7 +267,7 @@ void LobbyMeeting::StepJoiner() {
             if (m.kind == MeetMessage::Kind::Answer)
                 StartChecks(true, m);
             else if (m.kind == MeetMessage::Kind::Refuse)
-                Fail(peer_ + " cannot play: " + m.reason);
+                Fail(peer_ + (online_.spectating ? " cannot be watched: " : " cannot play: ") + m.reason);
         }
         if (state_ == State::Asking && Clock::now() >= deadline_)
             Fail(peer_ + " did not answer in the lobby " + LobbyAddress(online_));
@@ -272,6 +294,16 @@ void LobbyMeeting::StepHost() {
     std::string from;
     MeetMessage m;
     while (lobby_->Receive(from, m)) {
+        if (m.kind == MeetMessage::Kind::Watch) {
+            AnswerWatcher(from, m);
+            continue;
+        }
+        if (m.kind == MeetMessage::Kind::Cancel) {
+            // A watcher that gave up before its checks chose a way.
+            std::erase_if(watchers_, [&](const Watcher& w) {
+                return w.name == from && w.checks->State() != CheckList::Outcome::Chosen;
+            });
+        }
         if (m.kind == MeetMessage::Kind::Cancel && from == peer_ && state_ == State::Checking) {
             checks_.reset();
             state_ = State::Listed;
@@ -286,9 +318,43 @@ void LobbyMeeting::StepHost() {
         peer_ = from;
         asked_ = Clock::now();
         StartChecks(false, m);
-        lobby_->Send(peer_, MeetMessage{MeetMessage::Kind::Answer, mine_.ufrag, mine_.password, CandidateLines(), {}});
+        lobby_->Send(peer_,
+                     MeetMessage{MeetMessage::Kind::Answer, mine_.ufrag, mine_.password, CandidateLines(true), {}});
     }
     if (state_ == State::Checking) StepChecks();
+    StepWatchers();
+}
+
+void LobbyMeeting::AnswerWatcher(const std::string& from, const MeetMessage& request) {
+    const auto refuse = [&](const char* why) {
+        lobby_->Send(from, MeetMessage{MeetMessage::Kind::Refuse, {}, {}, {}, why});
+    };
+    if (!playing_) return refuse("the game is not under way yet");
+    if (!online_.spectators || online_.maxWatchers <= 0) return refuse("nobody may watch");
+    // A watcher that asks again starts again.
+    std::erase_if(watchers_, [&](const Watcher& w) { return w.name == from; });
+    if (int(watchers_.size()) >= std::min(online_.maxWatchers, lobby::kMaxWatchers))
+        return refuse("as many watch as the game takes");
+    Watcher w{from, NewCredentials(), nullptr, Clock::now()};
+    w.checks = NewChecks(false, w.mine, request, false);
+    lobby_->Send(from,
+                 MeetMessage{MeetMessage::Kind::Answer, w.mine.ufrag, w.mine.password, CandidateLines(false), {}});
+    watchers_.push_back(std::move(w));
+}
+
+void LobbyMeeting::StepWatchers() {
+    const Clock::time_point now = Clock::now();
+    for (Watcher& w : watchers_) {
+        if (w.checks->State() == CheckList::Outcome::Going) {
+            w.checks->Step(Now(), out_);
+            SendOut();
+        }
+    }
+    std::erase_if(watchers_, [&](const Watcher& w) {
+        const CheckList::Outcome outcome = w.checks->State();
+        return outcome == CheckList::Outcome::Failed ||
+               (outcome == CheckList::Outcome::Chosen && now - w.heard > kWatcherSilence);
+    });
 }
 
 bool LobbyMeeting::Divert(std::uint32_t ip, std::uint16_t port, const std::uint8_t* data, std::size_t size) {
@@ -305,12 +371,29 @@ bool LobbyMeeting::Divert(std::uint32_t ip, std::uint16_t port, const std::uint8
     // anyone else's datagrams never reach ENet, wherever they learnt the port.
     if (!stun) {
         if (!online_.hosting) return false;
-        const bool fromMet = checks_ && checks_->State() == CheckList::Outcome::Chosen &&
-                             from == (RelayChosen() ? relay_->EnetSees() : checks_->Remote());
+        bool fromMet = checks_ && checks_->State() == CheckList::Outcome::Chosen &&
+                       from == (RelayChosen() ? relay_->EnetSees() : checks_->Remote());
+        for (Watcher& w : watchers_) {
+            if (fromMet) break;
+            if (w.checks->State() == CheckList::Outcome::Chosen && from == w.checks->Remote()) {
+                w.heard = Clock::now();
+                fromMet = true;
+            }
+        }
         if (!fromMet) ++strangers_;
         return !fromMet;
     }
-    if (checks_ && checks_->Receive(from, data, size, Now(), out_)) SendOut();
+    if (checks_ && checks_->Receive(from, data, size, Now(), out_)) {
+        SendOut();
+        return true;
+    }
+    for (Watcher& w : watchers_) {
+        if (w.checks->Receive(from, data, size, Now(), out_)) {
+            w.heard = Clock::now();
+            SendOut();
+            break;
+        }
+    }
     // Whatever else looks like STUN is nobody's ENet datagram either.
     return true;
 }
@@ -346,6 +429,10 @@ void LobbyMeeting::Playing() {
     state_ = State::Met;
     playing_ = true;
     lobby_->Host(GameState::Playing);
+}
+
+void LobbyMeeting::Watching(int watchers, bool open) {
+    if (online_.hosting) lobby_->Watched(watchers, open);
 }
 
 void LobbyMeeting::Leave() {

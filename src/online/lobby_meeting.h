@@ -35,6 +35,12 @@ std::unique_ptr<LobbyClient> NewLobbyClient(const OnlineOptions& online);
 //   host:   Lobby --in the room--> Listed (a joiner's request answered) --> Checking --> Met
 //   any state --> Failed, with one line that names what failed
 //
+// A watcher (online.spectating) meets a host whose game is under way the same
+// way, asking to watch rather than to join; the host keeps a check list a
+// watcher, at most lobby::kMaxWatchers at once, for as long as it plays, and
+// lets the ENet datagrams of each watcher it met through. The relay carries
+// only the player: a watcher reaches the host directly or not at all.
+//
 // Once met, the lobby is kept only for the room's listing: losing it does not touch the session.
 class LobbyMeeting {
 public:
@@ -51,6 +57,8 @@ public:
     State state() const { return state_; }
     // The session runs: the host's listing says so and later joiners are refused.
     void Playing();
+    // On the host: `watchers` watch now, and the game lets anyone watch (`open`); the listing says so.
+    void Watching(int watchers, bool open);
     // The session is over: the lobby hears the host has left and the relay lets its address go.
     // Before the link closes, since the relay is told from its socket.
     void Leave();
@@ -67,13 +75,26 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    // The host's side of one watcher's meeting: its own credentials, so that
+    // each check answers only the list it belongs to.
+    struct Watcher {
+        std::string name;
+        Credentials mine;
+        std::unique_ptr<CheckList> checks;
+        Clock::time_point heard;  // its checks or its game's datagrams, last
+    };
     std::chrono::milliseconds Now() const;
     void StepLobby();
     void StepJoiner();
     void StepHost();
     bool Gathered();
-    std::vector<std::string> CandidateLines() const;
+    // `relay`: with the relay's address, which only the player is offered.
+    std::vector<std::string> CandidateLines(bool relay) const;
+    std::unique_ptr<CheckList> NewChecks(bool controlling, const Credentials& mine, const MeetMessage& other,
+                                         bool relay) const;
     void StartChecks(bool controlling, const MeetMessage& answer);
+    void AnswerWatcher(const std::string& from, const MeetMessage& request);
+    void StepWatchers();
     void StepChecks();
     // A datagram from the link's socket: true when it was a check or a STUN answer of ours.
     bool Divert(std::uint32_t ip, std::uint16_t port, const std::uint8_t* data, std::size_t size);
@@ -105,4 +126,5 @@ private:
     Clock::time_point checksFrom_{};
     Clock::time_point deadline_{};
     long strangers_ = 0;
+    std::vector<Watcher> watchers_;
 };

@@ -12,7 +12,7 @@ constexpr int kListY = 136;
 constexpr int kRowHeight = 24;
 constexpr int kBackY = kListY + LobbyScreen::kVisibleRows * kRowHeight + 12;
 constexpr int kTextHeight = 18;
-constexpr int kNameX = 40, kGameX = 400, kVersionX = 560;
+constexpr int kNameX = 40, kGameX = 400, kVersionX = 600;
 // A name is cut to what its column holds; others' names are theirs to choose.
 constexpr std::size_t kNameChars = 30;
 constexpr std::size_t kVersionChars = 18;
@@ -24,6 +24,15 @@ std::string Cut(const std::string& text, std::size_t chars) {
 // Waiting games first, since those can be joined, then games under way, then the others.
 int Rank(const ListedPlayer& p) { return !p.hosting ? 2 : p.game == GameState::Waiting ? 0 : 1; }
 
+// What a game is doing, in its column: a game under way that lets anyone watch
+// says so, with how many do.
+std::string GameText(const ListedPlayer& p) {
+    if (!p.hosting) return "in the room";
+    if (p.game == GameState::Waiting) return "waiting";
+    if (!p.watchable) return "playing";
+    return p.watchers > 0 ? "watch, " + std::to_string(p.watchers) + " watching" : "watch";
+}
+
 }  // namespace
 
 LobbyScreen::LobbyScreen(std::string where, std::string name) : where_(std::move(where)), name_(std::move(name)) {}
@@ -32,7 +41,7 @@ void LobbyScreen::Show(const std::vector<ListedPlayer>& players, std::uint64_t r
     inRoom_ = inRoom;
     if (revision == revision_) return;
     revision_ = revision;
-    const bool onBack = row_ != kHostRow && row_ == BackRow();
+    const bool onBack = row_ >= kFirstListRow && row_ == BackRow();
     players_ = players;
     Order(onBack);
 }
@@ -46,7 +55,7 @@ void LobbyScreen::Order(bool onBack) {
     if (!selectedName_.empty()) {
         for (std::size_t i = 0; i < order_.size(); ++i)
             if (players_[order_[i]].name == selectedName_) {
-                MoveTo(int(i) + 1);
+                MoveTo(int(i) + kFirstListRow);
                 return;
             }
     }
@@ -54,7 +63,8 @@ void LobbyScreen::Order(bool onBack) {
 }
 
 const ListedPlayer* LobbyScreen::PlayerAt(int row) const {
-    return row >= 1 && row <= int(order_.size()) ? &players_[order_[row - 1]] : nullptr;
+    const int at = row - kFirstListRow;
+    return at >= 0 && at < int(order_.size()) ? &players_[order_[at]] : nullptr;
 }
 
 void LobbyScreen::MoveTo(int row) {
@@ -62,8 +72,8 @@ void LobbyScreen::MoveTo(int row) {
     const ListedPlayer* p = PlayerAt(row_);
     selectedName_ = p ? p->name : "";
     // The list scrolls to keep the row in sight; the rows above and below it show its ends.
-    const int listRow = row_ - 1;
-    if (row_ == kHostRow) top_ = 0;
+    const int listRow = row_ - kFirstListRow;
+    if (row_ < kFirstListRow) top_ = 0;
     if (row_ == BackRow()) top_ = int(order_.size());
     if (p && listRow < top_) top_ = listRow;
     if (p && listRow >= top_ + kVisibleRows) top_ = listRow - kVisibleRows + 1;
@@ -103,6 +113,12 @@ LobbyScreen::Choice LobbyScreen::Handle(const platform::Press& press) {
 
 LobbyScreen::Choice LobbyScreen::Choose() {
     if (row_ == BackRow()) return Choice::Back;
+    // The switch is this computer's own setting: it needs no lobby.
+    if (row_ == kWatchersRow) {
+        watchers_ = !watchers_;
+        SetStatus(watchers_ ? "a game hosted here lets anyone watch" : "a game hosted here lets nobody watch");
+        return Choice::None;
+    }
     if (!inRoom_) {
         SetStatus("not in the lobby yet", true);
         return Choice::None;
@@ -113,12 +129,12 @@ LobbyScreen::Choice LobbyScreen::Choose() {
         SetStatus(p.name + " hosts no game", true);
         return Choice::None;
     }
-    if (p.game == GameState::Playing) {
-        SetStatus(p.name + "'s game is under way", true);
+    if (p.game == GameState::Playing && !p.watchable) {
+        SetStatus(p.name + "'s game is under way and lets nobody watch", true);
         return Choice::None;
     }
     chosen_ = p.name;
-    return Choice::Join;
+    return p.game == GameState::Playing ? Choice::Watch : Choice::Join;
 }
 
 const TCanvas& LobbyScreen::Draw() {
@@ -138,18 +154,15 @@ const TCanvas& LobbyScreen::Draw() {
         c.TextOut(x, y, text.c_str());
     };
     rowText(kHostRow, 20, kHostY, "host a game", clWhite);
+    rowText(kWatchersRow, kGameX, kHostY, watchers_ ? "watchers: on" : "watchers: off", clWhite);
     const int shown = std::min(kVisibleRows, int(order_.size()) - top_);
     for (int i = 0; i < shown; ++i) {
-        const int row = top_ + i + 1;
+        const int row = top_ + i + kFirstListRow;
         const ListedPlayer& p = *PlayerAt(row);
         const int y = kListY + i * kRowHeight;
         const TColor colour = !p.hosting ? clGray : p.game == GameState::Waiting ? clWhite : clSilver;
         rowText(row, kNameX, y, Cut(p.name, kNameChars), colour);
-        rowText(row, kGameX, y,
-                !p.hosting                     ? "in the room"
-                : p.game == GameState::Waiting ? "waiting"
-                                               : "playing",
-                colour);
+        rowText(row, kGameX, y, GameText(p), colour);
         rowText(row, kVersionX, y, Cut(p.version, kVersionChars), colour);
     }
     if (inRoom_ && order_.empty()) {
@@ -165,13 +178,13 @@ const TCanvas& LobbyScreen::Draw() {
     }
 
     // The chosen row underlined in white, as on the title.
-    const int underline = (row_ == kHostRow    ? kHostY
-                           : row_ == BackRow() ? kBackY
-                                               : kListY + (row_ - 1 - top_) * kRowHeight) +
+    const int underline = (row_ < kFirstListRow ? kHostY
+                           : row_ == BackRow()  ? kBackY
+                                                : kListY + (row_ - kFirstListRow - top_) * kRowHeight) +
                           kTextHeight + 3;
     c.Pen.Color = clWhite;
-    c.MoveTo(20, underline);
-    c.LineTo(row_ == kHostRow || row_ == BackRow() ? 300 : 760, underline);
+    c.MoveTo(row_ == kWatchersRow ? kGameX : 20, underline);
+    c.LineTo(row_ == kHostRow || row_ == BackRow() ? 300 : row_ == kWatchersRow ? 560 : 760, underline);
 
     c.Font.Height = 16;
     c.Font.Color = trouble_ ? clYellow : clSilver;

@@ -12,10 +12,12 @@
 // what it is shown; the window's door to the lobby does the talking.
 //
 // Up and down move a row, left and right a page; Return or A chooses: the host
-// row hosts, a waiting game joins it. Escape, B, F1, Back or Start go back.
+// row hosts, the row beside it lets watchers in or not, a waiting game joins
+// it, a game under way that lets anyone watch is watched. Escape, B, F1, Back
+// or Start go back.
 class LobbyScreen {
 public:
-    enum class Choice { None, Host, Join, Back };
+    enum class Choice { None, Host, Join, Watch, Back };
 
     // `where`: the lobby's server as the player named it; `name`: the player's own.
     LobbyScreen(std::string where, std::string name);
@@ -27,20 +29,24 @@ public:
 
     // A press; what the player chose, once.
     Choice Handle(const platform::Press& press);
-    // The player whose game was chosen to join.
+    // The player whose game was chosen to join or watch.
     const std::string& Chosen() const { return chosen_; }
+    // Whether a game hosted from here lets anyone watch it.
+    bool Watchers() const { return watchers_; }
 
     // The screen in the game's look, the game's screen size.
     const TCanvas& Draw();
     const TCanvas& Canvas() const { return canvas_; }
 
-    // Rows: hosting, the listed players (games first), back.
+    // Rows: hosting, its watchers switch, the listed players (games first), back.
     static constexpr int kHostRow = 0;
+    static constexpr int kWatchersRow = 1;
+    static constexpr int kFirstListRow = 2;
     static constexpr int kVisibleRows = 14;
     int Row() const { return row_; }
     int Top() const { return top_; }  // the first list row in sight
     const std::string& Status() const { return status_; }
-    int Rows() const { return int(order_.size()) + 2; }
+    int Rows() const { return int(order_.size()) + kFirstListRow + 1; }
     int BackRow() const { return Rows() - 1; }
     // The listed player on a row of the list.
     const ListedPlayer* PlayerAt(int row) const;
@@ -62,5 +68,6 @@ private:
     std::string chosen_;
     std::string status_;
     bool trouble_ = false;
+    bool watchers_ = true;
     TCanvas canvas_{kScreenWidth, kScreenHeight};
 };

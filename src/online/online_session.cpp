@@ -133,7 +133,11 @@ bool OnlineSession::Step() {
     case State::Ending:
         // The lobby is heard once a frame, without waiting: its listing says the
         // game is under way, and later joiners are told so.
-        if (meeting_) meeting_->Step();
+        if (meeting_) {
+            meeting_->Step();
+            // The listing follows the host's watchers as they come and go.
+            meeting_->Watching(link_->Watching(), online_.spectators && online_.maxWatchers > 0);
+        }
         Hear();
         if (state_ != State::Offline) return Advance();
         return PlayAlone();  // the session ended this frame: the game at one keyboard runs it

@@ -131,6 +131,13 @@ TEST_F(LobbyServer, TwoPlayersListEachOtherMeetAndPart) {
 
     ann.Host(GameState::Playing);
     ASSERT_TRUE(Pump({&ann, &bob}, [&] { return Find(bob, "ann")->game == GameState::Playing; }));
+    // The watchers of a game under way follow it; a host that closes its door lists none.
+    ann.Watched(2, true);
+    ASSERT_TRUE(Pump({&ann, &bob}, [&] { return Find(bob, "ann")->watchers == 2; }));
+    EXPECT_EQ(*Find(bob, "ann"), (ListedPlayer{"ann", true, GameState::Playing, "1.2.0", 2, true}));
+    ann.Watched(0, false);
+    ASSERT_TRUE(Pump({&ann, &bob}, [&] { return !Find(bob, "ann")->watchable; }));
+    EXPECT_EQ(Find(bob, "ann")->watchers, 0);
     ann.Withdraw();
     ASSERT_TRUE(Pump({&ann, &bob}, [&] { return !Find(bob, "ann")->hosting; }));
 

@@ -61,6 +61,12 @@ lobby::Occupant Listed(const std::string& nick, bool hosting, GameState game, co
     return o;
 }
 
+lobby::Occupant Watched(lobby::Occupant o, int watchers) {
+    o.listed.watchable = true;
+    o.listed.watchers = watchers;
+    return o;
+}
+
 lobby::Occupant Flags(lobby::Occupant o, bool gone, bool self, bool created) {
     o.gone = gone;
     o.self = self;
@@ -82,6 +88,27 @@ const PresenceCase kPresences[] = {
      Listed("ann", true, GameState::Waiting, "1.4")},
     {"a host playing", kFrom + ">" + Player("version='1.4' game='playing'") + "</presence>", true,
      Listed("ann", true, GameState::Playing, "1.4")},
+    {"a game nobody watches yet", kFrom + ">" + Player("version='1.4' game='playing' watch='0'") + "</presence>", true,
+     Watched(Listed("ann", true, GameState::Playing, "1.4"), 0)},
+    {"a game eight watch", kFrom + ">" + Player("version='1.4' game='playing' watch='8'") + "</presence>", true,
+     Watched(Listed("ann", true, GameState::Playing, "1.4"), 8)},
+    {"a waiting game that will let anyone watch",
+     kFrom + ">" + Player("version='1.4' game='waiting' watch='0'") + "</presence>", true,
+     Watched(Listed("ann", true, GameState::Waiting, "1.4"), 0)},
+    {"more watchers than a host serves",
+     kFrom + ">" + Player("version='1' game='playing' watch='9'") + "</presence>",
+     false,
+     {}},
+    {"a count of three digits",
+     kFrom + ">" + Player("version='1' game='playing' watch='008'") + "</presence>",
+     false,
+     {}},
+    {"a count that is no number",
+     kFrom + ">" + Player("version='1' game='playing' watch='-1'") + "</presence>",
+     false,
+     {}},
+    {"an empty count", kFrom + ">" + Player("version='1' game='playing' watch=''") + "</presence>", false, {}},
+    {"watchers of no game", kFrom + ">" + Player("version='1' watch='2'") + "</presence>", false, {}},
     {"a player hosting nothing", kFrom + ">" + Player("version='1.4'") + "</presence>", true,
      Listed("ann", false, GameState::Waiting, "1.4")},
     {"the room's echo of our own join, which opened the room",
@@ -190,6 +217,8 @@ TEST(LobbyStanzas, MeetMessages) {
     const MeetMessage refuse{MeetMessage::Kind::Refuse, "", "", {}, "already playing, sorry"};
     const MeetMessage refuseQuietly{MeetMessage::Kind::Refuse, "", "", {}, ""};
     const MeetMessage cancel{MeetMessage::Kind::Cancel, "", "", {}, ""};
+    MeetMessage watch = join;
+    watch.kind = MeetMessage::Kind::Watch;
     const struct {
         const char* name;
         std::string xml;
@@ -200,6 +229,10 @@ TEST(LobbyStanzas, MeetMessages) {
          Meet("kind='join' " + kCredentials, "\n " + Candidates(1) + "\n " + Candidates(1) + "\n"), join},
         {"eight candidates", Meet("kind='join' " + kCredentials, Candidates(8)), full},
         {"an answer", Meet("kind='answer' " + kCredentials), answer},
+        {"a request to watch", Meet("kind='watch' " + kCredentials, Candidates(2)), watch},
+        {"a request to watch without credentials", Meet("kind='watch'", Candidates(2)), std::nullopt},
+        {"a request to watch with a reason", Meet("kind='watch' " + kCredentials, "<reason>hi</reason>"), std::nullopt},
+        {"a request to watch with nine candidates", Meet("kind='watch' " + kCredentials, Candidates(9)), std::nullopt},
         {"a refusal with its reason", Meet("kind='refuse'", "<reason>already playing, sorry</reason>"), refuse},
         {"a refusal without one", Meet("kind='refuse'"), refuseQuietly},
         {"a cancel", Meet("kind='cancel'"), cancel},
@@ -253,6 +286,7 @@ TEST(LobbyStanzas, WhatWeSendReadsBack) {
     const std::string line = "candidate:1 1 udp 2130706431 192.0.2.1 50000 typ host";
     const MeetMessage good[] = {
         {MeetMessage::Kind::Join, "u1x9", "p4ss+/w0rd", std::vector<std::string>(8, line), ""},
+        {MeetMessage::Kind::Watch, "u1x9", "p4ss", {line}, ""},
         {MeetMessage::Kind::Answer, "u1x9", "p4ss", {}, ""},
         {MeetMessage::Kind::Refuse, "", "", {}, "<not> 'now' & \"later\""},
         {MeetMessage::Kind::Cancel, "", "", {}, ""},
@@ -273,15 +307,19 @@ TEST(LobbyStanzas, WhatWeSendReadsBack) {
     EXPECT_FALSE(lobby::ValidMeet({MeetMessage::Kind::Join, "", "", {}, ""}));
     EXPECT_FALSE(lobby::ValidMeet({MeetMessage::Kind::Refuse, "", "", {}, "two\nlines"}));
 
-    for (const auto& [hosting, game] :
-         {std::pair{false, GameState::Waiting}, {true, GameState::Waiting}, {true, GameState::Playing}}) {
-        const Stanza sent(lobby::EncodePresence(Ctx(), kRoom + "/ann", "2.0.1", hosting, game));
+    const ListedPlayer presences[] = {
+        {"ann", false, GameState::Waiting, "2.0.1"},         {"ann", true, GameState::Waiting, "2.0.1"},
+        {"ann", true, GameState::Playing, "2.0.1"},          {"ann", true, GameState::Waiting, "2.0.1", 0, true},
+        {"ann", true, GameState::Playing, "2.0.1", 3, true}, {"ann", true, GameState::Playing, "2.0.1", 8, true},
+    };
+    for (const ListedPlayer& me : presences) {
+        const Stanza sent(lobby::EncodePresence(Ctx(), kRoom + "/ann", me));
         xmpp_stanza_set_from(sent.get(), (kRoom + "/ann").c_str());
         const Stanza heard = Parse(Text(sent.get()));
         const auto o = lobby::DecodeOccupant(heard.get(), kRoom);
         ASSERT_TRUE(o.has_value());
         EXPECT_TRUE(o->player);
-        EXPECT_EQ(o->listed, (ListedPlayer{"ann", hosting, game, "2.0.1"}));
+        EXPECT_EQ(o->listed, me);
     }
 }
 

@@ -211,6 +211,11 @@ TEST_F(Meeting, WhatGoesWrongIsNamed) {
         {"no lobby", "lobby.test:5299", "fay", {"--join", "eve"}, "no lobby answers at lobby.test:5299"},
         {"a name in use", kLobby, "eve", {"--host"}, "the name eve is in use in the lobby lobby.test"},
         {"no such host", kLobby, "gus", {"--join", "nobody"}, "nobody is not hosting a game in the lobby " + kLobby},
+        {"watching a game not under way",
+         kLobby,
+         "hub",
+         {"--spectate", "eve"},
+         "eve is not playing a game in the lobby " + kLobby},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,10 +226,36 @@ TEST_F(Meeting, WhatGoesWrongIsNamed) {
     }
 }
 
+// The watcher sits on the internet itself: the host's router lets nothing in
+// unasked, so the way to it is punched from the host's side as for a player,
+// without a third home to build. Its recording is the players' round, from
+// frame 1 to where it stopped.
+TEST_F(Meeting, AThirdComputerWatchesAGameListedAsPlayingAndRecordsTheSameRound) {
+    WriteRoundScripts(dir_);
+    Game host = Host("ann", "a1", {"--replay", "host.txt", "--record", "host.log", "--exit-after", "1500"});
+    Game join =
+        Player("bob", "b1", {"--join", "ann", "--replay", "join.txt", "--record", "join.log", "--exit-after", "1500"});
+    ASSERT_TRUE(WaitFor([&] { return !PathTo(join.Out(), "ann").empty(); }, 60s)) << join.Err();
+    Game watcher = Player("Cy", "internet", {"--spectate", "ann", "--record", "watch.log", "--exit-after", "600"});
+    ASSERT_EQ(watcher.Exit(90s), std::optional<int>(0)) << watcher.Err();
+    ASSERT_EQ(join.Exit(90s), std::optional<int>(0)) << join.Err();
+    ASSERT_EQ(host.Exit(60s), std::optional<int>(0)) << host.Err();
+    EXPECT_EQ(Count(host.Err(), "out of step") + Count(join.Err(), "out of step"), 0u);
+
+    ExpectTheSameRound(600);
+    ASSERT_EQ(Replay("watch.log", 600, "watch.trace").exitCode, 0);
+    EXPECT_EQ(ReadFile(dir_ / "watch.trace"), ReadFile(dir_ / "host.trace"));
+}
+
+// A host that lets nobody watch is listed so: a watcher is told at once.
 TEST_F(Meeting, ASessionPlaysOnWhenTheLobbyGoesAway) {
-    Game host = Host("hal", "a1", {"--exit-after", "1200"});
+    Game host = Host("hal", "a1", {"--no-spectators", "--exit-after", "1200"});
     Game join = Player("ivy", "b1", {"--join", "hal", "--exit-after", "1200"});
     ASSERT_TRUE(WaitFor([&] { return !PathTo(join.Out(), "hal").empty(); }, 60s)) << join.Err();
+    Game watcher = Player("Cy", "internet", {"--spectate", "hal", "--exit-after", "100"});
+    ASSERT_EQ(watcher.Exit(30s), std::optional<int>(1)) << watcher.Err();
+    EXPECT_EQ(Count(watcher.Err(), "\n"), 1u) << watcher.Err();
+    EXPECT_NE(watcher.Err().find("hal lets nobody watch"), std::string::npos) << watcher.Err();
     StopLobby();
     ASSERT_EQ(join.Exit(90s), std::optional<int>(0)) << join.Err();
     ASSERT_EQ(host.Exit(60s), std::optional<int>(0)) << host.Err();

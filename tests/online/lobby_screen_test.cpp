@@ -19,9 +19,13 @@ Press Pad(int button) { return {Press::PadDown, button, 0, 0}; }
 ListedPlayer Waiting(const std::string& name) { return {name, true, GameState::Waiting, "1.1"}; }
 ListedPlayer Playing(const std::string& name) { return {name, true, GameState::Playing, "1.1"}; }
 ListedPlayer Idle(const std::string& name) { return {name, false, GameState::Waiting, "1.1"}; }
+ListedPlayer Watched(const std::string& name, int watchers) {
+    return {name, true, GameState::Playing, "1.1", watchers, true};
+}
 
 // The room as the client lists it: in the order they came.
-const std::vector<ListedPlayer> kRoom = {Idle("bob"), Waiting("ann"), Playing("cid"), Waiting("dee")};
+const std::vector<ListedPlayer> kRoom = {Idle("bob"), Waiting("ann"), Playing("cid"), Waiting("dee"),
+                                         Watched("fox", 2)};
 
 LobbyScreen::Choice PressAll(LobbyScreen& screen, const std::vector<Press>& presses) {
     LobbyScreen::Choice last = LobbyScreen::Choice::None;
@@ -40,34 +44,53 @@ TEST(LobbyScreen, WaitingGamesComeFirstAndEachRowChoosesWhatItSays) {
     };
     const std::vector<Case> cases = {
         {"the first row hosts", {enter}, true, LobbyScreen::Choice::Host, "", ""},
-        {"a waiting game joins", {down, enter}, true, LobbyScreen::Choice::Join, "ann", ""},
+        {"the row beside it switches watchers off",
+         {down, enter},
+         true,
+         LobbyScreen::Choice::None,
+         "",
+         "a game hosted here lets nobody watch"},
+        {"a waiting game joins", {down, down, enter}, true, LobbyScreen::Choice::Join, "ann", ""},
         {"the second waiting game",
-         {down, down, Pad(SDL_CONTROLLER_BUTTON_A)},
+         {down, down, down, Pad(SDL_CONTROLLER_BUTTON_A)},
          true,
          LobbyScreen::Choice::Join,
          "dee",
          ""},
-        {"a game under way", {down, down, down, enter}, true, LobbyScreen::Choice::None, "", "cid's game is under way"},
-        {"a player without a game",
+        {"a game under way that lets nobody watch",
          {down, down, down, down, enter},
          true,
          LobbyScreen::Choice::None,
          "",
-         "bob hosts no game"},
-        {"down stops at the back row", std::vector<Press>(9, down), true, LobbyScreen::Choice::None, "", ""},
-        {"the back row", {down, down, down, down, down, enter}, true, LobbyScreen::Choice::Back, "", ""},
+         "cid's game is under way and lets nobody watch"},
+        {"a game under way that lets anyone watch",
+         {down, down, down, down, down, enter},
+         true,
+         LobbyScreen::Choice::Watch,
+         "fox",
+         ""},
+        {"a player without a game", std::vector<Press>{down, down, down, down, down, down, enter}, true,
+         LobbyScreen::Choice::None, "", "bob hosts no game"},
+        {"down stops at the back row", std::vector<Press>(12, down), true, LobbyScreen::Choice::None, "", ""},
+        {"the back row", {down, down, down, down, down, down, down, enter}, true, LobbyScreen::Choice::Back, "", ""},
         {"up stops at the host row", {Key(SDL_SCANCODE_UP), enter}, true, LobbyScreen::Choice::Host, "", ""},
         {"Escape", {Key(SDL_SCANCODE_ESCAPE)}, true, LobbyScreen::Choice::Back, "", ""},
         {"a pad's B", {Pad(SDL_CONTROLLER_BUTTON_B)}, true, LobbyScreen::Choice::Back, "", ""},
         {"not in the room yet", {enter}, false, LobbyScreen::Choice::None, "", "not in the lobby yet"},
-        {"back works outside the room too", {down, enter}, false, LobbyScreen::Choice::Back, "", ""},
+        {"the switch works outside the room too",
+         {down, enter},
+         false,
+         LobbyScreen::Choice::None,
+         "",
+         "a game hosted here lets nobody watch"},
+        {"back works outside the room too", {down, down, enter}, false, LobbyScreen::Choice::Back, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LobbyScreen screen("lobby.test", "eve");
         screen.Show(c.inRoom ? kRoom : std::vector<ListedPlayer>{}, 1, c.inRoom);
         EXPECT_EQ(PressAll(screen, c.presses), c.choice);
-        if (c.choice == LobbyScreen::Choice::Join) {
+        if (c.choice == LobbyScreen::Choice::Join || c.choice == LobbyScreen::Choice::Watch) {
             EXPECT_EQ(screen.Chosen(), c.chosen);
         }
         if (!c.status.empty()) {
@@ -77,14 +100,33 @@ TEST(LobbyScreen, WaitingGamesComeFirstAndEachRowChoosesWhatItSays) {
     LobbyScreen screen("lobby.test", "eve");
     screen.Show(kRoom, 1, true);
     std::vector<std::string> order;
-    for (int row = 1; screen.PlayerAt(row); ++row) order.push_back(screen.PlayerAt(row)->name);
-    EXPECT_EQ(order, (std::vector<std::string>{"ann", "dee", "cid", "bob"}));
+    for (int row = LobbyScreen::kFirstListRow; screen.PlayerAt(row); ++row) order.push_back(screen.PlayerAt(row)->name);
+    EXPECT_EQ(order, (std::vector<std::string>{"ann", "dee", "cid", "fox", "bob"}));
+    EXPECT_EQ(screen.PlayerAt(LobbyScreen::kWatchersRow), nullptr);
+}
+
+TEST(LobbyScreen, TheWatchersSwitchGoesBothWaysAndStaysWhereItWasSet) {
+    const Press down = Key(SDL_SCANCODE_DOWN), up = Key(SDL_SCANCODE_UP), enter = Key(SDL_SCANCODE_RETURN);
+    LobbyScreen screen("lobby.test", "eve");
+    screen.Show(kRoom, 1, true);
+    EXPECT_TRUE(screen.Watchers()) << "a game hosted from the screen lets anyone watch unless told not to";
+    EXPECT_EQ(PressAll(screen, {down, enter}), LobbyScreen::Choice::None);
+    EXPECT_FALSE(screen.Watchers());
+    screen.Draw();
+    // The list changing under it keeps the row and the switch.
+    screen.Show({Waiting("gus")}, 2, true);
+    EXPECT_EQ(screen.Row(), LobbyScreen::kWatchersRow);
+    EXPECT_EQ(PressAll(screen, {up, enter}), LobbyScreen::Choice::Host);
+    EXPECT_FALSE(screen.Watchers());
+    EXPECT_EQ(PressAll(screen, {down, enter}), LobbyScreen::Choice::None);
+    EXPECT_TRUE(screen.Watchers());
+    EXPECT_EQ(screen.Status(), "a game hosted here lets anyone watch");
 }
 
 TEST(LobbyScreen, TheRowFollowsItsPlayerWhileTheRoomChanges) {
     LobbyScreen screen("lobby.test", "eve");
     screen.Show(kRoom, 1, true);
-    PressAll(screen, {Key(SDL_SCANCODE_DOWN), Key(SDL_SCANCODE_DOWN)});
+    PressAll(screen, std::vector<Press>(3, Key(SDL_SCANCODE_DOWN)));
     ASSERT_EQ(screen.PlayerAt(screen.Row())->name, "dee");
 
     // ann leaves and two new games open: dee keeps the row.
@@ -112,11 +154,11 @@ TEST(LobbyScreen, AFullRoomScrollsAPageAtATimeAndLongNamesAreCut) {
     for (std::size_t at = 0; at < bytes.size(); at += 32) crowd.push_back(Idle(bytes.substr(at, 32)));
     LobbyScreen screen("lobby.test", std::string(32, 'e'));
     screen.Show(crowd, 1, true);
-    ASSERT_EQ(screen.Rows(), 510);
+    ASSERT_EQ(screen.Rows(), 511);
 
     PressAll(screen, {Key(SDL_SCANCODE_RIGHT), Key(SDL_SCANCODE_RIGHT)});
     EXPECT_EQ(screen.Row(), 2 * LobbyScreen::kVisibleRows);
-    EXPECT_EQ(screen.Top(), 2 * LobbyScreen::kVisibleRows - LobbyScreen::kVisibleRows);
+    EXPECT_EQ(screen.Top(), 2 * LobbyScreen::kVisibleRows - LobbyScreen::kFirstListRow - LobbyScreen::kVisibleRows + 1);
     PressAll(screen, std::vector<Press>(40, Key(SDL_SCANCODE_RIGHT)));
     EXPECT_EQ(screen.Row(), screen.BackRow());
     EXPECT_EQ(screen.Top(), 508 - LobbyScreen::kVisibleRows) << "the last page is full";

@@ -113,7 +113,8 @@ TEST_F(LobbyWindow, TheTitlesOnlineRowOpensTheLobbyAndJoinsAListedGame) {
     Hold(x, window, "v", 200ms);
     ASSERT_TRUE(Says("ann.err", "in the lobby localhost", 2)) << "the screen logs in anew\n"
                                                               << ReadFile(dir_ / "ann.err");
-    // bob's waiting game is the first row under "host a game".
+    // bob's waiting game is the first row under "host a game" and its watchers switch.
+    x.PressKey(window, "Down");
     x.PressKey(window, "Down");
     x.PressKey(window, "Return");
     EXPECT_TRUE(Says("ann.out", "connected to bob through ")) << ReadFile(dir_ / "ann.err");
@@ -149,6 +150,7 @@ TEST_F(LobbyWindow, AWindowClosedInASessionFromTheScreenLeavesCleanly) {
     ASSERT_TRUE(Says("ann.err", "in the lobby localhost")) << ReadFile(dir_ / "ann.err");
     const unsigned long window = x.WaitForWindow("Kravolt_ProtoType2", 20);
     ASSERT_NE(window, 0u);
+    x.PressKey(window, "Down");
     x.PressKey(window, "Down");
     x.PressKey(window, "Return");
     ASSERT_TRUE(Says("ann.out", "connected to bob through ")) << ReadFile(dir_ / "ann.err");

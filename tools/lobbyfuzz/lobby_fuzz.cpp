@@ -38,10 +38,11 @@ void Decode(xmpp_stanza_t* s) {
     if (const auto o = lobby::DecodeOccupant(s, kRoom)) {
         CHECK(lobby::ValidName(o->nick) && o->listed.name == o->nick);
         CHECK(o->listed.version.size() <= lobby::kMaxVersion);
+        CHECK(o->listed.watchers >= 0 && o->listed.watchers <= lobby::kMaxWatchers);
+        CHECK(o->listed.hosting || (!o->listed.watchable && o->listed.watchers == 0));
         if (o->player && !o->gone) {
-            xmpp_stanza_t* back = Wire(lobby::EncodePresence(Ctx(), kRoom + "/" + o->nick, o->listed.version,
-                                                             o->listed.hosting, o->listed.game),
-                                       kRoom + "/" + o->nick);
+            xmpp_stanza_t* back =
+                Wire(lobby::EncodePresence(Ctx(), kRoom + "/" + o->nick, o->listed), kRoom + "/" + o->nick);
             const auto again = lobby::DecodeOccupant(back, kRoom);
             CHECK(again && again->listed == o->listed);
             xmpp_stanza_release(back);
