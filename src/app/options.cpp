@@ -78,7 +78,7 @@ std::string SettleLobby(const Modes& m, const Given& given, OnlineOptions& onlin
 void KeepModesApart(const Modes& m) {
     for (CLI::Option* option : {m.host, m.join, m.spectate, m.lobby}) option->excludes(m.headless);
     // A watcher plays no seat: it neither hosts nor reads input of its own.
-    m.spectate->excludes(m.host)->excludes(m.join)->excludes(m.replay);
+    m.spectate->excludes(m.host)->excludes(m.join)->excludes(m.replay)->excludes("--delay");
     for (CLI::Option* option : m.onlineOnly) option->excludes(m.headless);
     for (CLI::Option* option : m.windowOnly) option->excludes(m.headless);
     for (CLI::Option* option : m.headlessOnly) option->needs(m.headless);
@@ -173,8 +173,7 @@ std::string Settle(const Modes& m, const Given& given, RunOptions& options) {
         if (*option && !*m.tournament && !*m.cpuVsCpu)
             return option->get_name() + " needs --tournament or --cpu-vs-cpu";
     for (CLI::Option* option : m.onlineOnly)
-        if (*option && !*m.host && !*m.join && !*m.spectate)
-            return option->get_name() + " needs --host, --join or --spectate";
+        if (*option && !*m.host && !*m.join && !*m.spectate) return option->get_name() + " needs --host or --join";
     for (CLI::Option* option : m.hostOnly)
         if (*option && !*m.host) return option->get_name() + " needs --host";
     options.online.watchDelayFrames = given.watchDelaySeconds * 60;

@@ -73,14 +73,17 @@ public:
           quiet_(run.audio()),
           shown_(run.view(), keys_, run.audio(), run.clock()),
           silent_(run.view(), keys_, quiet_, platform::NoClock()) {
-        strip_.Seats[0] = &watch_.seats[0];
-        strip_.Seats[1] = &watch_.seats[1];
+        // Named as the players name them when they do not know each other's names.
+        for (int seat = 0; seat < 2; ++seat) {
+            seats_[seat] = watch.seats[seat].empty() ? "player " + std::to_string(seat + 1) : watch.seats[seat];
+            strip_.Seats[seat] = &seats_[seat];
+        }
         strip_.Picture = &run.view().BackBuffer;
     }
 
     LiveWatchEnd Run(const std::function<void()>& eachFrame) {
         if (LiveWatchEnd failed; !Handshake(eachFrame, failed)) return failed;
-        replay_ = std::make_unique<OnlineReplay>(run_.game(), watch_.seats);
+        replay_ = std::make_unique<OnlineReplay>(run_.game(), seats_);
         const std::function<void(const WatchPacket&)> receive = [this](const WatchPacket& p) { log_.Take(p); };
         platform::Window& window = run_.window();
         LiveWatchEnd end{LiveWatchEnd::How::Left, ""};
@@ -222,6 +225,7 @@ private:
     WindowRun& run_;
     EnetLink& link_;
     const LiveWatch& watch_;
+    std::string seats_[2];
     Quiet quiet_;
     SharedKeyboard keys_;
     Devices shown_;

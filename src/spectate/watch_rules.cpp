@@ -10,7 +10,9 @@ WatchTick DecideWatchTick(WatchState state, const WatchFigures& f) {
     if ((f.Over && f.Shown >= f.Held) || (f.Limit > 0 && f.Shown >= f.Limit)) return {WatchState::Ended};
     const std::int64_t behind = FramesBehind(f);
     if (state == WatchState::Live && behind > f.Delay + kCatchUpMargin) state = WatchState::CatchingUp;
-    if (state == WatchState::CatchingUp && (behind <= f.Delay || (ready == 0 && behind <= f.Delay + kCatchUpMargin)))
+    // Held frames reach the players' frame less the delay only as late as the
+    // inputs are confirmed: having shown all but the newest is caught up too.
+    if (state == WatchState::CatchingUp && (behind <= f.Delay || (ready <= 1 && behind <= f.Delay + kCatchUpMargin)))
         state = WatchState::Live;
     if (f.Paused) return {state};
     if (state == WatchState::Live) return {state, ready > 0 ? 1 : 0, false};

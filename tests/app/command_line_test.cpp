@@ -105,6 +105,21 @@ TEST_F(CommandLine, BadInputGivesOneMessageAndExitCode2) {
         {"--training 1 2 --watch s.txt", "--watch"},
         {"--training 1 2 --host", "--host"},
         {"--training 1 2 --replays", "--replays"},
+        // A watcher plays no seat, and only a host says who may watch.
+        {"--spectate 127.0.0.1 --host", "--spectate"},
+        {"--spectate 127.0.0.1 --join 127.0.0.1", "--spectate"},
+        {"--spectate 127.0.0.1 --replay s.txt", "--spectate"},
+        {"--spectate 127.0.0.1 --headless --script s.txt", "--spectate"},
+        {"--spectate 127.0.0.1 --watch s.txt", "--watch"},
+        {"--spectate :7447", "--spectate needs a host name or address"},
+        {"--spectate 127.0.0.1:70000", "the port must be 1 to 65535: 70000"},
+        {"--spectate 127.0.0.1 --delay 2", "--delay"},
+        {"--spectate ann --name cy", "--name needs --lobby"},
+        {"--no-spectators", "--no-spectators needs --host"},
+        {"--join 127.0.0.1 --max-watchers 2", "--max-watchers needs --host"},
+        {"--spectate 127.0.0.1 --watch-delay 5", "--watch-delay needs --host"},
+        {"--host --max-watchers 9", "--max-watchers"},
+        {"--host --watch-delay 61", "--watch-delay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -13,8 +13,8 @@
 
 #include "game/frame_step.h"
 #include "net/rollback_session.h"
-#include "spectate/session_script.h"
 #include "records/state_json.h"
+#include "spectate/session_script.h"
 #include "support/run_helpers.h"
 #include "window/guarded_frame.h"
 

@@ -29,14 +29,18 @@ struct Watcher {
 class Watching : public DisplayTest {
 protected:
     // Host, joiner and watchers side by side; each result once all have ended.
+    // `hostLimit`: how the host's run is cut short, as timeout(1) takes it.
     std::vector<Result> Play(const std::string& hostArgs, const std::string& joinArgs,
-                             const std::vector<Watcher>& watchers) {
+                             const std::vector<Watcher>& watchers, const std::string& hostLimit = "120") {
         const std::string env = WindowEnv(display_->name());
         const int port = FreePort();
-        const auto side = [&](const std::string& name, const std::string& args, const std::string& wait) {
-            const std::string command = "cd '" + dir_.string() + "' && { " + wait + env + "timeout 120 " + KRAVOLT_BIN +
-                                        " " + args + " < /dev/null > " + name + ".out 2> " + name + ".err; echo $? > " +
-                                        name + ".code; }";
+        const auto side = [&](const std::string& name, const std::string& args, const std::string& wait,
+                              const std::string& limit = "120") {
+            // Each side saves its fights in a folder of its own.
+            const std::string data = "XDG_DATA_HOME='" + (dir_ / name).string() + "' ";
+            const std::string command = "cd '" + dir_.string() + "' && { " + wait + env + data + "timeout " + limit +
+                                        " " + KRAVOLT_BIN + " " + args + " < /dev/null > " + name + ".out 2> " + name +
+                                        ".err; echo $? > " + name + ".code; }";
             EXPECT_EQ(std::system(command.c_str()), 0);
         };
         std::vector<std::thread> others;
@@ -54,7 +58,7 @@ protected:
                     std::to_string(w.after.count()) + "; ";
                 side(w.name, "--spectate 127.0.0.1:" + std::to_string(port) + " " + w.args, wait);
             });
-        side("host", "--no-upnp --host " + std::to_string(port) + " " + hostArgs, "");
+        side("host", "--no-upnp --host " + std::to_string(port) + " " + hostArgs, "", hostLimit);
         for (std::thread& t : others) t.join();
         std::vector<Result> results;
         for (const std::string& name : Names(watchers))
@@ -80,6 +84,19 @@ void WriteFightScripts(const fs::path& dir) {
     std::ofstream(dir / "join.txt") << join;
 }
 
+// The bytes of the one fight `side` saved, after its header; empty when there is not one.
+std::string SavedBody(const fs::path& side) {
+    const fs::path folder = side / "kravolt" / "replays";
+    std::vector<fs::path> found;
+    if (fs::is_directory(folder))
+        for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path());
+    if (found.size() != 1) return "";
+    const std::string bytes = ReadFile(found[0]);
+    const std::size_t first = bytes.find('\n');
+    const std::size_t second = first == std::string::npos ? first : bytes.find('\n', first + 1);
+    return second == std::string::npos ? "" : bytes.substr(second + 1);
+}
+
 // The frames a recorded script holds.
 long ScriptFrames(const std::string& script) {
     long frames = 0;
@@ -103,11 +120,15 @@ TEST_F(Watching, WatchersFromTheStartAndFromLaterSeeWhatThePlayersSaw) {
     ASSERT_EQ(ScriptFrames(players), kFrames);
     EXPECT_EQ(players, ReadFile(dir_ / "join.log"));
     const std::string picture = ReadFile(dir_ / "host.png");
+    const std::string fight = SavedBody(dir_ / "host");
+    ASSERT_FALSE(fight.empty()) << "the host saved no fight";
+    ASSERT_FALSE(picture.empty()) << "the host saved no picture";
     for (const char* watcher : {"first", "late"}) {
         SCOPED_TRACE(watcher);
         EXPECT_EQ(ReadFile(dir_ / (std::string(watcher) + ".log")), players);
         EXPECT_TRUE(ReadFile(dir_ / (std::string(watcher) + ".png")) == picture)
             << "the watcher's last picture differs from the players'";
+        EXPECT_TRUE(SavedBody(dir_ / watcher) == fight) << "the watcher saved the fight otherwise";
     }
     EXPECT_NE(r[2].err.find("kravolt: watching 127.0.0.1:"), std::string::npos) << r[2].err;
     // The host heard of both watchers.
@@ -133,6 +154,34 @@ TEST_F(Watching, TheSessionEndingFirstIsWatchedToItsEnd) {
     ASSERT_TRUE(std::regex_search(r[2].err, ended, said)) << r[2].err;
     EXPECT_EQ(std::stol(ended[1]), 400);
     EXPECT_EQ(ReadFile(dir_ / "watcher.log"), ReadFile(dir_ / "host.log"));
+}
+
+TEST_F(Watching, AHostThatVanishesIsWatchedToTheLastFrameItSent) {
+    WriteFightScripts(dir_);
+    // The host's process is killed some seconds into the session: no goodbye, no end sent.
+    const std::vector<Result> r =
+        Play("--replay host.txt --record host.log", "--replay join.txt --record join.log --exit-after 1200",
+             {{"watcher", "--record watcher.log", 0s}}, "-s KILL 10");
+    EXPECT_EQ(r[0].exitCode, 128 + 9) << r[0].err;
+    ASSERT_EQ(r[2].exitCode, 0) << r[2].err;
+    const std::regex said(
+        "kravolt: the host went away without a goodbye; watched to frame ([0-9]+), the last one it sent\n");
+    std::smatch lastSent;
+    ASSERT_TRUE(std::regex_search(r[2].err, lastSent, said)) << r[2].err;
+    const long frames = std::stol(lastSent[1]);
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(ScriptFrames(ReadFile(dir_ / "watcher.log")), frames);
+    // What it watched is the start of what the joiner played: both replay to one state there.
+    ASSERT_GE(ScriptFrames(ReadFile(dir_ / "join.log")), frames);
+    const auto dump = [&](const std::string& log) {
+        const Result replayed = RunCommand(dir_, std::string(KRAVOLT_BIN) + " --headless --versus --script " + log +
+                                                     " --frames " + std::to_string(frames) + " --dump -");
+        EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+        return replayed.out;
+    };
+    const std::string watched = dump("watcher.log");
+    EXPECT_FALSE(watched.empty());
+    EXPECT_EQ(watched, dump("join.log"));
 }
 
 }  // namespace
