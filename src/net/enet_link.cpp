@@ -13,6 +13,12 @@ constexpr auto kConnectLimit = std::chrono::seconds(5);
 constexpr auto kAnswerLimit = std::chrono::seconds(5);
 // Echoes answered: the five probes of the handshake in a row, and two a second after.
 constexpr int kEchoesPerSecond = 8;
+// How long ENet waits for a watcher's acknowledgements before it lets the
+// watcher go: longer than its few seconds for the opponent, so that a watcher
+// whose computer stalls takes what waited for it once back. One that stays
+// away is let go by the feed anyway once it is a minute behind.
+constexpr enet_uint32 kWatcherTimeoutMinMs = 20'000;
+constexpr enet_uint32 kWatcherTimeoutMaxMs = 60'000;
 
 }  // namespace
 
@@ -483,7 +489,11 @@ void EnetLink::CarryOutWatch() {
         }
     }
     watchActions_.clear();
-    for (std::size_t slot = 0; slot < WatcherFeed::kSlots; ++slot) admission_->Keep(slot, feed_->IsWatcher(slot));
+    for (std::size_t slot = 0; slot < WatcherFeed::kSlots; ++slot) {
+        const bool watcher = feed_->IsWatcher(slot);
+        admission_->Keep(slot, watcher);
+        if (watcher) enet_peer_timeout(host_->Raw()->peers + slot, 0, kWatcherTimeoutMinMs, kWatcherTimeoutMaxMs);
+    }
 }
 
 namespace {

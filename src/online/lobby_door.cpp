@@ -182,6 +182,8 @@ void LobbyDoor::Watch(WindowRun& run, const std::string& hostName) {
         watch.seats[0] = hostName;
         const LiveWatchEnd end = WatchLive(run, *link, watch, [&meeting] { meeting.Step(); });
         meeting.Leave();
+        // The title behind the screen comes back new, as after a session played.
+        run.RestartGame();
         EndSession(end.why.empty() ? "stopped watching " + hostName : end.why,
                    end.how == LiveWatchEnd::How::Refused || end.how == LiveWatchEnd::How::Failed);
     }

@@ -212,6 +212,10 @@ void OnlineSession::Handshake() {
         break;
     }
     const int localSeat = online_.hosting ? 0 : 1;
+    // Both computers, and every watcher, start the shared game new: a window
+    // that came through the title and the lobby screen holds that title's
+    // settings and music, which the other side's window need not share.
+    run_.RestartGame();
     session_ = std::make_unique<RollbackSession>(run_.game(), run_.view(), RunVersusFrame, localSeat, delay_,
                                                  run_.audio(), run_.clock());
     // Seat 1 is the host's.

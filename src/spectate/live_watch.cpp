@@ -246,6 +246,9 @@ private:
 }  // namespace
 
 LiveWatchEnd WatchLive(WindowRun& run, EnetLink& link, const LiveWatch& watch, const std::function<void()>& eachFrame) {
+    // The players' session starts from a new game, whatever this window showed
+    // before (the lobby screen over the title); the watcher's devices draw on its view.
+    run.RestartGame();
     const auto watcher = std::make_unique<Watcher>(run, link, watch);
     return watcher->Run(eachFrame);
 }

@@ -324,7 +324,7 @@ TEST(Watchers, AWatcherThatStopsReadingFor10sDoesNotSlowThePlayers) {
     std::cout << "frames a second: " << alone << " alone, " << watchedStalled << " with a stalled watcher\n";
     EXPECT_GT(watchedStalled / alone, 0.5);
 
-    // Back, it takes what waited for it, or it was let go.
+    // Back, it takes what waited for it.
     EnetLink::Event event = EnetLink::Event::None;
     const auto until = Clock::now() + 20s;
     while (event == EnetLink::Event::None && Clock::now() < until && s.host->Watching() == 1 &&
@@ -333,9 +333,8 @@ TEST(Watchers, AWatcherThatStopsReadingFor10sDoesNotSlowThePlayers) {
         event = stalled->Watch(0, [&](const WatchPacket& p) { watched.Take(p); });
     }
     const bool caughtUp = std::int64_t(watched.frames.size()) >= s.Hosted().ConfirmedFrame() - 60;
-    const bool letGo = event == EnetLink::Event::Lost || s.host->Watching() == 0;
-    std::cout << (caughtUp ? "it caught up" : letGo ? "it was let go" : "neither") << "\n";
-    EXPECT_TRUE(caughtUp || letGo);
+    EXPECT_TRUE(caughtUp) << "it holds " << watched.frames.size() << " frames of " << s.Hosted().ConfirmedFrame() + 1
+                          << " confirmed; the host serves " << s.host->Watching() << " watchers";
 }
 
 }  // namespace

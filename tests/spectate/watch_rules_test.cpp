@@ -83,7 +83,9 @@ TEST(WatchRules, EachTickRunsWhatItsStandingAllows) {
         const WatchTick tick = DecideWatchTick(c.state, c.figures);
         EXPECT_EQ(tick.State, c.expected.State);
         EXPECT_EQ(tick.Frames, c.expected.Frames);
-        if (tick.Frames > 0) EXPECT_EQ(tick.Silent, c.expected.Silent);
+        if (tick.Frames > 0) {
+            EXPECT_EQ(tick.Silent, c.expected.Silent);
+        }
     }
 }
 
