@@ -65,7 +65,7 @@ void LobbyDoor::StepLobby() {
         screen_->SetStatus("connecting to the lobby " + LobbyAddress(lobby_));
         break;
     case LobbyClient::State::InRoom:
-        screen_->SetStatus("in the room: join a waiting game, or host one");
+        screen_->SetStatus("in the room: join a waiting game, watch one under way, or host one");
         std::cerr << "kravolt: in the lobby " << LobbyAddress(lobby_) << " as " << lobby_.name << "\n";
         if (remember_) {
             remember_ = false;
