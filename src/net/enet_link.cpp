@@ -424,9 +424,12 @@ void EnetLink::Hangup() {
 
 void EnetLink::ServeWatchers(const WatcherSettings& settings, std::function<void(const std::string&)> news) {
     if (!admission_) return;
-    feed_ = std::make_unique<WatcherFeed>(WatcherFeed::Settings{mine_.ProgramHash, mine_.CatalogueHash, settings.Open,
-                                                                settings.Capacity, settings.DelayFrames});
-    watchDelay_ = std::clamp(settings.DelayFrames, 0, kMaxWatchDelay);
+    // Nothing goes to watchers that the session may still take back: the two
+    // sides' inputs can reach past the end they agree on by as many frames as
+    // they keep states for.
+    watchDelay_ = std::clamp(settings.DelayFrames, kStateRing + 1, kMaxWatchDelay);
+    feed_ = std::make_unique<WatcherFeed>(
+        WatcherFeed::Settings{mine_.ProgramHash, mine_.CatalogueHash, settings.Open, settings.Capacity, watchDelay_});
     news_ = std::move(news);
     // A frame sends the session's peer a message or two, and each watcher a few.
     watchActions_.reserve(4 * WatcherFeed::kSlots);
