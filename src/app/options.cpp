@@ -31,7 +31,7 @@ std::string DefaultDataDir() {
 // The options that choose a run, and those only one kind of run takes.
 struct Modes {
     CLI::Option *headless, *catalogue, *controls, *tournament, *data, *screenshot;
-    CLI::Option *host, *join, *spectate, *noRouter, *lobby, *script, *cpuVsCpu, *seed, *framesCap;
+    CLI::Option *host, *join, *watchLive, *noRouter, *lobby, *script, *cpuVsCpu, *seed, *framesCap;
     CLI::Option *replays, *replayInfo, *watch, *seek, *frames, *saveReplay;
     CLI::Option *record, *replay, *versus, *training;
     std::vector<CLI::Option*> lobbyOnly, trainingOnly;
@@ -41,7 +41,7 @@ struct Modes {
 // What the command line says that no one run's options hold as it is.
 struct Given {
     std::string screenshotFile;
-    std::string hostPort, joinAddress, spectateAddress;
+    std::string hostPort, joinAddress, watchAddress;
     int watchDelaySeconds = 3;
     std::string lobby;
     bool noUpnp = false;
@@ -70,15 +70,15 @@ std::string SettleLobby(const Modes& m, const Given& given, OnlineOptions& onlin
     if (std::string fault = SetLobby(given.lobby, online.name, online); !fault.empty()) return fault;
     // Through the lobby a game is joined, or watched, by its host's name in the room.
     if (*m.join) online.joinHost = given.joinAddress;
-    if (*m.spectate) online.joinHost = given.spectateAddress;
+    if (*m.watchLive) online.joinHost = given.watchAddress;
     return "";
 }
 
 // Each kind of run refuses the options of the others.
 void KeepModesApart(const Modes& m) {
-    for (CLI::Option* option : {m.host, m.join, m.spectate, m.lobby}) option->excludes(m.headless);
+    for (CLI::Option* option : {m.host, m.join, m.watchLive, m.lobby}) option->excludes(m.headless);
     // A watcher plays no seat: it neither hosts nor reads input of its own.
-    m.spectate->excludes(m.host)->excludes(m.join)->excludes(m.replay)->excludes("--delay");
+    m.watchLive->excludes(m.host)->excludes(m.join)->excludes(m.replay)->excludes("--delay");
     for (CLI::Option* option : m.onlineOnly) option->excludes(m.headless);
     for (CLI::Option* option : m.windowOnly) option->excludes(m.headless);
     for (CLI::Option* option : m.headlessOnly) option->needs(m.headless);
@@ -87,12 +87,12 @@ void KeepModesApart(const Modes& m) {
     // In a window, the viewer plays the file: no game is played, recorded or scripted.
     m.watch->excludes(m.host)->excludes(m.join)->excludes(m.lobby)->excludes(m.record)->excludes(m.replay);
     m.watch->excludes(m.catalogue)->excludes(m.controls)->excludes(m.tournament)->excludes(m.replays);
-    m.watch->excludes(m.replayInfo)->excludes(m.spectate);
+    m.watch->excludes(m.replayInfo)->excludes(m.watchLive);
     m.seek->excludes(m.frames);
     m.replayInfo->excludes(m.headless)->excludes(m.catalogue)->excludes(m.controls)->excludes(m.tournament);
-    m.replayInfo->excludes(m.host)->excludes(m.join)->excludes(m.spectate)->excludes(m.lobby);
+    m.replayInfo->excludes(m.host)->excludes(m.join)->excludes(m.watchLive)->excludes(m.lobby);
     m.replays->excludes(m.replayInfo)->excludes(m.headless)->excludes(m.catalogue)->excludes(m.controls);
-    m.replays->excludes(m.tournament)->excludes(m.host)->excludes(m.join)->excludes(m.spectate)->excludes(m.lobby);
+    m.replays->excludes(m.tournament)->excludes(m.host)->excludes(m.join)->excludes(m.watchLive)->excludes(m.lobby);
     m.replays->excludes(m.data)->excludes(m.screenshot);
     for (CLI::Option* option : m.windowOnly) m.replays->excludes(option);
     for (CLI::Option* option : m.tournamentOnly) option->needs(m.tournament);
@@ -100,20 +100,20 @@ void KeepModesApart(const Modes& m) {
         ->excludes(m.catalogue)
         ->excludes(m.host)
         ->excludes(m.join)
-        ->excludes(m.spectate)
+        ->excludes(m.watchLive)
         ->excludes(m.lobby)
         ->excludes(m.screenshot);
     for (CLI::Option* option : m.windowOnly) m.tournament->excludes(option);
     for (CLI::Option* option : m.windowOnly) m.catalogue->excludes(option);
     for (CLI::Option* option : m.headlessOnly) m.catalogue->excludes(option);
     m.catalogue->excludes(m.headless)->excludes(m.data)->excludes(m.screenshot)->excludes(m.host)->excludes(m.join);
-    m.catalogue->excludes(m.lobby)->excludes(m.spectate);
+    m.catalogue->excludes(m.lobby)->excludes(m.watchLive);
     for (CLI::Option* option : m.windowOnly) m.controls->excludes(option);
     for (CLI::Option* option : m.headlessOnly) m.controls->excludes(option);
     m.controls->excludes(m.headless)->excludes(m.data)->excludes(m.screenshot)->excludes(m.host)->excludes(m.join);
-    m.controls->excludes(m.catalogue)->excludes(m.tournament)->excludes(m.lobby)->excludes(m.spectate);
+    m.controls->excludes(m.catalogue)->excludes(m.tournament)->excludes(m.lobby)->excludes(m.watchLive);
     // The room plays the script or the window's live input, never another kind of run.
-    for (CLI::Option* option : {m.cpuVsCpu, m.watch, m.seek, m.saveReplay, m.versus, m.host, m.join, m.spectate,
+    for (CLI::Option* option : {m.cpuVsCpu, m.watch, m.seek, m.saveReplay, m.versus, m.host, m.join, m.watchLive,
                                 m.lobby, m.catalogue, m.controls, m.tournament, m.replays, m.replayInfo})
         m.training->excludes(option);
     for (CLI::Option* option : m.trainingOnly) option->needs(m.training);
@@ -173,11 +173,11 @@ std::string Settle(const Modes& m, const Given& given, RunOptions& options) {
         if (*option && !*m.tournament && !*m.cpuVsCpu)
             return option->get_name() + " needs --tournament or --cpu-vs-cpu";
     for (CLI::Option* option : m.onlineOnly)
-        if (*option && !*m.host && !*m.join && !*m.spectate) return option->get_name() + " needs --host or --join";
+        if (*option && !*m.host && !*m.join && !*m.watchLive) return option->get_name() + " needs --host or --join";
     for (CLI::Option* option : m.hostOnly)
         if (*option && !*m.host) return option->get_name() + " needs --host";
     options.online.watchDelayFrames = given.watchDelaySeconds * 60;
-    options.online.spectating = bool(*m.spectate);
+    options.online.watchOnly = bool(*m.watchLive);
     if (*m.noRouter && !*m.host) return "--no-upnp needs --host";
     options.online.askRouter = !given.noUpnp;
     std::string portText = given.hostPort;
@@ -187,10 +187,10 @@ std::string Settle(const Modes& m, const Given& given, RunOptions& options) {
         if (colon != std::string::npos) portText = given.joinAddress.substr(colon + 1);
         if (options.online.joinHost.empty()) return "--join needs a host name or address";
     }
-    if (*m.spectate && !*m.lobby) {
-        const std::size_t colon = given.spectateAddress.rfind(':');
-        options.online.joinHost = given.spectateAddress.substr(0, colon);
-        if (colon != std::string::npos) portText = given.spectateAddress.substr(colon + 1);
+    if (*m.watchLive && !*m.lobby) {
+        const std::size_t colon = given.watchAddress.rfind(':');
+        options.online.joinHost = given.watchAddress.substr(0, colon);
+        if (colon != std::string::npos) portText = given.watchAddress.substr(colon + 1);
         if (options.online.joinHost.empty()) return "--spectate needs a host name or address";
     }
     std::string fault;
@@ -200,7 +200,7 @@ std::string Settle(const Modes& m, const Given& given, RunOptions& options) {
         options.online.port = *port;
     }
     options.online.hosting = bool(*m.host);
-    options.openLobby = *m.lobby && !*m.host && !*m.join && !*m.spectate;
+    options.openLobby = *m.lobby && !*m.host && !*m.join && !*m.watchLive;
     if (fault = SettleLobby(m, given, options.online); !fault.empty()) return fault;
 
     options.mode = *m.tournament          ? RunMode::Tournament
@@ -211,7 +211,7 @@ std::string Settle(const Modes& m, const Given& given, RunOptions& options) {
                    : *m.headless          ? RunMode::Headless
                    : *m.watch             ? RunMode::Watch
                    : (*m.host || *m.join) ? RunMode::Online
-                   : *m.spectate          ? RunMode::Spectate
+                   : *m.watchLive         ? RunMode::WatchLive
                                           : RunMode::Window;
     if (options.window.dataDir.empty()) options.window.dataDir = DefaultDataDir();
     // Options that more than one run reads are parsed once and handed to each.
@@ -312,14 +312,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) 
             ->type_name("HOST[:PORT]")
             ->excludes(m.host)
             ->group(online);
-    m.spectate = app.add_option("--spectate", given.spectateAddress,
-                                "watch the online versus game hosted at HOST (default port 7447) live; with --lobby, "
-                                "the game PLAYER hosts there")
-                     ->type_name("HOST[:PORT]|PLAYER")
-                     ->group(online);
+    m.watchLive = app.add_option("--spectate", given.watchAddress,
+                                 "watch the online versus game hosted at HOST (default port 7447) live; with --lobby, "
+                                 "the game PLAYER hosts there")
+                      ->type_name("HOST[:PORT]|PLAYER")
+                      ->group(online);
     m.hostOnly = {
         app.add_flag(
-               "--no-spectators", [&options](std::int64_t) { options.online.spectators = false; },
+               "--no-spectators", [&options](std::int64_t) { options.online.watchersAllowed = false; },
                "host a game nobody may watch")
             ->group(online),
         app.add_option("--max-watchers", options.online.maxWatchers,

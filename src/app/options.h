@@ -9,8 +9,8 @@
 #include "tournament/tournament_run.h"
 #include "window/windowed_run.h"
 
-// Watch: a replay file in the viewer, in a window. Spectate: an online game watched live.
-enum class RunMode { Window, Online, Spectate, Headless, Catalogue, Tournament, Controls, Replays, ReplayInfo, Watch };
+// Watch: a replay file in the viewer, in a window. WatchLive: an online game watched live.
+enum class RunMode { Window, Online, WatchLive, Headless, Catalogue, Tournament, Controls, Replays, ReplayInfo, Watch };
 
 // The command line, each run's part of it in that run's own options.
 struct RunOptions {

@@ -10,7 +10,7 @@
 #include "online/link_time.h"
 #include "online/lobby_door.h"
 #include "online/online_run.h"
-#include "online/spectate_run.h"
+#include "online/watch_run.h"
 #include "records/catalogue_json.h"
 #include "settings/controls_file.h"
 #include "settings/lobby_settings.h"
@@ -67,8 +67,8 @@ int RunKravolt(int argc, char** argv) {
             return RunWatchWindow(options.window, options.headless.watchFile);
         case RunMode::Online:
             return RunOnline(options.window, options.online);
-        case RunMode::Spectate:
-            return RunSpectate(options.window, options.online);
+        case RunMode::WatchLive:
+            return RunLiveWatch(options.window, options.online);
         case RunMode::Catalogue:
             return PrintCatalogue();
         case RunMode::Controls:

@@ -8,7 +8,7 @@
 #include "sdl/menu_screen.h"
 #include "settings/lobby_settings.h"
 #include "settings/window_settings.h"
-#include "spectate/live_watch.h"
+#include "watcher/live_watch.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ void LobbyDoor::Begin(WindowRun& run, bool hosting, const std::string& hostName)
     sessionOptions_.hosting = hosting;
     sessionOptions_.joinHost = hostName;
     // The screen's switch only ever closes the door: a --no-spectators run stays closed.
-    sessionOptions_.spectators = lobby_.spectators && screen_->Watchers();
+    sessionOptions_.watchersAllowed = lobby_.watchersAllowed && screen_->Watchers();
     // The client already in the room goes with the session: no second login.
     session_ = std::make_unique<OnlineSession>(run, sessionOptions_, "", std::move(client_));
     if (!session_->Open()) {
@@ -135,7 +135,7 @@ void LobbyDoor::Begin(WindowRun& run, bool hosting, const std::string& hostName)
 void LobbyDoor::Watch(WindowRun& run, const std::string& hostName) {
     sessionOptions_ = lobby_;
     sessionOptions_.hosting = false;
-    sessionOptions_.spectating = true;
+    sessionOptions_.watchOnly = true;
     sessionOptions_.joinHost = hostName;
     std::string error;
     std::unique_ptr<EnetLink> link = EnetLink::Open(LinkSimulation{lobby_.simLatencyMs, lobby_.simLossPercent}, error);

@@ -113,7 +113,7 @@ LobbyMeeting::State LobbyMeeting::Step() {
     if (state_ == State::Failed) return state_;
     if (state_ == State::Lobby && lobby_->state() == LobbyClient::State::InRoom) {
         if (online_.hosting) {
-            lobby_->Watched(0, online_.spectators && online_.maxWatchers > 0);
+            lobby_->Watched(0, online_.watchersAllowed && online_.maxWatchers > 0);
             lobby_->Host(GameState::Waiting);
             state_ = State::Listed;
         } else {
@@ -210,8 +210,8 @@ void LobbyMeeting::StepChecks() {
     // direct pairs have had their time there is nothing left to wait for. A
     // watcher has no relay to wait for either.
     const bool relayBlocked =
-        !online_.hosting && !online_.spectating && relayServer_ && !(probe_ && probe_->Heard(*relayServer_));
-    if ((relayBlocked || online_.spectating) && outcome == CheckList::Outcome::Going &&
+        !online_.hosting && !online_.watchOnly && relayServer_ && !(probe_ && probe_->Heard(*relayServer_));
+    if ((relayBlocked || online_.watchOnly) && outcome == CheckList::Outcome::Going &&
         Clock::now() - checksFrom_ >= kNoRelayLimit)
         outcome = CheckList::Outcome::Failed;
     if (outcome == CheckList::Outcome::Chosen) {
@@ -237,11 +237,11 @@ void LobbyMeeting::StepJoiner() {
         const auto& players = lobby_->players();
         const auto host = std::find_if(players.begin(), players.end(),
                                        [&](const ListedPlayer& p) { return p.name == peer_ && p.hosting; });
-        if (online_.spectating && (host == players.end() || host->game != GameState::Playing)) {
+        if (online_.watchOnly && (host == players.end() || host->game != GameState::Playing)) {
             Fail(peer_ + " is not playing a game in the lobby " + LobbyAddress(online_));
             return;
         }
-        if (online_.spectating && !host->watchable) {
+        if (online_.watchOnly && !host->watchable) {
             Fail(peer_ + " lets nobody watch");
             return;
         }
@@ -249,12 +249,12 @@ void LobbyMeeting::StepJoiner() {
             Fail(peer_ + " is not hosting a game in the lobby " + LobbyAddress(online_));
             return;
         }
-        if (host->game == GameState::Playing && !online_.spectating) {
+        if (host->game == GameState::Playing && !online_.watchOnly) {
             Fail(peer_ + "'s game in the lobby " + LobbyAddress(online_) + " is under way");
             return;
         }
         if (!Gathered()) return;
-        const MeetMessage::Kind ask = online_.spectating ? MeetMessage::Kind::Watch : MeetMessage::Kind::Join;
+        const MeetMessage::Kind ask = online_.watchOnly ? MeetMessage::Kind::Watch : MeetMessage::Kind::Join;
         lobby_->Send(peer_, MeetMessage{ask, mine_.ufrag, mine_.password, CandidateLines(true), {}});
         asked_ = Clock::now();
         deadline_ = asked_ + kAnswerLimit;
@@ -267,7 +267,7 @@ void LobbyMeeting::StepJoiner() {
             if (m.kind == MeetMessage::Kind::Answer)
                 StartChecks(true, m);
             else if (m.kind == MeetMessage::Kind::Refuse)
-                Fail(peer_ + (online_.spectating ? " cannot be watched: " : " cannot play: ") + m.reason);
+                Fail(peer_ + (online_.watchOnly ? " cannot be watched: " : " cannot play: ") + m.reason);
         }
         if (state_ == State::Asking && Clock::now() >= deadline_)
             Fail(peer_ + " did not answer in the lobby " + LobbyAddress(online_));
@@ -330,7 +330,7 @@ void LobbyMeeting::AnswerWatcher(const std::string& from, const MeetMessage& req
         lobby_->Send(from, MeetMessage{MeetMessage::Kind::Refuse, {}, {}, {}, why});
     };
     if (!playing_) return refuse("the game is not under way yet");
-    if (!online_.spectators || online_.maxWatchers <= 0) return refuse("nobody may watch");
+    if (!online_.watchersAllowed || online_.maxWatchers <= 0) return refuse("nobody may watch");
     // A watcher that asks again starts again.
     std::erase_if(watchers_, [&](const Watcher& w) { return w.name == from; });
     if (int(watchers_.size()) >= std::min(online_.maxWatchers, lobby::kMaxWatchers))

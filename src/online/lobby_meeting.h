@@ -35,7 +35,7 @@ std::unique_ptr<LobbyClient> NewLobbyClient(const OnlineOptions& online);
 //   host:   Lobby --in the room--> Listed (a joiner's request answered) --> Checking --> Met
 //   any state --> Failed, with one line that names what failed
 //
-// A watcher (online.spectating) meets a host whose game is under way the same
+// A watcher (online.watchOnly) meets a host whose game is under way the same
 // way, asking to watch rather than to join; the host keeps a check list a
 // watcher, at most lobby::kMaxWatchers at once, for as long as it plays, and
 // lets the ENet datagrams of each watcher it met through. The relay carries

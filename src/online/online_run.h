@@ -21,12 +21,12 @@ struct OnlineOptions {
     std::string lobbyCa;
     // Watchers the host lets in (--no-spectators: none; --max-watchers N), and
     // how far behind the players they follow (--watch-delay SECONDS).
-    bool spectators = true;
+    bool watchersAllowed = true;
     int maxWatchers = 8;
     int watchDelayFrames = 180;
     // --spectate: watch, not play. `joinHost` (and `port`) then name the host
     // by address, or through a lobby the player whose game is watched.
-    bool spectating = false;
+    bool watchOnly = false;
 };
 
 // Plays versus online in a window: hosts (--host) or joins (--join) a game

@@ -15,7 +15,7 @@
 #include "records/output_file.h"
 #include "records/version.h"
 #include "sdl/window.h"
-#include "spectate/session_script.h"
+#include "watcher/session_script.h"
 #include "window/guarded_frame.h"
 
 namespace {
@@ -136,7 +136,7 @@ bool OnlineSession::Step() {
         if (meeting_) {
             meeting_->Step();
             // The listing follows the host's watchers as they come and go.
-            meeting_->Watching(link_->Watching(), online_.spectators && online_.maxWatchers > 0);
+            meeting_->Watching(link_->Watching(), online_.watchersAllowed && online_.maxWatchers > 0);
         }
         Hear();
         if (state_ != State::Offline) return Advance();
@@ -226,7 +226,7 @@ void OnlineSession::Handshake() {
     lastInput_ = Clock::now();
     std::cerr << "kravolt: playing online as player " << localSeat + 1 << ", input delay " << delay_ << "\n";
     if (online_.hosting)
-        link_->ServeWatchers({online_.spectators, online_.maxWatchers, online_.watchDelayFrames}, WatcherNews);
+        link_->ServeWatchers({online_.watchersAllowed, online_.maxWatchers, online_.watchDelayFrames}, WatcherNews);
     if (meeting_) SayConnected();
     nextStatus_ = Clock::now();
     state_ = State::Playing;

@@ -11,7 +11,7 @@
 #include "online/lobby_meeting.h"
 #include "online/online_run.h"
 #include "online/session_turn.h"
-#include "spectate/online_replay.h"
+#include "watcher/online_replay.h"
 #include "window/window_run.h"
 
 // This window's side of an online game, one step a window frame. It owns the

@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "spectate/watch_log.h"
+#include "watcher/watch_log.h"
 
 extern std::atomic<long> g_allocations;
 

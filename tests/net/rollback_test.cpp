@@ -14,8 +14,8 @@
 #include "game/frame_step.h"
 #include "net/rollback_session.h"
 #include "records/state_json.h"
-#include "spectate/session_script.h"
 #include "support/run_helpers.h"
+#include "watcher/session_script.h"
 #include "window/guarded_frame.h"
 
 namespace {

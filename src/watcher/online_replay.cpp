@@ -1,4 +1,4 @@
-#include "spectate/online_replay.h"
+#include "watcher/online_replay.h"
 
 #include <iostream>
 

@@ -1,4 +1,4 @@
-#include "spectate/watch_log.h"
+#include "watcher/watch_log.h"
 
 #include <algorithm>
 

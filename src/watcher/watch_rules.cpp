@@ -1,4 +1,4 @@
-#include "spectate/watch_rules.h"
+#include "watcher/watch_rules.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "spectate/live_watch.h"
+#include "watcher/live_watch.h"
 
 #include <chrono>
 #include <iostream>
@@ -10,12 +10,12 @@
 #include "records/output_file.h"
 #include "records/version.h"
 #include "replays/held_input.h"
-#include "spectate/online_replay.h"
-#include "spectate/session_script.h"
-#include "spectate/watch_log.h"
-#include "spectate/watch_rules.h"
 #include "viewer/viewer_keys.h"
 #include "viewer/viewer_screen.h"
+#include "watcher/online_replay.h"
+#include "watcher/session_script.h"
+#include "watcher/watch_log.h"
+#include "watcher/watch_rules.h"
 #include "window/guarded_frame.h"
 
 namespace {

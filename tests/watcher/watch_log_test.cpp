@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "spectate/session_script.h"
-#include "spectate/watch_log.h"
+#include "watcher/session_script.h"
+#include "watcher/watch_log.h"
 
 namespace {
 

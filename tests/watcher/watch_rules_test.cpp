@@ -2,7 +2,7 @@
 // while catching up, and where it stops.
 #include <gtest/gtest.h>
 
-#include "spectate/watch_rules.h"
+#include "watcher/watch_rules.h"
 
 namespace {
 

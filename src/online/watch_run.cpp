@@ -1,11 +1,11 @@
-#include "online/spectate_run.h"
+#include "online/watch_run.h"
 
 #include <iostream>
 #include <memory>
 
 #include "net/enet_link.h"
 #include "online/lobby_meeting.h"
-#include "spectate/live_watch.h"
+#include "watcher/live_watch.h"
 #include "window/frame_clock.h"
 #include "window/window_run.h"
 
@@ -41,7 +41,7 @@ std::unique_ptr<LobbyMeeting> Meet(WindowRun& run, const OnlineOptions& online, 
 
 }  // namespace
 
-int RunSpectate(const WindowRunOptions& options, const OnlineOptions& online) {
+int RunLiveWatch(const WindowRunOptions& options, const OnlineOptions& online) {
     SteadyTime time;
     WindowRun run(options, time);
     if (!run.OpenWindow()) return 1;

@@ -1,4 +1,4 @@
-#include "spectate/session_script.h"
+#include "watcher/session_script.h"
 
 #include "records/script_recorder.h"
 

@@ -8,4 +8,4 @@
 // when the watch ended (the player left, the window closed, --exit-after, or
 // the session ended and was watched to its end), 1 when the host refused or
 // could not be reached, or a file asked for could not be written.
-int RunSpectate(const WindowRunOptions& options, const OnlineOptions& online);
+int RunLiveWatch(const WindowRunOptions& options, const OnlineOptions& online);
