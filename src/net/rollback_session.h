@@ -105,27 +105,11 @@ private:
     void CheckConfirmed();
     void ExtendLog();
 
-    // A re-run frame's audio: it plays nothing, and reads the music where the
-    // shown frames left it, so a re-run decides about the music as they did.
-    class Silence : public platform::AudioDevice {
-    public:
-        explicit Silence(const platform::AudioDevice& real) : real_(real) {}
-        void effect(const char*, unsigned) override {}
-        void musicOpen(const std::string&) override {}
-        void musicPlay() override {}
-        void musicStop() override {}
-        void musicClose() override {}
-        TMPModes musicMode() const override { return real_.musicMode(); }
-
-    private:
-        const platform::AudioDevice& real_;
-    };
-
     Game& game_;
     View& view_;
     FrameRunner runFrame_;
     int local_;
-    Silence silence_;
+    platform::MutedAudio silence_;
     SharedKeyboard shared_;
     Devices shown_;
     Devices rerun_;

@@ -34,6 +34,23 @@ public:
     virtual void sleep(unsigned milliseconds) = 0;
 };
 
+// The sound of frames run unseen (a rollback's re-runs, a watcher catching
+// up): nothing plays, and the music is read where the shown frames left it on
+// `real`, so such a frame decides about the music as a shown one would.
+class MutedAudio final : public AudioDevice {
+public:
+    explicit MutedAudio(const AudioDevice& real) : real_(real) {}
+    void effect(const char*, unsigned) override {}
+    void musicOpen(const std::string&) override {}
+    void musicPlay() override {}
+    void musicStop() override {}
+    void musicClose() override {}
+    TMPModes musicMode() const override { return real_.musicMode(); }
+
+private:
+    const AudioDevice& real_;
+};
+
 // The devices of a run that has none: no key held and no joystick plugged in;
 // no sound, with a music player that is never ready; no sleeping. They keep no
 // state, so every run may share them.

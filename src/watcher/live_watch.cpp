@@ -23,22 +23,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kStatusEvery = std::chrono::milliseconds(500);
 
-// The frames run to catch up sound nothing, and read the music where the shown
-// frames left it, as the players' re-run frames do.
-class Quiet final : public platform::AudioDevice {
-public:
-    explicit Quiet(const platform::AudioDevice& real) : real_(real) {}
-    void effect(const char*, unsigned) override {}
-    void musicOpen(const std::string&) override {}
-    void musicPlay() override {}
-    void musicStop() override {}
-    void musicClose() override {}
-    TMPModes musicMode() const override { return real_.musicMode(); }
-
-private:
-    const platform::AudioDevice& real_;
-};
-
 // After frames run in silence: the music the game's view holds now.
 void ResumeMusic(WindowRun& run) {
     platform::AudioDevice& audio = run.audio();
@@ -226,7 +210,7 @@ private:
     EnetLink& link_;
     const LiveWatch& watch_;
     std::string seats_[2];
-    Quiet quiet_;
+    platform::MutedAudio quiet_;
     SharedKeyboard keys_;
     Devices shown_;
     Devices silent_;
